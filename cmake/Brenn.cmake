@@ -99,3 +99,14 @@ function(brenn_bench name)
   target_link_libraries(bench_${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   brenn_warnings(bench_${name})
 endfunction()
+
+# brenn_cgns_reader_beside(TARGET): the CGNS reader program, which code linked into
+# TARGET starts only from beside the file it was loaded from, is linked there once
+# TARGET is built (a program of the build that reads CGNS files apart).
+function(brenn_cgns_reader_beside target)
+  add_dependencies(${target} brenn_cgns_reader)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:brenn_cgns_reader>
+            $<TARGET_FILE_DIR:${target}>/brenn_cgns_reader
+    VERBATIM)
+endfunction()

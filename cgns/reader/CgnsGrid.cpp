@@ -168,7 +168,7 @@ class GridReader : public CgnsJoinReport {
     CgnsLibraryName& names = *libraryName_;
     // The tree is recorded also for a read through the library: a file of a newer
     // library, which the library cannot open, is read from it all the same.
-    const std::string refused = CheckCgnsStorage(name.Name(), fileSize_, &tree, &names);
+    const std::string refused = CheckCgnsStorage(name.Name(), dataBytes_, &tree, &names);
     if (!refused.empty()) return Fail(Refused(refused));
     const bool newer = tree.newer;
     if (!walking && !newer) tree.Close();
@@ -393,10 +393,10 @@ class GridReader : public CgnsJoinReport {
   // many zones does not copy its vertices again each time their arrays grow (the
   // room's pages are taken only as they are written). Zones that cannot be sized
   // here are left to ReadZone to refuse, or to grow the arrays as they are read;
-  // no more vertices are foreseen than the file can hold.
+  // no more vertices are foreseen than the file's data can hold.
   void ReserveVertices(int b, int nzones, int cellDim) {
     std::int64_t total = 0;
-    const std::int64_t most = fileSize_ / 4;
+    const std::int64_t most = dataBytes_ / 4;
     for (int z = 1; z <= nzones && total < most; ++z) {
       CGNS_ENUMT(ZoneType_t) type;
       int indexDim = 0;
@@ -572,8 +572,9 @@ class GridReader : public CgnsJoinReport {
           "Error reading CGNS file %s: zone %d of base %d has %d coordinate arrays; nb of coords "
           "isn't 3\n",
           path_.c_str(), z, b, ncoords));
-    // Each vertex takes at least four bytes of the file per coordinate.
-    if (static_cast<std::int64_t>(count) * 4 > fileSize_)
+    // Each vertex takes at least four bytes of the file's data (unpacked) per
+    // coordinate.
+    if (static_cast<std::int64_t>(count) * 4 > dataBytes_)
       return Fail(
           FormatHostMessage("Error reading CGNS file %s: zone %d of base %d declares %d vertices, "
                             "more than the file holds\n",
@@ -900,7 +901,7 @@ class GridReader : public CgnsJoinReport {
   CgnsGridSink& sink_;
   bool logUnits_;
   std::string path_;
-  std::int64_t fileSize_ = 0;
+  std::int64_t dataBytes_ = 0;
   // Before file_, which is closed first.
   std::unique_ptr<CgnsLibraryName> libraryName_;
   CgnsFile file_;

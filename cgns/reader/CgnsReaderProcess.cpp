@@ -39,17 +39,11 @@ using namespace cgns_records;
 
 std::string CgnsReaderProgram() {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&CgnsReaderProgram), &info) != 0 &&
-      info.dli_fname != nullptr && info.dli_fname[0] == '/') {
-    std::string beside(info.dli_fname);
-    beside = beside.substr(0, beside.rfind('/') + 1) + "brenn_cgns_reader";
-    if (::access(beside.c_str(), X_OK) == 0) return beside;
-  }
-#ifdef BRENN_CGNS_READER_BUILT
-  return BRENN_CGNS_READER_BUILT;
-#else
-  return {};
-#endif
+  if (::dladdr(reinterpret_cast<void*>(&CgnsReaderProgram), &info) == 0 ||
+      info.dli_fname == nullptr || info.dli_fname[0] != '/')
+    return {};
+  const std::string loaded(info.dli_fname);
+  return loaded.substr(0, loaded.rfind('/') + 1) + "brenn_cgns_reader";
 }
 
 namespace {
@@ -73,12 +67,45 @@ long long ProcessorTicks(pid_t pid, bool& runnable) {
   return user + system;
 }
 
+// Whether processes the importing process waits on make progress, asked every
+// second or so while it waits: a process makes progress while it spends processor
+// time or is running or waits only for a processor (a reader on a loaded machine may
+// get no processor for seconds without being stuck). Stalled once none of them made
+// progress for kCgnsReaderStallSeconds: stopped, or waiting on something that does
+// not come.
+class Progress {
+ public:
+  explicit Progress(std::vector<pid_t> pids)
+      : pids_(std::move(pids)), ticks_(pids_.size(), -1) {}
+
+  // Something came from the processes.
+  void Made() { since_ = std::chrono::steady_clock::now(); }
+
+  bool Stalled() {
+    const auto now = std::chrono::steady_clock::now();
+    bool moved = false;
+    for (std::size_t i = 0; i < pids_.size(); ++i) {
+      bool runnable = false;
+      const long long ticks = ProcessorTicks(pids_[i], runnable);
+      if (ticks != ticks_[i] || runnable) moved = true;
+      ticks_[i] = ticks;
+    }
+    if (moved) since_ = now;
+    return now - since_ >= std::chrono::seconds(kCgnsReaderStallSeconds);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
+  std::vector<long long> ticks_;
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 // The importing process's end of the pipe (which does not wait: it is read only
 // once a wait for it said there is something): what the child sent is read as it
 // comes, as much of it at a time as there is, and handed out from there.
 class Reader {
  public:
-  Reader(int fd, pid_t child) : fd_(fd), child_(child), buffer_(kBuffer) {}
+  Reader(int fd, pid_t child) : fd_(fd), progress_({child}), buffer_(kBuffer) {}
 
   // Reads count bytes; false at the end of the pipe or when the child stalled.
   bool Take(void* into, std::size_t count) {
@@ -117,7 +144,7 @@ class Reader {
     for (;;) {
       const ssize_t got = ::read(fd_, into, count);
       if (got >= 0) {
-        if (got > 0) progress_ = std::chrono::steady_clock::now();
+        if (got > 0) progress_.Made();
         return got;
       }
       if (errno == EINTR) continue;
@@ -125,14 +152,7 @@ class Reader {
       pollfd wait{fd_, POLLIN, 0};
       const int ready = ::poll(&wait, 1, 1000);
       if (ready < 0 && errno != EINTR) return -1;
-      if (ready != 0) continue;
-      const auto now = std::chrono::steady_clock::now();
-      bool runnable = false;
-      const long long ticks = ProcessorTicks(child_, runnable);
-      if (ticks != ticks_ || runnable) {
-        ticks_ = ticks;
-        progress_ = now;
-      } else if (now - progress_ >= std::chrono::seconds(kCgnsReaderStallSeconds)) {
+      if (ready == 0 && progress_.Stalled()) {
         stalled_ = true;
         return -1;
       }
@@ -140,12 +160,10 @@ class Reader {
   }
 
   int fd_;
-  pid_t child_;
+  Progress progress_;
   std::vector<char> buffer_;
   std::size_t start_ = 0;
   std::size_t end_ = 0;
-  long long ticks_ = -1;
-  std::chrono::steady_clock::time_point progress_ = std::chrono::steady_clock::now();
   bool stalled_ = false;
 };
 
@@ -509,10 +527,14 @@ ReaderServer& Server() {
   return server;
 }
 
-// Waits at most seconds for a message from the server on control: its kind (0 at
-// the end of the socket or when none came), its value, and the descriptor it
-// carried in fd (-1 when none).
-char Hear(int control, int seconds, int& value, int& fd) {
+// A message the server did not send: the processes waited on stalled (Progress).
+constexpr char kStalled = 1;
+
+// Waits at most seconds for a message from the server on control, and no longer than
+// the processes watched make progress: its kind (0 at the end of the socket or when
+// none came, kStalled when they stalled), its value, and the descriptor it carried
+// in fd (-1 when none).
+char Hear(int control, int seconds, int& value, int& fd, Progress& watched) {
   fd = -1;
   value = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -520,9 +542,14 @@ char Hear(int control, int seconds, int& value, int& fd) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         until - std::chrono::steady_clock::now());
     pollfd wait{control, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(0, left.count())));
+    const long long slice = std::min<long long>(1000, std::max<long long>(0, left.count()));
+    const int ready = ::poll(&wait, 1, static_cast<int>(slice));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return 0;
+    if (ready < 0 || (ready == 0 && left.count() <= 0)) return 0;
+    if (ready == 0) {
+      if (watched.Stalled()) return kStalled;
+      continue;
+    }
     char data[1 + sizeof(int)] = {};
     iovec part{data, sizeof data};
     alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))];
@@ -551,22 +578,39 @@ char Hear(int control, int seconds, int& value, int& fd) {
 // How long the server may take to answer a request, or to report a child's end.
 constexpr int kServerAnswerSeconds = 30;
 
-// A child of the server reading one file.
+// A child of the server reading one file, and the server that started it.
 struct Started {
   pid_t pid = -1;
+  pid_t server = -1;
   Held pidfd;
   Held control;
 };
 
+// Ends the server of process pid when it is still the one this process holds (it
+// made no progress and did not answer), saying so: the next read starts another.
+void ReplaceStalled(pid_t pid) {
+  ReaderServer& server = Server();
+  std::lock_guard<std::mutex> held(server.lock);
+  if (server.socket < 0 || server.pid != pid) return;
+  server.End(true);
+  CgnsLog(FormatHostMessage(
+      "Note: the CGNS reader's server (process %d) made no progress for %d seconds without "
+      "answering (it was stopped, or waits on something); it was ended and a new one is "
+      "started\n",
+      static_cast<int>(pid), kCgnsReaderStallSeconds));
+}
+
 // Hands the descriptors of one import (record pipe, answer socket, grid file,
 // working folder, request file) to the server, started when there is none or the
-// one there is gone; empty when a child reads, else why not.
+// one there is gone or stalled; empty when a child reads, else why not.
 std::string StartReading(const std::vector<int>& fds, Started& started) {
   const std::string program = CgnsReaderProgram();
-  if (program.empty()) return "the CGNS reader program brenn_cgns_reader cannot be found";
+  if (program.empty())
+    return "the CGNS reader program brenn_cgns_reader cannot be found: the folder of the code "
+           "that starts it is not known";
   ReaderServer& server = Server();
-  // A server that ended since the last import fails the first try: a new one the
-  // second.
+  // A server that ended or stalled since the last import fails the first try: a new
+  // one the second.
   for (int attempt = 0; attempt < 2; ++attempt) {
     int control[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, control) != 0)
@@ -587,10 +631,12 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
         continue;
       }
       used = server.socket;
+      started.server = server.pid;
     }
     serverControl.Close();
     int value = 0, fd = -1;
-    const char kind = Hear(started.control.Get(), kServerAnswerSeconds, value, fd);
+    Progress serving({started.server});
+    const char kind = Hear(started.control.Get(), kServerAnswerSeconds, value, fd, serving);
     if (kind == kCgnsServerStarted && fd >= 0) {
       started.pid = value;
       started.pidfd.Reset(fd);
@@ -599,6 +645,10 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
     if (fd >= 0) ::close(fd);
     if (kind == kCgnsServerFailed)
       return std::string("no process could be started to read it: ") + std::strerror(value);
+    if (kind == kStalled) {
+      ReplaceStalled(started.server);
+      continue;
+    }
     // The server ended, or answers no more: the next try starts another.
     std::lock_guard<std::mutex> held(server.lock);
     if (server.socket == used) server.End(true);
@@ -606,21 +656,25 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
   return "no process could be started to read it: the CGNS reader's server ended at once";
 }
 
-// Waits for the end of the child, killed first when kill, or when the server
-// reports no end of it in time; its wait status, known false when the server did not
-// report it (the server ended, and its children with it).
+// Waits for the end of the child, killed first when kill, or when neither it nor
+// the server makes progress while the server reports no end of it; its wait status,
+// known false when the server did not report it (the server ended, and its children
+// with it, or it stalled and was ended).
 int EndChild(Started& child, bool kill, bool& known) {
   const auto stop = [&child]() {
     ::syscall(SYS_pidfd_send_signal, child.pidfd.Get(), SIGKILL, nullptr, 0);
   };
   if (kill) stop();
   int value = 0, fd = -1;
-  char kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd);
-  if (kind == 0 && !kill) {
+  Progress either({child.server, child.pid});
+  char kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd, either);
+  if (kind != kCgnsServerEnded && !kill) {
     stop();
-    kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd);
+    Progress serving({child.server});
+    kind = Hear(child.control.Get(), kServerAnswerSeconds, value, fd, serving);
   }
   if (fd >= 0) ::close(fd);
+  if (kind == kStalled) ReplaceStalled(child.server);
   known = kind == kCgnsServerEnded;
   return known ? value : 0;
 }

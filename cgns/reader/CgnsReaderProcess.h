@@ -17,7 +17,9 @@
 // memory; any other ends with its read, so that what a file does to the libraries'
 // state ends with its child. A child reads at most 64 files, and no more once its
 // peak memory passed 256 MiB. A server found gone is started again at the next
-// import. A child that ends by a signal,
+// import; one that answers nothing while it makes no progress for as long as a
+// child may (stopped, or waiting on something) is ended and replaced at once, and
+// the log says so. A child that ends by a signal,
 // ends before it finished, or makes no progress for a while (neither hands
 // anything back nor spends processor time) ends the import with an error naming
 // the file, and the host lives on.
@@ -92,7 +94,9 @@ bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
 int CgnsReaderServerProcess();
 
 // Where the reader program is: beside the file this code was loaded from (the
-// plug-in, or a program the reader is linked into), else where this build made it.
+// plug-in, or a program the reader is linked into), and nowhere else: a reader
+// missing there, or that cannot be run, ends the import naming it. Empty when the
+// file this code was loaded from is not known.
 std::string CgnsReaderProgram();
 
 }  // namespace BrennVorn

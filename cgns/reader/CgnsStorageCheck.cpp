@@ -90,6 +90,9 @@ struct LinkedFiles {
   std::vector<std::string> chain;
   std::set<std::string> sound;
   std::int64_t nodes = 0;
+  // The bytes of data the files hand over at the most: their lengths, with their
+  // compressed data as it unpacks.
+  std::int64_t dataBytes = 0;
   // Where the files a node links to are found, and the names they are read by.
   CgnsLibraryName* names = nullptr;
 };
@@ -355,13 +358,25 @@ class TreeWalk {
             "reads for its text",
             label, ndims, kMaxTextDimensions);
     }
+    // Compressed data unpacks to at most kMostUnpackedPerByte times what it takes in
+    // the file; other data takes in the file what it declares.
+    const std::int64_t stored = data_ >= 0 ? Hdf5CompressedBytes(data_) : -1;
+    constexpr std::int64_t kMostStored =
+        std::numeric_limits<std::int64_t>::max() / kMostUnpackedPerByte;
+    const std::int64_t room =
+        stored < 0 ? fileSize_ : std::min(stored, kMostStored) * kMostUnpackedPerByte;
     std::int64_t bytes = ndims > 0 ? BytesPerValue(type) : 0;
     for (int d = 0; d < ndims && bytes > 0; ++d) {
       if (dims[d] < 0) return "a node declares a negative dimension";
-      if (dims[d] > fileSize_) return "a node declares more data than the file holds";
-      bytes *= dims[d];
-      if (bytes > fileSize_) return "a node declares more data than the file holds";
+      if (dims[d] > room || (bytes *= dims[d]) > room)
+        return stored < 0 ? std::string("a node declares more data than the file holds")
+                          : FormatHostMessage(
+                                "a node declares more data than its compressed data (%lld bytes) "
+                                "unpacks to",
+                                static_cast<long long>(stored));
     }
+    // The import reads the data unpacked.
+    if (stored >= 0 && bytes > stored) files_.dataBytes += bytes - stored;
     // The library copies the donor name of a one-to-one connection, whole, into a
     // name of 32 characters.
     if (bytes > kMaxNameLength && std::strcmp(type, "C1") == 0) {
@@ -1022,7 +1037,10 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
   in.close();
   files.chain.push_back(CgnsCanonicalPath(path));
   const std::string error = TreeWalk(path, fileSize, files, tree).Run();
-  if (error.empty()) files.sound.insert(path);
+  if (error.empty()) {
+    files.sound.insert(path);
+    files.dataBytes += fileSize;
+  }
   files.chain.pop_back();
   return error;
 }
@@ -1040,20 +1058,22 @@ void CgnsWalkedTree::Close() {
   nodes.clear();
 }
 
-std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& dataBytes,
                              CgnsWalkedTree* tree, CgnsLibraryName* names) {
   LinkedFiles files;
   std::unique_ptr<CgnsLibraryName> own;
   if (names == nullptr) {
     own.reset(new CgnsLibraryName(path));
     if (own->Name().empty()) {
-      fileSize = 0;
+      dataBytes = 0;
       return own->NotRegular().empty() ? "the file cannot be opened" : "it is " + own->NotRegular();
     }
     names = own.get();
   }
   files.names = names;
-  const std::string error = CheckFile(names == own.get() ? own->Name() : path, fileSize, files, tree);
+  const std::string error =
+      CheckFile(names == own.get() ? own->Name() : path, dataBytes, files, tree);
+  if (error.empty()) dataBytes = files.dataBytes;
   if (tree != nullptr && (!error.empty() || !tree->complete)) tree->Close();
   return error;
 }

@@ -13,15 +13,20 @@
 //    type attributes (each must be there, a text with its end) and a link's file
 //    name and node path; an ADF node's data type and a link's text; and
 //  - walked node by node with the low-level calls (which read node headers and
-//    dimensions, never data), no node declares more data bytes than the file holds,
+//    dimensions, never data), no node declares more data bytes than the file holds
+//    (for compressed HDF5 data, than its bytes in the file unpack to at the most),
 //    or more children than the file could hold, and no node is reached twice; and
+//  - no HDF5 node leads to a file other than those its CGNS links name: an HDF5
+//    external link that is no CGNS link, or data kept in another file (external
+//    storage, a virtual data set), which the HDF5 library would read from the file
+//    named, none of the checks of a linked file applied; and
 //  - no node holds data the library cannot read for its label or place: text of
 //    more than two dimensions, complex numbers where the library reads the data, a
 //    donor name of a one-to-one connection longer than 32 characters, counts of
 //    zones or families per step of a base's iterative data stored as characters, a
 //    range in a zone holding fewer values than its first and last index; and
-//  - neither the version nor the format dataset at the root of an HDF5 file holds
-//    more than the room the library reads it into.
+//  - neither version dataset at the root of an HDF5 file holds more than the room
+//    the library reads it into.
 // An HDF5 file is opened once, as the library opens it, and its nodes (other than
 // links, which go through the library's low-level calls) are read straight from
 // their groups with the HDF5 library, as the low-level interface reads them, so
@@ -98,12 +103,14 @@ class CgnsWalkedTree {
 class CgnsLibraryName;
 
 // The empty text when the file may be handed to the CGNS library; otherwise why not.
-// fileSize receives the file's length in bytes (0 when it cannot be opened). With a
+// dataBytes receives the most bytes of data the file can hand over: its length and
+// that of each file its links reach, with compressed data counted as it unpacks
+// (the file's length when it is refused; 0 when it cannot be opened). With a
 // tree, the walk also records the file's nodes there (what it reads for that never
 // changes what the check finds). With names, path is its Name() and the files the
 // links reach are held there for the library; without, the file at path is opened
 // and named for the check alone.
-std::string CheckCgnsStorage(const std::string& path, std::int64_t& fileSize,
+std::string CheckCgnsStorage(const std::string& path, std::int64_t& dataBytes,
                              CgnsWalkedTree* tree = nullptr, CgnsLibraryName* names = nullptr);
 
 }  // namespace BrennVorn

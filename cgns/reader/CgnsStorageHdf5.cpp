@@ -15,10 +15,6 @@
 namespace BrennVorn {
 namespace cgns_storage {
 
-// The room the CGNS library reads an HDF5 file's format into: 20 characters
-// and their end.
-constexpr hssize_t kHdf5FormatRoom = 21;
-
 bool IsNewerMajor(float written) {
   return written > 0 && written < 1e6f &&
          static_cast<int>(1000 * written + 0.5f) / 1000 > CGNS_VERSION / 1000;
@@ -122,7 +118,117 @@ std::string Hdf5NodePath(hid_t node) {
   return path;
 }
 
+// The path of the HDF5 link name below the node at path, for messages.
+std::string Below(const std::string& path, const char* name) {
+  return path == "/" ? path + name : path + "/" + name;
+}
+
+const char* const kOnlyCgnsLinks =
+    ", which this import does not read: a CGNS file leads to other files only through its "
+    "CGNS links";
+
 }  // namespace
+
+std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
+  const hid_t create = H5Dget_create_plist(set);
+  if (create < 0) return {};
+  // The node whose data it is, or the data set's own path (read only for a message).
+  const auto where = [node, name]() {
+    const std::string path = Hdf5NodePath(node);
+    return std::strcmp(name, " data") == 0 ? path : Below(path, name);
+  };
+  std::string error;
+  char file[4096] = {};
+  if (H5Pget_external_count(create) > 0) {
+    off_t offset = 0;
+    hsize_t size = 0;
+    if (H5Pget_external(create, 0, sizeof file - 1, file, &offset, &size) < 0) file[0] = '\0';
+    error = FormatHostMessage("the data of the node %s is kept in the file \"%s\" (HDF5 external "
+                              "storage)%s",
+                              where().c_str(), file, kOnlyCgnsLinks);
+  } else if (H5Pget_layout(create) == H5D_VIRTUAL) {
+    size_t sources = 0;
+    H5Pget_virtual_count(create, &sources);
+    for (size_t i = 0; i < sources && error.empty(); ++i) {
+      const ssize_t length = H5Pget_virtual_filename(create, i, file, sizeof file - 1);
+      // "." names the file itself.
+      if (length < 0 || std::strcmp(file, ".") != 0)
+        error = FormatHostMessage(
+            "the data of the node %s is an HDF5 virtual data set read from the file \"%s\"%s",
+            where().c_str(), length < 0 ? "" : file, kOnlyCgnsLinks);
+    }
+  }
+  H5Pclose(create);
+  return error;
+}
+
+std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
+  struct Search {
+    hid_t node;
+    bool cgnsLink;
+    std::string error;
+  } search{node, cgnsLink, {}};
+  H5Literate(
+      node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
+      [](hid_t group, const char* name, const H5L_info_t* info, void* data) -> herr_t {
+        Search& found = *static_cast<Search*>(data);
+        const bool ownData = name[0] == ' ';
+        // The node or data the message names (its path read only then).
+        const auto what = [&found, name, ownData]() {
+          const std::string path = Hdf5NodePath(found.node);
+          return ownData ? "the data of the node " + path : "the node " + Below(path, name);
+        };
+        if (info->type == H5L_TYPE_EXTERNAL) {
+          if (found.cgnsLink && std::strcmp(name, " link") == 0) return 0;
+          std::vector<char> value(info->u.val_size + 1, '\0');
+          const char* file = "";
+          const char* object = "";
+          unsigned flags = 0;
+          if (H5Lget_val(group, name, value.data(), info->u.val_size, H5P_DEFAULT) < 0 ||
+              H5Lunpack_elink_val(value.data(), info->u.val_size, &flags, &file, &object) < 0) {
+            file = "";
+            object = "";
+          }
+          found.error = FormatHostMessage("%s is an HDF5 external link to %s in the file \"%s\"%s",
+                                          what().c_str(), object, file, kOnlyCgnsLinks);
+          return 1;
+        }
+        // The node's own data sets (its data, a link's texts, the root's version)
+        // are its own, never reached through an HDF5 soft link elsewhere.
+        if (ownData && info->type == H5L_TYPE_SOFT &&
+            !(found.cgnsLink && std::strcmp(name, " link") == 0)) {
+          std::vector<char> target(info->u.val_size + 1, '\0');
+          if (H5Lget_val(group, name, target.data(), info->u.val_size, H5P_DEFAULT) < 0)
+            target[0] = '\0';
+          found.error = FormatHostMessage(
+              "%s is an HDF5 soft link to %s, which this import does not follow: a CGNS node "
+              "holds its own data",
+              what().c_str(), target.data());
+          return 1;
+        }
+        if (info->type != H5L_TYPE_HARD || !ownData) return 0;
+        H5O_info_t object{};
+        if (H5Oget_info_by_name2(group, name, &object, H5O_INFO_BASIC, H5P_DEFAULT) < 0 ||
+            object.type != H5O_TYPE_DATASET)
+          return 0;
+        const hid_t set = H5Dopen2(group, name, H5P_DEFAULT);
+        if (set < 0) return 0;
+        found.error = CheckHdf5DataElsewhere(set, found.node, name);
+        H5Dclose(set);
+        return found.error.empty() ? 0 : 1;
+      },
+      &search);
+  return search.error;
+}
+
+std::int64_t Hdf5CompressedBytes(hid_t set) {
+  const hid_t create = H5Dget_create_plist(set);
+  if (create < 0) return -1;
+  const int filters = H5Pget_nfilters(create);
+  H5Pclose(create);
+  if (filters <= 0) return -1;
+  return static_cast<std::int64_t>(H5Dget_storage_size(set));
+}
 
 // Checks the texts the library reads of every HDF5 node, wherever it lies, into room
 // of a fixed size: its name, label and data type attributes (the data type of every
@@ -146,7 +252,12 @@ std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts) {
   for (const Room& room : kAttributes) {
     char* into = room.into;
     std::memset(into, 0, room.size);
-    const AttributeText read = ReadAttributeText(node, room.name, into, room.size);
+    AttributeText read = ReadAttributeText(node, room.name, into, room.size);
+    // The root has no name of its own (writers of some versions leave it out): the
+    // CGNS library never reads it.
+    if (read == AttributeText::kOther && into == found.name && H5Aexists(node, "name") == 0 &&
+        Hdf5NodePath(node) == "/")
+      read = AttributeText::kRead;
     if (read == AttributeText::kOverrun)
       return FormatHostMessage(
           "the HDF5 attribute \"%s\" of the node %s holds a text longer than the %d characters "
@@ -157,6 +268,10 @@ std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts) {
           "the node %s has no HDF5 attribute \"%s\" that the CGNS library can read as text",
           Hdf5NodePath(node).c_str(), room.name);
   }
+  // Before any of its data sets or children is opened: an HDF5 link or data set
+  // that leads into another file is followed as it is opened.
+  const std::string elsewhere = CheckHdf5OtherFiles(node, std::strcmp(type, "LK") == 0);
+  if (!elsewhere.empty()) return elsewhere;
   if (std::strcmp(type, "LK") != 0) return {};
   static const Room kLinkSets[] = {{" path", CGIO_MAX_LINK_LENGTH + 1, nullptr},
                                    {" file", CGIO_MAX_FILE_LENGTH + 1, nullptr}};
@@ -211,7 +326,9 @@ float Hdf5LibraryVersion(hid_t file) {
         const bool isVersion =
             ReadAttributeText(group, "label", label, sizeof label) == AttributeText::kRead &&
             std::strcmp(label, "CGNSLibraryVersion_t") == 0;
-        if (isVersion && H5Lexists(group, " data", H5P_DEFAULT) > 0) {
+        // Data kept in another file is not read here: the walk refuses it.
+        if (isVersion && H5Lexists(group, " data", H5P_DEFAULT) > 0 &&
+            CheckHdf5OtherFiles(group, false).empty()) {
           const hid_t set = H5Dopen2(group, " data", H5P_DEFAULT);
           const hid_t type = set >= 0 ? H5Dget_type(set) : -1;
           const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
@@ -234,10 +351,12 @@ float Hdf5LibraryVersion(hid_t file) {
 }  // namespace
 
 // Checks the datasets at the root of an HDF5 file that the CGNS library reads
-// whole, whatever their size, into room of a fixed size when it opens the file:
-// its version text (then copied up to its end) and its format. They are read from
-// the root group of the file as the low-level interface opened it, before anything
-// reads them through that interface (its open reads neither).
+// whole, whatever their size, into room of a fixed size: its version texts (then
+// copied up to their end). They are read from the root group of the file as the
+// low-level interface opened it, before anything reads them through that interface
+// (its open reads neither). The format dataset beside them the library never reads:
+// it may hold a text of any length. A root that leads into another file is refused
+// before anything of it is read.
 // With version, a file of a newer library is refused first, whatever else it holds.
 std::string CheckHdf5Header(hid_t file, bool version, float* written) {
   // The HDF5 library prints its errors unless told otherwise; a file that is
@@ -259,11 +378,13 @@ std::string CheckHdf5Header(hid_t file, bool version, float* written) {
     bool text;  // copied on up to its end
   };
   static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
-                                {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true},
-                                {"/ format", kHdf5FormatRoom, false}};
+                                {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true}};
+  if (written != nullptr) *written = 0;
+  std::string error = CheckHdf5OtherFiles(file, false);
+  if (!error.empty()) return error;
   const float read = version ? Hdf5LibraryVersion(file) : 0;
   if (written != nullptr) *written = read;
-  std::string error = version ? NewerVersion(read, true) : std::string();
+  error = version ? NewerVersion(read, true) : std::string();
   for (const Room& room : kRooms) {
     if (!error.empty()) break;
     if (H5Lexists(file, room.name, H5P_DEFAULT) <= 0) continue;

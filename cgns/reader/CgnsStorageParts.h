@@ -51,6 +51,21 @@ struct Hdf5NodeTexts {
 // With texts, the node's name, label and data type go there as read (each whole when
 // the node passes).
 std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts = nullptr);
+// Why the HDF5 node (a group) would have the libraries read a file other than those
+// its CGNS links name; empty when it would not: an HDF5 link of it into another
+// file (an external link other than the one a CGNS link keeps, " link" of a node of
+// type "LK": cgnsLink), or a data set of it whose values lie in another file
+// (external storage, or a virtual data set of sources in another file).
+std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink);
+// The same for one data set, name below node: empty, or why it is refused.
+std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name);
+// The most a compressed data set's values can unpack to, per byte stored: deflate
+// (gzip) expands at most 1032 times; a data set of another filter that unpacks to
+// more is refused.
+constexpr std::int64_t kMostUnpackedPerByte = 1032;
+// The bytes an HDF5 data set's values take in the file when it is compressed (its
+// data pass through filters); -1 when they are not.
+std::int64_t Hdf5CompressedBytes(hid_t set);
 // Why the root of the HDF5 file may not be read (its version and format datasets);
 // empty when it may. With version, a file of a newer library than the walk reads is
 // refused too, and the version read goes to written (0 when not read).

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cgns_io.h>
+#include <hdf5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -119,7 +121,138 @@ struct Rewriter {
   const char* named;
   // Rewrites the tree and its file type; false when the rewrite does not apply.
   std::function<bool(Node&, int&)> rewrite;
+  // Changes the file written at path with the HDF5 library; false when that does
+  // not apply.
+  std::function<bool(const std::string&)> after = nullptr;
 };
+
+// The HDF5 paths of the data sets in the file at path (open as file) whose paths end
+// in tail.
+inline std::vector<std::string> DataSets(hid_t file, const std::string& tail) {
+  struct Search {
+    std::string tail;
+    std::vector<std::string> found;
+  } search{tail, {}};
+  H5Ovisit2(
+      file, H5_INDEX_NAME, H5_ITER_NATIVE,
+      [](hid_t, const char* name, const H5O_info_t* info, void* data) -> herr_t {
+        Search& search = *static_cast<Search*>(data);
+        const std::string object(name);
+        if (info->type == H5O_TYPE_DATASET && object.size() >= search.tail.size() &&
+            object.compare(object.size() - search.tail.size(), search.tail.size(), search.tail) == 0)
+          search.found.push_back(object);
+        return 0;
+      },
+      &search, H5O_INFO_BASIC);
+  return search.found;
+}
+
+// Writes the data set at name of the file anew, with the values it holds, as create
+// lays it out; false when it cannot be.
+inline bool WriteAnew(hid_t file, const std::string& name, hid_t create) {
+  const hid_t set = H5Dopen2(file, name.c_str(), H5P_DEFAULT);
+  if (set < 0) return false;
+  const hid_t type = H5Dget_type(set);
+  const hid_t space = H5Dget_space(set);
+  const std::size_t bytes =
+      H5Tget_size(type) * static_cast<std::size_t>(H5Sget_simple_extent_npoints(space));
+  std::vector<char> values(bytes);
+  bool written = H5Dread(set, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) >= 0;
+  H5Dclose(set);
+  written = written && H5Ldelete(file, name.c_str(), H5P_DEFAULT) >= 0;
+  const hid_t again =
+      written ? H5Dcreate2(file, name.c_str(), type, space, H5P_DEFAULT, create, H5P_DEFAULT) : -1;
+  written = again >= 0 && H5Dwrite(again, type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) >= 0;
+  if (again >= 0) H5Dclose(again);
+  H5Sclose(space);
+  H5Tclose(type);
+  return written;
+}
+
+// Writes the file at path anew, so that it holds no room that data it no longer
+// holds took: its root's members copied in the order of their creation, and its
+// root's attributes.
+inline bool Repack(const std::string& path) {
+  const std::string packed = path + ".packed";
+  const hid_t from = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  if (from < 0) return false;
+  const hid_t create = H5Pcreate(H5P_FILE_CREATE);
+  H5Pset_link_creation_order(create, H5P_CRT_ORDER_TRACKED | H5P_CRT_ORDER_INDEXED);
+  const hid_t to = H5Fcreate(packed.c_str(), H5F_ACC_TRUNC, create, H5P_DEFAULT);
+  H5Pclose(create);
+  struct Copy {
+    hid_t to;
+    bool ok;
+  } copy{to, to >= 0};
+  H5Literate(
+      from, H5_INDEX_CRT_ORDER, H5_ITER_INC, nullptr,
+      [](hid_t group, const char* name, const H5L_info_t*, void* data) -> herr_t {
+        Copy& copy = *static_cast<Copy*>(data);
+        copy.ok = copy.ok && H5Ocopy(group, name, copy.to, name, H5P_DEFAULT, H5P_DEFAULT) >= 0;
+        return 0;
+      },
+      &copy);
+  H5Aiterate2(
+      from, H5_INDEX_NAME, H5_ITER_INC, nullptr,
+      [](hid_t group, const char* name, const H5A_info_t*, void* data) -> herr_t {
+        Copy& copy = *static_cast<Copy*>(data);
+        const hid_t attribute = H5Aopen(group, name, H5P_DEFAULT);
+        const hid_t type = H5Aget_type(attribute);
+        const hid_t space = H5Aget_space(attribute);
+        std::vector<char> value(H5Tget_size(type) *
+                                static_cast<std::size_t>(H5Sget_simple_extent_npoints(space)));
+        const hid_t made = H5Acreate2(copy.to, name, type, space, H5P_DEFAULT, H5P_DEFAULT);
+        copy.ok = copy.ok && H5Aread(attribute, type, value.data()) >= 0 &&
+                  H5Awrite(made, type, value.data()) >= 0;
+        H5Aclose(made);
+        H5Sclose(space);
+        H5Tclose(type);
+        H5Aclose(attribute);
+        return 0;
+      },
+      &copy);
+  H5Fclose(from);
+  return to >= 0 && H5Fclose(to) >= 0 && copy.ok && std::rename(packed.c_str(), path.c_str()) == 0;
+}
+
+// Compresses the data of every node of the file at path (deflate, one chunk each), as
+// writers that compress lay it out.
+inline bool CompressAllData(const std::string& path) {
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  if (file < 0) return false;
+  bool compressed = true;
+  for (const std::string& name : DataSets(file, "/ data")) {
+    const hid_t set = H5Dopen2(file, name.c_str(), H5P_DEFAULT);
+    const hid_t space = set >= 0 ? H5Dget_space(set) : -1;
+    hsize_t sizes[H5S_MAX_RANK] = {};
+    const int rank = space >= 0 ? H5Sget_simple_extent_dims(space, sizes, nullptr) : -1;
+    if (space >= 0) H5Sclose(space);
+    if (set >= 0) H5Dclose(set);
+    if (rank <= 0 || std::find(sizes, sizes + rank, 0) != sizes + rank) continue;
+    const hid_t create = H5Pcreate(H5P_DATASET_CREATE);
+    H5Pset_chunk(create, rank, sizes);
+    H5Pset_deflate(create, 6);
+    compressed = WriteAnew(file, name, create) && compressed;
+    H5Pclose(create);
+  }
+  return H5Fclose(file) >= 0 && compressed && Repack(path);
+}
+
+// Keeps the data of the file's first coordinate array at path + ".outside" (HDF5
+// external storage), in place of the file itself.
+inline bool CoordinatesOutside(const std::string& path) {
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  if (file < 0) return false;
+  const std::vector<std::string> arrays = DataSets(file, "/CoordinateX/ data");
+  bool moved = false;
+  if (!arrays.empty()) {
+    const hid_t create = H5Pcreate(H5P_DATASET_CREATE);
+    H5Pset_external(create, (path + ".outside").c_str(), 0, H5F_UNLIMITED);
+    moved = WriteAnew(file, arrays[0], create);
+    H5Pclose(create);
+  }
+  return H5Fclose(file) >= 0 && moved;
+}
 
 inline const std::vector<Rewriter>& Rewriters() {
   static const std::vector<Rewriter> rewriters = {
@@ -194,6 +327,21 @@ inline const std::vector<Rewriter>& Rewriters() {
          }
          return false;
        }},
+      // The data compressed: the import reads it unpacked.
+      {"written as HDF5, compressed", true, "",
+       [](Node&, int& type) {
+         type = CGIO_FILE_HDF5;
+         return true;
+       },
+       CompressAllData},
+      // A coordinate array's data in another file, which the file names outside its
+      // CGNS links: the import refuses it, naming the node and the file.
+      {"coordinates kept in another file", false, "(HDF5 external storage)",
+       [](Node&, int& type) {
+         type = CGIO_FILE_HDF5;
+         return true;
+       },
+       CoordinatesOutside},
   };
   return rewriters;
 }
@@ -203,7 +351,8 @@ inline const std::vector<Rewriter>& Rewriters() {
 inline bool Rewrite(const std::string& from, const std::string& to, const Rewriter& rewriter) {
   Node root;
   int type = CGIO_FILE_NONE;
-  return ReadTree(from, root, type) && rewriter.rewrite(root, type) && WriteTree(to, root, type);
+  return ReadTree(from, root, type) && rewriter.rewrite(root, type) &&
+         WriteTree(to, root, type) && (!rewriter.after || rewriter.after(to));
 }
 
 }  // namespace cgnsrewrite

@@ -1,0 +1,69 @@
+// Plays someone who stops the CGNS reader's server (SIGSTOP), preloaded into
+// vornhost: a thread of its own watches vornhost's children and stops the first
+// reader program it sees started by it (the server), once.
+#include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool IsVornhost() {
+  char self[4096] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  return length > 9 && std::strcmp(self + length - 9, "/vornhost") == 0;
+}
+
+// The process id of a child of parent whose program is the CGNS reader; -1 when none.
+pid_t ReaderChild(pid_t parent) {
+  DIR* processes = ::opendir("/proc");
+  if (processes == nullptr) return -1;
+  pid_t found = -1;
+  while (const dirent* entry = ::readdir(processes)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...
+    const std::size_t close = line.rfind(')');
+    const std::size_t open = line.find('(');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent && line.compare(open + 1, close - open - 1, "brenn_cgns_read") == 0) {
+      found = pid;
+      break;
+    }
+  }
+  ::closedir(processes);
+  return found;
+}
+
+void* Watch(void*) {
+  const pid_t self = ::getpid();
+  for (;;) {
+    const pid_t server = ReaderChild(self);
+    if (server > 0) {
+      ::kill(server, SIGSTOP);
+      return nullptr;
+    }
+    ::usleep(1000);
+  }
+}
+
+__attribute__((constructor)) void StartWatching() {
+  if (!IsVornhost()) return;
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, Watch, nullptr) == 0) pthread_detach(thread);
+}
+
+}  // namespace
