@@ -64,9 +64,9 @@ TEST(TssPrimitiveTest, NamesAreUnquotedAndLowerCased) {
   EXPECT_EQ(three.GetOpticsName(2), "");
   // The names the two sides have no room for are named.
   EXPECT_EQ(out.Text(),
-            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "Error: primitive \"p\" names more optical properties in its optics lines than its two sides take (top "
             "a, bottom b): c not imported\n"
-            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "Error: primitive \"p\" names more optical properties in its optics lines than its two sides take (top "
             "a, bottom b): d not imported\n");
 }
 
