@@ -90,6 +90,8 @@ void NameRepeatedKeyword(const std::string& keyword, KeywordRepeat repeat,
 }
 
 void ReportUnread(std::string_view line, std::size_t end) {
+  // Blanks before a line's first keyword indent it.
+  if (line.substr(0, end).find_first_not_of(" \t\r") == std::string_view::npos) return;
   ReportReaderError("Error: \"" + std::string(line.substr(0, end)) +
                     "\" matches no keyword and is not read");
 }

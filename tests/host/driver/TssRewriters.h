@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,7 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
     return changed.Join();
   };
   std::size_t record = 0;
+  std::set<std::string> numberFields;
   static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& line = lines.body[i];
@@ -244,7 +246,12 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       longer.insert(tail.end, "," + content.substr(tail.begin, tail.end - tail.begin));
       out.push_back({"list lengthened" + where, with(i, longer), false});
     }
-    // Each number in its other forms.
+    // Each number in its other forms: the table of forms over every numeric
+    // field of the file, each keyword's first line (and the first line of
+    // numbers that goes on a table), which is where a reader's rule for that
+    // field shows.
+    const std::string field = Continuation(content) ? "" : Folded(content.substr(0, equals));
+    if (!numberFields.insert(field).second) continue;
     const std::size_t from = Continuation(content) ? 0 : equals + 1;
     const std::string values = content.substr(from);
     for (auto it = std::sregex_iterator(values.begin(), values.end(), number);

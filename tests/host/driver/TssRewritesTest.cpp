@@ -625,7 +625,10 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   const std::string name = std::filesystem::path(c.file).filename().string();
   std::vector<std::size_t> chosen;
   std::vector<Job> jobs = {{text, c.file, c.geometry, false, {}}, {text, c.file, c.geometry, true, {}}};
+  // A text two rewrites give alike is imported once.
+  std::set<std::string> texts;
   for (std::size_t i = static_cast<std::size_t>(c.shard); i < rewrites.size(); i += kShards) {
+    if (!texts.insert(rewrites[i].text).second) continue;
     chosen.push_back(i);
     jobs.push_back({rewrites[i].text, c.file, c.geometry, (i / kShards) % 2 == 1, {}});
   }
