@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -267,6 +268,7 @@ int32_t tssImporter::Import(const char* geometryFile, const char* materialFile,
   Brenn::ReaderDiagnostics diagnostics;
   tssModel tss;
   const std::string geometry = geometryFile ? geometryFile : "";
+  geometryFile_ = geometry;
   materialFile_ = materialFile ? materialFile : "";
   opticalFile_ = opticalFile ? opticalFile : "";
   // Each file is opened once: the descriptor checked as text is the one read.
@@ -458,6 +460,23 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
                                          "units\n",
                                          material.GetName().c_str(), withoutUnits.c_str()),
                      false, material.GetLine());
+    if (refused.empty() && !material.IsDefault()) {
+      // A value the record does not give: the host's material has none.
+      std::string absent;
+      const auto need = [&absent](bool given, const char* keyword) {
+        if (!given) absent += (absent.empty() ? "" : ", ") + std::string(keyword);
+      };
+      need(d.density.set, "density");
+      need(d.specHeat.set || Tabled(d.specHeatTable), "spec_heat");
+      need(d.betaCond.set || Tabled(d.betaCtemp) || d.gammaCond.set || d.thetaCond.set,
+           "beta_cond");
+      if (!absent.empty())
+        ReportOnRecord(materialFile_,
+                       ::FormatHostMessage("Warning: material %s gives no %s: the host's material "
+                                           "has none\n",
+                                           material.GetName().c_str(), absent.c_str()),
+                       false, material.GetLine());
+    }
     if (refused.empty() && !negatives.empty())
       ReportOnRecord(materialFile_,
                      ::FormatHostMessage("Warning: material %s has values below 0 (%s): they "
@@ -534,6 +553,33 @@ void tssImporter::ImportOpticals(const tssModel& tss, HostModel& model) {
       NameOpticalLimits(optical.GetName(), d);
       if (diagnostics != nullptr) diagnostics->SetFile(geometry);
     }
+    {
+      // A specular fraction is of what is neither absorbed nor transmitted:
+      // a value the record does not give counts as 0 there, which is said.
+      std::string defaults;
+      const auto assumed = [&defaults](const Brenn::PropertyValue& spec, const char* keyword,
+                                       const Brenn::PropertyValue& eps, const char* epsKeyword,
+                                       const Brenn::PropertyValue& trans,
+                                       const char* transKeyword) {
+        if (!spec.set) return;
+        std::string missing;
+        if (!eps.set) missing = epsKeyword;
+        if (!trans.set) missing += (missing.empty() ? "" : ", ") + std::string(transKeyword);
+        if (!missing.empty())
+          defaults += (defaults.empty() ? "" : "; ") + std::string(keyword) + " is taken with " +
+                      missing + " 0";
+      };
+      assumed(d.irSpec, "ir_spec", d.irEps, "ir_eps", d.irTrans, "ir_trans");
+      assumed(d.solSpec, "sol_spec", d.solEps, "sol_eps", d.solTrans, "sol_trans");
+      if (!d.irEps.set)
+        defaults += (defaults.empty() ? "" : "; ") +
+                    std::string("it gives no ir_eps: the host's set has no infrared emissivity");
+      if (!defaults.empty())
+        ReportOnRecord(opticalFile_,
+                       ::FormatHostMessage("Warning: optical property %s: %s\n",
+                                           optical.GetName().c_str(), defaults.c_str()),
+                       false, optical.GetLine());
+    }
     const std::string lost = OpticalValuesNotCarried(d);
     ReportNotImported(opticalFile_, optical.GetLine(), "optical property", optical.GetName(),
                       lost.empty() ? lost
@@ -570,13 +616,38 @@ void tssImporter::Unresolved(int kind, const std::string& name, const tssPrimiti
   }
 }
 
+std::string tssImporter::Beside(const char* extension) const {
+  // The file of that kind beside the geometry file, by its stem, when there is
+  // one: most likely the file meant.
+  std::string path = geometryFile_;
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+  path += extension;
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error)
+             ? " (" + path + " lies beside the geometry file)"
+             : std::string();
+}
+
 void tssImporter::ReportUnresolvedNames() {
   for (const auto& [key, entry] : unresolved_) {
     const bool material = key.first == kMaterialName;
     // Without a file of that kind the user asked for none: the names are
-    // noted, not counted as errors.
+    // noted, not counted as errors, and said not read for want of a file.
+    const std::string& file = material ? materialFile_ : opticalFile_;
     const bool fileRead = material ? !materialIds_.empty() : !opticalIds_.empty();
     Brenn::SetReaderLine(entry.line);
+    if (file.empty()) {
+      Brenn::ReportReaderWarning(::FormatHostMessage(
+          material ? "Warning: material \"%s\", named by %d primitives (the first %s), is not "
+                     "read: no material file was given%s; they have no material\n"
+                   : "Warning: optical property \"%s\", named by %d primitives (the first %s), is "
+                     "not read: no optical file was given%s; they have no optical property\n",
+          entry.name.c_str(), entry.primitives, entry.first.c_str(),
+          Beside(material ? ".mat" : ".opt").c_str()));
+      continue;
+    }
     const std::string text = ::FormatHostMessage(
         material ? "%s: material \"%s\", named by %d primitives (the first %s), is not in the "
                    "material file; they have no material\n"

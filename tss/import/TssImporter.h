@@ -91,7 +91,11 @@ class tssImporter {
 
   // The primitives the conversion left out, in conversion order.
   std::vector<std::string> notImported_;
+  // " (the file lies beside the geometry file)" for the file of the geometry
+  // file's stem with that extension, when it exists; empty otherwise.
+  std::string Beside(const char* extension) const;
   // The companion files, which messages about their records name.
+  std::string geometryFile_;
   std::string materialFile_;
   std::string opticalFile_;
   std::map<std::string, int32_t> materialIds_;

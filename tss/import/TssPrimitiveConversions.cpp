@@ -50,6 +50,25 @@ int SweepDivisions(double span) {
   return static_cast<int>(std::ceil(rounded));
 }
 
+// The count of divisions in one direction (0 beta, 1 gamma): the count the
+// file gives is kept as given. A count the file does not give is raised to
+// least (divisions of at most 15 degrees along a sweep, six along a
+// paraboloid from its vertex), and that default is named.
+int32_t MeshCount(const tssPrimitive& p, std::size_t direction, int32_t least, const char* why) {
+  static const char* const kCounts[] = {"nbeta", "ngamma"};
+  const int32_t given = direction == 0 ? p.GetNbeta() : p.GetNgamma();
+  if (p.GetCountLine(direction) != 0 || given >= least) return given;
+  const Brenn::ScopedReaderLine atHeader(p.GetLine());
+  Brenn::ReportReaderWarning("Warning: primitive \"" + std::string(p.GetName()) + "\" gives no " +
+                             kCounts[direction] + "; it is meshed in " + std::to_string(least) +
+                             " divisions there (" + why + ")");
+  return least;
+}
+
+int32_t SweepCount(const tssPrimitive& p, double span) {
+  return MeshCount(p, 1, SweepDivisions(span), "one per 15 degrees of its sweep");
+}
+
 // A mesh count in a direction the kind does not mesh (a third direction of a
 // shell, any direction of a polygon) is named at the line that gave it.
 void NameUnusedCounts(const tssPrimitive& p, std::size_t directions) {
@@ -157,7 +176,7 @@ void tssImporter::ImportCone(const tssPrimitive& p, HostModel& model) {
   const double hMax = rMax / std::tan(semi) * f;
   const double hMin = rMin / std::tan(semi) * f;
   PrimitiveGeometry g(record);
-  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
   g.InputBy(1);
   g.Dimensions(ConeDimensions{{hMin, hMax}, semi, RadianRange(gMin, gMax)});
   Transform3x4 transform;
@@ -188,7 +207,7 @@ void tssImporter::ImportCylinder(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kCylinder);
   PrimitiveGeometry g(record);
-  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
   g.InputBy(1);
   g.Dimensions(CylinderDimensions{{hMin * f, hMax * f}, RadianRange(gMin, gMax), radius * f});
   Transform3x4 transform;
@@ -211,7 +230,7 @@ void tssImporter::ImportDisc(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kDisc);
   PrimitiveGeometry g(record);
-  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
   g.InputBy(1);
   g.Dimensions(DiscDimensions{{rMin * f, rMax * f}, RadianRange(gMin, gMax), height * f});
   Transform3x4 transform;
@@ -237,10 +256,10 @@ void tssImporter::ImportParaboloid(const tssPrimitive& p, HostModel& model) {
   const double f = p.GetUnitsFactor();
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kParaboloid);
-  int n2 = p.GetNbeta();
-  if (hMin * f == 0.0 && n2 < 6) n2 = 6;
+  const int32_t n2 =
+      hMin * f == 0.0 ? MeshCount(p, 0, 6, "six from its vertex") : p.GetNbeta();
   PrimitiveGeometry g(record);
-  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)), n2});
+  g.Counts({SweepCount(p, gMax - gMin), n2});
   g.InputBy(1);
   g.Dimensions(ParaboloidDimensions{
       {hMin * f, hMax * f}, RadianRange(gMin, gMax), (rMax * f) * (rMax * f) / (4.0 * hMax * f)});
@@ -319,8 +338,8 @@ void tssImporter::ImportSphere(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kSphere);
   PrimitiveGeometry g(record);
-  g.Counts({std::max(p.GetNgamma(), SweepDivisions(gMax - gMin)),
-            std::max(p.GetNbeta(), SweepDivisions(latMax - latMin))});
+  g.Counts({SweepCount(p, gMax - gMin),
+            MeshCount(p, 0, SweepDivisions(latMax - latMin), "one per 15 degrees of latitude")});
   g.InputBy(1);
   g.Dimensions(SphereDimensions{radius * f, RadianRange(latMin, latMax), RadianRange(gMin, gMax)});
   Transform3x4 transform;

@@ -27,12 +27,71 @@ void NameExtraValues(std::string_view text, std::size_t expected) {
     if (++count > expected) extra.append(extra.empty() ? "" : ", ").append(token);
   }
   if (extra.empty()) return;
+  // Two runs of digits parted by one comma: a decimal comma, most likely.
+  const std::size_t comma = value.find(',');
+  const auto digits = [](std::string_view run) {
+    return !run.empty() && run.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  std::string_view whole = value;
+  while (!whole.empty() && (whole.front() == '"' || whole.front() == ' ')) whole.remove_prefix(1);
+  while (!whole.empty() && (whole.back() == '"' || whole.back() == ' ')) whole.remove_suffix(1);
+  const std::size_t wholeComma = whole.find(',');
+  const bool decimalComma =
+      expected == 1 && comma != std::string_view::npos && wholeComma != std::string_view::npos &&
+      whole.find(',', wholeComma + 1) == std::string_view::npos &&
+      whole.find_first_of("+-") == std::string_view::npos &&
+      (digits(whole.substr(0, wholeComma)) || whole.substr(0, wholeComma).empty()) &&
+      digits(whole.substr(wholeComma + 1));
   ReportReaderError("Error: \"" + std::string(text) + "\" gives " + std::to_string(count) +
                     " values where its keyword takes " + std::to_string(expected) + "; " + extra +
-                    " not read");
+                    " not read" +
+                    (decimalComma ? " (a comma parts values: the decimal point is a full stop)"
+                                  : ""));
+}
+
+namespace {
+
+// Values that did not evaluate, counted for the records that read them.
+thread_local std::size_t evalFailures = 0;
+
+}  // namespace
+
+std::size_t EvalFailures() { return evalFailures; }
+
+bool ReadOneValue(std::string_view text, double& value) {
+  std::string_view rest;
+  if (!ValueAfterEquals(text, rest)) return false;
+  const std::size_t failures = evalFailures;
+  TokenCursor tokens(rest);
+  const double read = EvalReal(tokens.Next(kTssValueDelimiterSet));
+  NameExtraValues(text, 1);
+  if (evalFailures != failures) return false;
+  value = read;
+  return true;
+}
+
+void NameRepeatedKeyword(const std::string& keyword, KeywordRepeat repeat,
+                         KeywordOccurrences& seen, std::size_t i) {
+  if (i >= seen.lines.size()) return;
+  const int line = CurrentReaderLine();
+  if (seen.lines[i] < 0) {
+    seen.lines[i] = line;
+    return;
+  }
+  if (repeat == KeywordRepeat::kFree) return;
+  const std::string first =
+      seen.lines[i] > 0 && seen.lines[i] != line ? " (first at line " + std::to_string(seen.lines[i]) + ")"
+                                                 : "";
+  ReportReaderError("Error: " + std::string(seen.kind) + " \"" +
+                    (seen.name != nullptr ? *seen.name : std::string()) + "\" gives " + keyword + " a second time" + first +
+                    (repeat == KeywordRepeat::kAppends
+                         ? "; its values are added to those given before"
+                         : "; the value given last is read"));
 }
 
 void ReportUnread(std::string_view line, std::size_t end) {
+  // Blanks before a line's first keyword indent it.
+  if (line.substr(0, end).find_first_not_of(" \t\r") == std::string_view::npos) return;
   ReportReaderError("Error: \"" + std::string(line.substr(0, end)) +
                     "\" matches no keyword and is not read");
 }
@@ -339,9 +398,9 @@ Parser::Parser(const std::vector<std::string>& keywords, bool wholeWords)
 
 bool Parser::HasKeyword(const std::string& line) const {
   std::vector<std::size_t> first;
-  index_.FirstOccurrences(Folded(line), first);
-  return std::any_of(first.begin(), first.end(),
-                     [](std::size_t k) { return k != std::string::npos; });
+  std::vector<std::size_t> found;
+  index_.Scan(Folded(line), first, found);
+  return !found.empty();
 }
 
 void Parser::CutLine(std::string_view line, KeywordScratch& scratch) const {
@@ -384,23 +443,33 @@ std::vector<std::string> Parser::MatchKeywords(const std::vector<std::string>& l
 
 std::vector<std::string> tssMatParser::GatherLines(const std::vector<std::string>& lines) const {
   std::vector<std::string> gathered;
+  std::vector<int> numbers;
+  GatherLines(LineRange(lines), gathered, numbers);
+  return gathered;
+}
+
+void tssMatParser::GatherLines(LineRange lines, std::vector<std::string>& gathered,
+                               std::vector<int>& numbers) const {
+  const std::size_t size = lines.size();
+  const std::string* line = lines.begin();
   std::size_t i = 0;
-  while (i < lines.size()) {
-    if (!HasKeyword(lines[i])) {
+  while (i < size) {
+    const ScopedReaderLine at(lines.numbers != nullptr ? lines.numbers[i] : CurrentReaderLine());
+    if (!HasKeyword(line[i])) {
       // A line of the record that holds none of its keywords is named (at
-      // the record's line), not dropped without a word.
-      if (lines[i].find_first_not_of(" \t\r") != std::string::npos)
-        ReportUnread(lines[i], lines[i].size());
+      // its line), not dropped without a word.
+      if (line[i].find_first_not_of(" \t\r") != std::string::npos)
+        ReportUnread(line[i], line[i].size());
       ++i;
       continue;
     }
-    std::string joined = lines[i++];
+    if (lines.numbers != nullptr) numbers.push_back(lines.numbers[i]);
+    std::string joined = line[i++];
     if (Folded(joined).find("table_") != std::string::npos) {
-      while (i < lines.size() && IsTableContinuation(lines[i], joined)) ++i;
+      while (i < size && IsTableContinuation(line[i], joined)) ++i;
     }
     gathered.push_back(std::move(joined));
   }
-  return gathered;
 }
 
 bool tssMatParser::IsTableContinuation(const std::string& line, std::string& accumulated) {
@@ -480,6 +549,7 @@ double EvalReal(std::string_view token) {
     std::string offending;
     evaluator.ErrorText(message, offending);
     ReportValueError(message, token, &offending);
+    ++evalFailures;
     return 0.0;
   }
   return value;
@@ -500,6 +570,7 @@ int32_t EvalInt(std::string_view token) {
   if (!(value >= std::numeric_limits<int32_t>::min() &&
         value <= std::numeric_limits<int32_t>::max())) {
     ReportValueError("Value out of integer range", token);
+    ++evalFailures;
     return 0;
   }
   return static_cast<int32_t>(value);

@@ -131,6 +131,15 @@ bool ValueAfterEquals(std::string_view text, std::string_view& value);
 // Names at the reader's line a keyword's part that gives more values than the
 // keyword takes (expected): the values after those are not read.
 void NameExtraValues(std::string_view text, std::size_t expected);
+// The one value of a keyword's part, by the rules every TSS file shares: the
+// first token after '=' evaluated (EvalReal), further values named
+// (NameExtraValues: "0,85" is two values, not a decimal comma). False when the
+// text has no '=', or when the value does not evaluate (reported, value
+// unchanged).
+bool ReadOneValue(std::string_view text, double& value);
+// How many values have failed to evaluate so far (each one reported): a
+// record compares the count before and after its lines.
+std::size_t EvalFailures();
 
 // Lower-cased copy of text from position on (only ASCII letters change).
 std::string LowerFrom(const std::string& text, std::size_t position);
@@ -262,9 +271,15 @@ class Parser {
 // dropped, and a line that holds "table_" takes the lines of numbers below it.
 class tssMatParser : public Parser {
  public:
-  explicit tssMatParser(const std::vector<std::string>& keywords) : Parser(keywords) {}
+  // Keywords count as whole words, as in the geometry file: "beta_conductivity"
+  // is no beta_cond, "vir_eps" no ir_eps.
+  explicit tssMatParser(const std::vector<std::string>& keywords) : Parser(keywords, true) {}
 
   std::vector<std::string> GatherLines(const std::vector<std::string>& lines) const;
+  // The same for lines that may carry their file lines: numbers gets the line
+  // of each gathered line (that of its first line), when the lines have them.
+  void GatherLines(LineRange lines, std::vector<std::string>& gathered,
+                   std::vector<int>& numbers) const;
   // True, with line appended to accumulated, when the line holds only digits,
   // commas, full stops and delimiters. A blank separates the joined lines so
   // that the last number of one line and the first of the next stay apart.
@@ -280,6 +295,11 @@ class tssMatParser : public Parser {
 // or names it at its line as not imported (the host has no place for it).
 enum class KeywordUse { kCarried, kNamed };
 
+// What a second occurrence of a keyword in one record does: its value takes
+// the place of the first (named), adds to the values given before (named), or
+// is how the keyword is meant to be used (an "_add" list, a table definition).
+enum class KeywordRepeat { kReplaces, kAppends, kFree };
+
 template <class Record, class Text = const std::string&>
 struct KeywordHandler {
   std::string keyword;
@@ -289,7 +309,23 @@ struct KeywordHandler {
   // quotes; every other value is read without its blanks.
   bool keepsBlanks = false;
   KeywordUse use = KeywordUse::kCarried;
+  KeywordRepeat repeat = KeywordRepeat::kReplaces;
 };
+
+// The keyword occurrences of one record: a keyword given a second time is
+// named (with the line of its first occurrence) unless it may repeat.
+struct KeywordOccurrences {
+  // What the messages call the record: its kind ("primitive") and name.
+  const char* kind = "";
+  const std::string* name = nullptr;
+  // The line each keyword was first given at, -1 while it was not.
+  std::vector<int> lines;
+};
+
+// Names keyword i of the table given again in the record (when its table
+// entry says it may not be).
+void NameRepeatedKeyword(const std::string& keyword, KeywordRepeat repeat,
+                         KeywordOccurrences& seen, std::size_t i);
 
 // The keywords of a handler table, in table order.
 template <class Record, class Text>
@@ -298,6 +334,24 @@ std::vector<std::string> KeywordsOf(const std::vector<KeywordHandler<Record, Tex
   keywords.reserve(table.size());
   for (const auto& entry : table) keywords.push_back(entry.keyword);
   return keywords;
+}
+
+// Each keyword of a handler table with what the import does with its value,
+// and with what a second occurrence in one record does, in table order.
+template <class Record, class Text>
+std::vector<std::pair<std::string, KeywordUse>> KeywordUses(
+    const std::vector<KeywordHandler<Record, Text>>& table) {
+  std::vector<std::pair<std::string, KeywordUse>> uses;
+  for (const auto& entry : table) uses.emplace_back(entry.keyword, entry.use);
+  return uses;
+}
+
+template <class Record, class Text>
+std::vector<std::pair<std::string, KeywordRepeat>> KeywordRepeats(
+    const std::vector<KeywordHandler<Record, Text>>& table) {
+  std::vector<std::pair<std::string, KeywordRepeat>> repeats;
+  for (const auto& entry : table) repeats.emplace_back(entry.keyword, entry.repeat);
+  return repeats;
 }
 
 // Offers the part to every entry of the table in table order (index built
@@ -310,11 +364,12 @@ template <class Record, class Text>
 void DispatchFound(const std::vector<KeywordHandler<Record, Text>>& table,
                    const KeywordIndex& index, Record& record, std::string_view folded,
                    const std::vector<std::size_t>& first, const std::vector<std::size_t>& found,
-                   std::string& text) {
+                   std::string& text, KeywordOccurrences* seen = nullptr) {
   for (const std::size_t i : found) {
     // With whole words, Scan gave the occurrence that counts.
     const std::size_t k = first[i];
     if (!index.WholeWords() && index.InsideLonger(i, folded, k)) continue;
+    if (seen != nullptr) NameRepeatedKeyword(table[i].keyword, table[i].repeat, *seen, i);
     std::string_view from = folded.substr(k);
     if (index.WholeWords() && !table[i].keepsBlanks && from.find(' ') != std::string_view::npos) {
       text.clear();
@@ -360,8 +415,9 @@ void ReportUnread(std::string_view line, std::size_t end);
 template <class Record, class Text>
 void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const Parser& parser,
                    Record& record, LineRange lines, KeywordScratch& scratch,
-                   bool reportUnread = false) {
+                   bool reportUnread = false, KeywordOccurrences* seen = nullptr) {
   const KeywordIndex& index = parser.Index();
+  if (seen != nullptr) seen->lines.assign(table.size(), -1);
   const int* number = lines.numbers;
   const int before = number != nullptr ? ReaderLineNow() : 0;
   for (const std::string& line : lines) {
@@ -374,13 +430,14 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
     // occurrences are the line's.
     if (cuts.size() == 2 && cuts[0] == 0) {
       DispatchFound(table, index, record, folded, scratch.lineFirst, scratch.lineFound,
-                    scratch.text);
+                    scratch.text, seen);
       continue;
     }
     for (std::size_t j = 0; j + 1 < cuts.size(); ++j) {
       const std::string_view part = folded.substr(cuts[j], cuts[j + 1] - cuts[j]);
       index.Scan(part, scratch.partFirst, scratch.partFound);
-      DispatchFound(table, index, record, part, scratch.partFirst, scratch.partFound, scratch.text);
+      DispatchFound(table, index, record, part, scratch.partFirst, scratch.partFound, scratch.text,
+                    seen);
     }
   }
   if (lines.numbers != nullptr) MoveReaderLine(before);

@@ -23,10 +23,8 @@ double TssUnitsCodeFactor(int32_t unitsCode) {
 }
 
 void ReadTranslation(std::string_view text, PlacementSlots& slots) {
-  std::string_view value;
-  const double v =
-      ValueAfterEquals(text, value) ? EvalRealToken(value, kTssValueDelimiterSet) : 0.0;
-  NameExtraValues(text, 1);
+  double v = 0.0;
+  ReadOneValue(text, v);
   // The keyword is "tx", "ty" or "tz": its second letter names the axis.
   const int32_t axis = text[1] - 'x' + 1;
   slots[static_cast<std::size_t>(axis - 1)] = PlacementStep{kStepTranslation, axis, v, 0};

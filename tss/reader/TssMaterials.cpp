@@ -1,6 +1,5 @@
 #include "tss/reader/TssMaterials.h"
 
-#include <charconv>
 
 #include "foundation/core/TextUtils.h"
 #include "foundation/jexutl/UnvLines.h"
@@ -27,38 +26,51 @@ std::string WithoutBlanks(const std::string& text) {
   return clean;
 }
 
-// Gathers, cuts and dispatches the lines of a record. The cutting splits a
-// keyword that contains another ("units_density" before "density",
-// "vir_eps" before "ir_eps"); a part that is a prefix of rejoinPrefix (the
-// empty part included) is such a leftover piece and is put back in front of
-// the part after it.
+// Gathers, cuts and dispatches the lines of a record. Keywords are whole
+// words, so "units_density" is not cut before "density" and "vir_eps" not
+// before "ir_eps"; "units =" before a keyword ("units = density, kg/m^3", as
+// the writers write it) is part of that line's form, and any other text before
+// a line's first keyword is named. A keyword given twice is named.
 template <class Record>
 void ApplyLines(const std::vector<KeywordHandler<Record>>& table, const tssMatParser& parser,
-                const std::string& rejoinPrefix, const std::vector<std::string>& lines,
-                Record& record) {
-  const std::vector<std::string> parts = parser.MatchKeywords(parser.GatherLines(lines));
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const std::string& previous = parts[i == 0 ? 0 : i - 1];
-    if (EqualsIgnoreCase(previous, rejoinPrefix))
-      DispatchPart(table, parser.Index(), record, previous + parts[i]);
-    else
-      DispatchPart(table, parser.Index(), record, parts[i]);
+                LineRange lines, Record& record, const char* kind, const std::string& name) {
+  std::vector<std::string> gathered;
+  std::vector<int> numbers;
+  parser.GatherLines(lines, gathered, numbers);
+  for (std::string& line : gathered) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || !EqualsIgnoreCase("units", line.substr(first, 5))) continue;
+    std::size_t at = line.find_first_not_of(" \t", first + 5);
+    if (at == std::string::npos || line[at] != '=') continue;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at != std::string::npos) line.erase(0, at);
   }
+  static thread_local KeywordScratch scratch;
+  KeywordOccurrences seen;
+  seen.kind = kind;
+  seen.name = &name;
+  const int* lineNumbers =
+      !numbers.empty() && numbers.size() == gathered.size() ? numbers.data() : nullptr;
+  DispatchLines(table, parser, record,
+                LineRange(gathered.data(), gathered.data() + gathered.size(), lineNumbers),
+                scratch, true, &seen);
 }
 
-// The number when it takes up the whole text (an empty text is 0).
-bool PlainNumber(const std::string& text, double& value) {
-  if (text.empty()) {
-    value = 0.0;
-    return true;
+// Reads the one value of a keyword's line into p, by the rules of every TSS
+// file (ReadOneValue). A value that does not evaluate leaves p as it was,
+// named with its keyword.
+bool ReadValue(const std::string& text, PropertyValue& p) {
+  double value = 0.0;
+  const std::size_t failures = EvalFailures();
+  if (!ReadOneValue(text, value)) {
+    const std::size_t equals = text.find('=');
+    if (EvalFailures() != failures && equals != std::string::npos)
+      ReportReaderError("Error: " + text.substr(0, equals) + " is not imported: its value \"" +
+                        text.substr(equals + 1) + "\" does not evaluate");
+    return false;
   }
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (*first == '+') ++first;
-  double parsed = 0.0;
-  const auto [end, ec] = std::from_chars(first, last, parsed);
-  if (ec != std::errc() || end != last) return false;
-  value = parsed;
+  p.value = value;
+  p.set = true;
   return true;
 }
 
@@ -75,15 +87,7 @@ void ReadScalarWithUnit(const std::string& text, const std::string& name, Proper
     p.unitText = rest;
     return;
   }
-  double value = 0.0;
-  if (!PlainNumber(rest, value)) {
-    // Dropping the value would leave the default in its place unseen.
-    ReportReaderError("Error: " + name + " value \"" + rest + "\" is not a number");
-    return;
-  }
-  p.value = value;
-  p.name = name;
-  p.set = true;
+  if (ReadValue(clean, p)) p.name = name;
 }
 
 void OnColor(tssMaterialData& m, const std::string& text) {
@@ -143,11 +147,7 @@ void OnVariableConductivity(tssMaterialData& m, const std::string& text) {
 }
 
 void ReadEvaluated(const std::string& text, const char* name, PropertyValue& p) {
-  std::string rest;
-  if (!ValueAfterEquals(WithoutBlanks(text), rest)) return;
-  p.value = EvalRealToken(rest, kTssValueDelimiterSet);
-  if (name != nullptr) p.name = name;
-  p.set = true;
+  if (ReadValue(WithoutBlanks(text), p) && name != nullptr) p.name = name;
 }
 
 void OnBetaCond(tssMaterialData& m, const std::string& t) {
@@ -215,9 +215,10 @@ const std::vector<MaterialHandler>& MaterialTable() {
       {"gamma_ctemp", OnGammaCtemp},
       {"gamma_ptime", OnGammaPtime, false, kNamed},
       {"gamma_tpress", OnGammaTpress, false, kNamed},
-      {"table_ctemp", OnTableDefinition},
-      {"table_ptime", OnTableDefinition, false, kNamed},
-      {"table_tpress", OnTableDefinition, false, kNamed},
+      // A record defines as many tables as it likes.
+      {"table_ctemp", OnTableDefinition, false, KeywordUse::kCarried, KeywordRepeat::kFree},
+      {"table_ptime", OnTableDefinition, false, kNamed, KeywordRepeat::kFree},
+      {"table_tpress", OnTableDefinition, false, kNamed, KeywordRepeat::kFree},
   };
   return table;
 }
@@ -280,24 +281,20 @@ const std::vector<OpticalHandler>& OpticalTable() {
 
 }  // namespace
 
-namespace {
-
-// Each keyword of a record's handler table with what the import does with it.
-template <typename Handlers>
-std::vector<std::pair<std::string, KeywordUse>> KeywordUses(const Handlers& table) {
-  std::vector<std::pair<std::string, KeywordUse>> keywords;
-  for (const auto& entry : table) keywords.emplace_back(entry.keyword, entry.use);
-  return keywords;
-}
-
-}  // namespace
-
 std::vector<std::pair<std::string, KeywordUse>> tssMaterial::Keywords() {
   return KeywordUses(MaterialTable());
 }
 
 std::vector<std::pair<std::string, KeywordUse>> tssOptical::Keywords() {
   return KeywordUses(OpticalTable());
+}
+
+std::vector<std::pair<std::string, KeywordRepeat>> tssMaterial::Repeats() {
+  return KeywordRepeats(MaterialTable());
+}
+
+std::vector<std::pair<std::string, KeywordRepeat>> tssOptical::Repeats() {
+  return KeywordRepeats(OpticalTable());
 }
 
 namespace {
@@ -355,8 +352,10 @@ int32_t tssMaterial::SetDefaults() {
   return 0;
 }
 
-int32_t tssMaterial::Parse(const std::vector<std::string>& lines) {
-  ApplyLines(MaterialTable(), MaterialParser(), "units_", lines, data_);
+int32_t tssMaterial::Parse(const std::vector<std::string>& lines) { return Parse(LineRange(lines)); }
+
+int32_t tssMaterial::Parse(LineRange lines) {
+  ApplyLines(MaterialTable(), MaterialParser(), lines, data_, "material", name_);
   return Register();
 }
 
@@ -370,8 +369,10 @@ int32_t tssMaterial::Register() {
   return 0;
 }
 
-int32_t tssOptical::Parse(const std::vector<std::string>& lines) {
-  ApplyLines(OpticalTable(), OpticalParser(), "v", lines, data_);
+int32_t tssOptical::Parse(const std::vector<std::string>& lines) { return Parse(LineRange(lines)); }
+
+int32_t tssOptical::Parse(LineRange lines) {
+  ApplyLines(OpticalTable(), OpticalParser(), lines, data_, "optical property", name_);
   return Register();
 }
 

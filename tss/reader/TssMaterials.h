@@ -76,6 +76,7 @@ class tssMaterial {
   // Applies the record's lines; 0, or 1 when its beta ptime table cannot be
   // bound (the record is then discarded).
   int32_t Parse(const std::vector<std::string>& lines);
+  int32_t Parse(LineRange lines);
   int32_t Register();
 
   int32_t GetId() const { return id_; }
@@ -89,6 +90,8 @@ class tssMaterial {
   // Every keyword of a material record, in table order, with what the import
   // does with its value.
   static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+  // Every keyword with what a second occurrence in one record does.
+  static std::vector<std::pair<std::string, KeywordRepeat>> Repeats();
 
  private:
   int32_t id_;
@@ -111,6 +114,7 @@ class tssOptical {
 
   // Applies the record's lines (blanks already removed); returns 0.
   int32_t Parse(const std::vector<std::string>& lines);
+  int32_t Parse(LineRange lines);
   int32_t Register() { return 0; }
 
   int32_t GetId() const { return id_; }
@@ -123,6 +127,8 @@ class tssOptical {
   // Every keyword of an optical record, in table order, with what the import
   // does with its value.
   static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+  // Every keyword with what a second occurrence in one record does.
+  static std::vector<std::pair<std::string, KeywordRepeat>> Repeats();
 
  private:
   int32_t id_;

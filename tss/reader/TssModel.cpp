@@ -233,7 +233,10 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
     TruncateAt(line, '#');
     if (line.empty()) continue;
     TokenCursor words(line);
-    const std::string_view first = words.Next(kTssWordDelimiterSet);
+    std::string_view first = words.Next(kTssWordDelimiterSet);
+    // Tabs before the first word indent it, as blanks do: a header written
+    // after a tab is a header.
+    while (!first.empty() && first.front() == '\t') first.remove_prefix(1);
     const int32_t lineKind = headerKind(first);
     const int32_t brokenKind =
         lineKind < 0 ? TabBrokenHeaderKind(headerKind, first, line, broken) : -1;
@@ -282,7 +285,7 @@ void ReadRecords(std::istream& in, HeaderKind headerKind, Preamble preamble, boo
 // nothing.
 void ReadHeaderRecords(
     std::istream& in, const char* header, const char* otherHeader, bool removeBlanks,
-    const std::function<void(const std::string&, const std::vector<std::string>&)>& add) {
+    const std::function<void(const std::string&, LineRange)>& add) {
   ReadRecords(
       in,
       [header, otherHeader](std::string_view word) {
@@ -290,7 +293,7 @@ void ReadHeaderRecords(
       },
       [](std::string_view, TokenCursor&) {}, removeBlanks, false, [](const std::string&) {},
       [&add](int32_t, const std::string& name, LineRange lines) {
-        add(name, std::vector<std::string>(lines.begin(), lines.end()));
+        add(name, lines);
         return true;
       },
       [](int32_t, const std::string&) {});
@@ -303,8 +306,7 @@ void ReadHeaderRecords(
 // first one stays).
 template <class Record>
 void AppendParsed(std::vector<Record>& list, std::unordered_set<std::string>& names,
-                  const char* kind, const std::string& name,
-                  const std::vector<std::string>& lines) {
+                  const char* kind, const std::string& name, LineRange lines) {
   std::string lower = name;
   ToLower(lower);
   if (names.count(lower) != 0) {
@@ -397,9 +399,11 @@ struct tssAssembly::Access {
 tssAssembly::tssAssembly(const std::string& name) : id_(NextAssemblyId()), name_(name) {}
 
 std::vector<std::pair<std::string, KeywordUse>> tssAssembly::Keywords() {
-  std::vector<std::pair<std::string, KeywordUse>> keywords;
-  for (const auto& entry : Access::Table()) keywords.emplace_back(entry.keyword, entry.use);
-  return keywords;
+  return KeywordUses(Access::Table());
+}
+
+std::vector<std::pair<std::string, KeywordRepeat>> tssAssembly::Repeats() {
+  return KeywordRepeats(Access::Table());
 }
 
 void tssAssembly::SetParent(int32_t, const std::string&, int32_t unitsCode) {
@@ -412,7 +416,12 @@ int32_t tssAssembly::Parse(const std::vector<std::string>& lines) {
 
 int32_t tssAssembly::Parse(LineRange lines) {
   KeywordScratch scratch;
-  DispatchLines(Access::Table(), Access::LineParser(), *this, lines, scratch, true);
+  KeywordOccurrences seen;
+  seen.kind = "assembly";
+  seen.name = &name_;
+  const std::size_t failures = EvalFailures();
+  DispatchLines(Access::Table(), Access::LineParser(), *this, lines, scratch, true, &seen);
+  valueFailed_ = EvalFailures() != failures;
   ScaleTranslations(translations_, unitsGiven_, unitsFactor_, parentUnits_);
   // An assembly without units of its own is in the units of the one around
   // it, and hands them on to what it holds, however deep.
@@ -587,6 +596,9 @@ void tssModel::CreatePrimitive(int32_t kind, const std::string& name, LineRange 
       context->refused = outer->refused;
     else if (assembly.Mirrored())
       context->refused = "its assembly \"" + assembly.GetName() + "\" is mirrored";
+    else if (assembly.ValueFailed())
+      context->refused =
+          "a value of its assembly \"" + assembly.GetName() + "\" does not evaluate";
     context->innermost = std::make_shared<AssemblyFrame>(AssemblyFrame{
         assembly.GetTranslations(), assembly.GetRotations(),
         outer != nullptr ? outer->innermost : std::shared_ptr<const AssemblyFrame>()});
@@ -647,7 +659,7 @@ int32_t tssModel::ReadMaterialFile(const char* path, Brenn::InputFile& in) {
 
 void tssModel::ReadMaterials(std::istream& in) {
   ReadHeaderRecords(in, "material", "edit/mat", false,
-                    [this](const std::string& name, const std::vector<std::string>& lines) {
+                    [this](const std::string& name, LineRange lines) {
                       AddMaterial(name, lines);
                     });
 }
@@ -665,12 +677,12 @@ int32_t tssModel::ReadOpticalFile(const char* path, Brenn::InputFile& in) {
 
 void tssModel::ReadOpticals(std::istream& in) {
   ReadHeaderRecords(in, "property", "edit/optic", true,
-                    [this](const std::string& name, const std::vector<std::string>& lines) {
+                    [this](const std::string& name, LineRange lines) {
                       AddOptical(name, lines);
                     });
 }
 
-void tssModel::AddMaterial(const std::string& name, const std::vector<std::string>& lines) {
+void tssModel::AddMaterial(const std::string& name, LineRange lines) {
   // A file record of the default material (a file this library wrote carries
   // it) takes the place of the default the read made itself.
   if (SameNoCase(name, kDefaultMaterialName)) {
@@ -685,7 +697,7 @@ void tssModel::AddMaterial(const std::string& name, const std::vector<std::strin
   AppendParsed(materials_, materialNames_, "material", name, lines);
 }
 
-void tssModel::AddOptical(const std::string& name, const std::vector<std::string>& lines) {
+void tssModel::AddOptical(const std::string& name, LineRange lines) {
   AppendParsed(opticals_, opticalNames_, "optical property", name, lines);
 }
 

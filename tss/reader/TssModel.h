@@ -71,12 +71,16 @@ class tssAssembly {
   // It holds a mirror keyword (reported): the reader does not mirror what it
   // holds.
   bool Mirrored() const { return mirrored_; }
+  // A value of the record did not evaluate: its placement is not known.
+  bool ValueFailed() const { return valueFailed_; }
   const PlacementSlots& GetRotations() const { return rotations_; }
   const PlacementSlots& GetTranslations() const { return translations_; }
 
   // Every keyword of an assembly record, in table order, with what the
   // reader does with its value.
   static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+  // Every keyword with what a second occurrence in one record does.
+  static std::vector<std::pair<std::string, KeywordRepeat>> Repeats();
 
   struct Access;
 
@@ -90,6 +94,7 @@ class tssAssembly {
   bool unitsGiven_ = false;
   bool unitsRefused_ = false;
   bool mirrored_ = false;
+  bool valueFailed_ = false;
   int32_t parentUnits_ = kUnitsMeters;
   PlacementSlots rotations_{};
   PlacementSlots translations_{};
@@ -128,8 +133,8 @@ class tssModel {
                        const std::vector<std::string>& lines);
   void CreatePrimitive(int32_t kind, const std::string& name, LineRange lines);
   void MakeUniqueName(std::string& name, int32_t number);
-  void AddMaterial(const std::string& name, const std::vector<std::string>& lines);
-  void AddOptical(const std::string& name, const std::vector<std::string>& lines);
+  void AddMaterial(const std::string& name, LineRange lines);
+  void AddOptical(const std::string& name, LineRange lines);
 
   // The kind code of a record keyword (any case), or -1.
   int32_t RecordKind(const std::string& word) const;

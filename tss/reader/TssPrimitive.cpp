@@ -58,6 +58,10 @@ struct Extras {
   // and that line.
   int32_t declaredPoints = -1;
   int32_t declaredPointsLine = 0;
+  // The number of each point (p1 is 1), kept once a point comes out of its
+  // place in the list: a later number before an earlier one, or a number given
+  // again. Empty while the points came as p1, p2, p3, ... in order.
+  std::vector<uint8_t> pointNumbers;
 };
 
 const Extras& NoExtras() {
@@ -238,10 +242,7 @@ void AppendReals(std::string_view text, std::vector<double>& out) {
   out.insert(out.end(), values.begin(), values.end());
 }
 
-void ReadReal(std::string_view text, double& out) {
-  std::string_view value;
-  if (AfterEquals(text, value)) out = EvalRealToken(value, kTssValueDelimiterSet);
-}
+void ReadReal(std::string_view text, double& out) { ReadOneValue(text, out); }
 
 void ReadInt(std::string_view text, int32_t& out) {
   std::string_view value;
@@ -397,8 +398,8 @@ void OnOptics(Impl& r, std::string_view text) {
   // One name serves both sides.
   if (count == 1) names.optics[count++] = names.optics[0];
   if (!left.empty())
-    ReportReaderError("Error: primitive \"" + r.name + "\" names more optical properties than " +
-                      "its two sides take (top " + names.optics[0] + ", bottom " +
+    ReportReaderError("Error: primitive \"" + r.name + "\" names more optical properties in its optics " +
+                      "lines than its two sides take (top " + names.optics[0] + ", bottom " +
                       names.optics[1] + "): " + left + " not imported");
 }
 
@@ -411,8 +412,10 @@ void OnThickness(Impl& r, std::string_view text) {
   std::string_view v;
   if (!AfterEquals(text, v)) return;
   r.thicknessGiven = true;
-  r.data.thickness = EvalRealToken(v, kTssValueDelimiterSet);
-  NameExtraValues(text, 1);
+  if (!ReadOneValue(text, r.data.thickness)) return;
+  if (r.data.thickness < 0)
+    ReportReaderWarning("Warning: primitive \"" + r.name + "\": " + std::string(Trimmed(text)) +
+                        " is below 0; the thickness is imported as written");
 }
 
 // A submodel gathers records for the thermal network: the host's primitives
@@ -466,10 +469,15 @@ void OnUnits(Impl& r, std::string_view text) {
 constexpr int32_t kTssMaxMeshCount = 10000;
 
 void ReadCount(Impl& r, std::string_view text, const char* keyword, int32_t& count) {
-  std::string_view v;
-  if (!AfterEquals(text, v)) return;
-  const int32_t n = EvalIntToken(v, kTssValueDelimiterSet);
-  NameExtraValues(text, 1);
+  double value = 0.0;
+  if (!ReadOneValue(text, value)) return;
+  if (!(value > -2147483648.0 && value < 2147483648.0)) value = kTssMaxMeshCount + 1.0;
+  const int32_t n = static_cast<int32_t>(std::trunc(value));
+  // A count of divisions is a whole number: a fraction is cut, and said.
+  if (value != std::trunc(value) && n > 0 && n <= kTssMaxMeshCount)
+    ReportReaderError("Error: primitive \"" + r.name + "\": " + std::string(Trimmed(text)) +
+                      " is not a whole number of divisions; it is read as " +
+                      std::to_string(n));
   if (n > kTssMaxMeshCount) {
     // A count no host can mesh: refused like a count below 1.
     ReportReaderError(std::string(" Error : ") + keyword + " for primitive \"" + r.name + "\" > " +
@@ -507,8 +515,53 @@ void OnPoint(Impl& r, std::string_view text) {
     ReportReaderWarning(" TSSx warning: bad point specification");
     return;
   }
-  if (r.data.points.empty()) r.data.points.reserve(4);
-  r.data.points.emplace_back(values[0], values[1], values[2]);
+  // The keyword is p1 to p20: each point takes the place its number gives.
+  int number = 0;
+  for (std::size_t i = 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    number = 10 * number + (text[i] - '0');
+  std::vector<CPoint>& points = r.data.points;
+  const CPoint point(values[0], values[1], values[2]);
+  if (!r.extras.Present() || r.extras.Get().pointNumbers.empty()) {
+    if (static_cast<std::size_t>(number) == points.size() + 1) {
+      if (points.empty()) points.reserve(4);
+      points.push_back(point);
+      return;
+    }
+    // Out of its place: from here on every point keeps its number.
+    std::vector<uint8_t>& numbers = r.More().pointNumbers;
+    for (std::size_t i = 0; i < points.size(); ++i) numbers.push_back(static_cast<uint8_t>(i + 1));
+  }
+  std::vector<uint8_t>& numbers = r.More().pointNumbers;
+  // A number given again takes the place of the first (named as a keyword
+  // given twice); otherwise the point goes in before the first higher number.
+  std::size_t at = 0;
+  while (at < numbers.size() && numbers[at] < number) ++at;
+  if (at < numbers.size() && numbers[at] == number) {
+    points[at] = point;
+    return;
+  }
+  points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), point);
+  numbers.insert(numbers.begin() + static_cast<std::ptrdiff_t>(at), static_cast<uint8_t>(number));
+}
+
+// Names a record whose point numbers leave a gap (p1, p2, p4): its points are
+// taken in the order of their numbers, which may not be the shape meant.
+void NamePointGaps(const Impl& r) {
+  const std::vector<uint8_t>& numbers = r.extras.Get().pointNumbers;
+  bool gap = false;
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    gap = gap || static_cast<std::size_t>(numbers[i]) != i + 1;
+  if (!gap) return;
+  std::string given;
+  for (const uint8_t n : numbers) given.append(given.empty() ? "p" : ", p").append(std::to_string(n));
+  std::string missing;
+  for (std::size_t n = 1, i = 0; n < static_cast<std::size_t>(numbers.back()); ++n) {
+    while (i < numbers.size() && static_cast<std::size_t>(numbers[i]) < n) ++i;
+    if (i < numbers.size() && static_cast<std::size_t>(numbers[i]) == n) continue;
+    missing.append(missing.empty() ? "p" : ", p").append(std::to_string(n));
+  }
+  ReportReaderError("Error: primitive \"" + r.name + "\" gives no " + missing + " (its points are " +
+                    given + "); its points are taken in the order of their numbers");
 }
 
 void OnParam(Impl& r, std::string_view text) {
@@ -600,13 +653,13 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
         {"submodel", OnSubmodel, false, KeywordUse::kNamed},
         {"include", OnInclude, false, KeywordUse::kNamed},
         {"initial_id", OnInitialId, false, KeywordUse::kNamed},
-        {"node_ids", OnNodeIds, false, KeywordUse::kNamed},
-        {"node_add", OnNodeIds, false, KeywordUse::kNamed},
+        {"node_ids", OnNodeIds, false, KeywordUse::kNamed, KeywordRepeat::kAppends},
+        {"node_add", OnNodeIds, false, KeywordUse::kNamed, KeywordRepeat::kFree},
         {"iconductor", OnIconductor, false, KeywordUse::kNamed},
         {"tx", OnTranslation},       {"ty", OnTranslation},
         {"tz", OnTranslation},       {"rot1", OnRotation},
         {"rot2", OnRotation},        {"rot3", OnRotation},
-        {"optics", OnOptics, true},  {"material", OnMaterial, true},
+        {"optics", OnOptics, true, KeywordUse::kCarried, KeywordRepeat::kFree},  {"material", OnMaterial, true},
         {"thickness", OnThickness},  {"initial_temp", OnInitialTempNamed, false, KeywordUse::kNamed},
         {"color", OnColor, true, KeywordUse::kNamed},    {"units", OnUnits},
         {"nbeta", OnNbeta},          {"ngamma", OnNgamma},
@@ -614,13 +667,17 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
     };
     for (int i = 1; i <= 20; ++i) t.push_back({"p" + std::to_string(i), OnPoint});
     const std::vector<KeywordHandler<Impl, std::string_view>> tail = {
-        {"param", OnParam},
-        {"beta_boundaries", OnBetaBoundaries},
-        {"beta_add", OnBetaBoundaries},
-        {"gamma_boundaries", OnGammaBoundaries},
-        {"gamma_add", OnGammaAdd},
-        {"theta_boundaries", OnThetaBoundaries},
-        {"theta_add", OnThetaBoundaries},
+        // A param list may go on over several lines.
+        {"param", OnParam, false, KeywordUse::kCarried, KeywordRepeat::kFree},
+        {"beta_boundaries", OnBetaBoundaries, false, KeywordUse::kCarried,
+         KeywordRepeat::kAppends},
+        {"beta_add", OnBetaBoundaries, false, KeywordUse::kCarried, KeywordRepeat::kFree},
+        {"gamma_boundaries", OnGammaBoundaries, false, KeywordUse::kCarried,
+         KeywordRepeat::kAppends},
+        {"gamma_add", OnGammaAdd, false, KeywordUse::kCarried, KeywordRepeat::kFree},
+        {"theta_boundaries", OnThetaBoundaries, false, KeywordUse::kCarried,
+         KeywordRepeat::kAppends},
+        {"theta_add", OnThetaBoundaries, false, KeywordUse::kCarried, KeywordRepeat::kFree},
         // A polygon's count of points ("n= 5"), which its points give.
         {"n=", OnPointCount},
     };
@@ -631,9 +688,11 @@ const std::vector<KeywordHandler<Impl, std::string_view>>& Impl::Table() {
 }
 
 std::vector<std::pair<std::string, KeywordUse>> tssPrimitive::Keywords() {
-  std::vector<std::pair<std::string, KeywordUse>> keywords;
-  for (const auto& entry : Impl::Table()) keywords.emplace_back(entry.keyword, entry.use);
-  return keywords;
+  return KeywordUses(Impl::Table());
+}
+
+std::vector<std::pair<std::string, KeywordRepeat>> tssPrimitive::Repeats() {
+  return KeywordRepeats(Impl::Table());
 }
 
 int32_t tssPrimitive::GetCountLine(std::size_t direction) const {
@@ -680,11 +739,25 @@ int32_t tssPrimitive::ProcessLines(LineRange lines) {
   Impl& r = *pimpl_;
   // Reused from record to record: a record's lines are cut without allocating.
   static thread_local KeywordScratch scratch;
+  static thread_local KeywordOccurrences seen;
   // Nothing is left of an edit that an exception cut short.
   CurrentNamesEdit().editing = false;
+  seen.kind = "primitive";
+  seen.name = &r.name;
+  const std::size_t failures = EvalFailures();
   // An unsupported record (type 0) is read for its messages about values only.
-  DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch, r.type != 0);
+  DispatchLines(Impl::Table(), Impl::LineParser(), r, lines, scratch, r.type != 0,
+                r.type != 0 ? &seen : nullptr);
+  seen.name = nullptr;
   r.FinishNames();
+  if (r.type != 0 && EvalFailures() != failures) {
+    // A value that does not evaluate would be imported as 0: the record is
+    // left out, and the closing line counts it.
+    ReportReaderError("Error: primitive \"" + r.name +
+                      "\" is not imported: a value of it does not evaluate (named above)");
+    r.refused = true;
+  }
+  if (r.type != 0 && r.extras.Present() && !r.extras.Get().pointNumbers.empty()) NamePointGaps(r);
   PlacementSlots translations = r.data.translations.Unpack();
   ScaleTranslations(translations, r.unitsGiven, r.unitsFactor, r.Assembly().unitsCode);
   // A record without units of its own is in the units of the assembly around

@@ -148,6 +148,8 @@ class tssPrimitive {
   // Every keyword of a primitive record, in the order its handlers are
   // offered a part, with what the record does with its value.
   static std::vector<std::pair<std::string, KeywordUse>> Keywords();
+  // Every keyword with what a second occurrence in one record does.
+  static std::vector<std::pair<std::string, KeywordRepeat>> Repeats();
   void AddOpticsId(int32_t id);
   // Precondition: exactly two ids were added and index is 0 or 1; throws
   // Brenn::Invariant otherwise.

@@ -113,6 +113,31 @@ void LogNotCarried(const char* kind, const std::string& name,
       name.c_str(), list.c_str(), values.size() == 1 ? "it" : "them"));
 }
 
+// The specular fraction written for a side: the specular reflectivity over
+// what absorption (or emission) and transmission leave. TSS holds a fraction
+// from 0 to 1: a set whose reflectance is used up, or whose specular part
+// exceeds it, is written at the nearest fraction it holds, and said.
+double SpecularFraction(double specular, double rest, const char* keyword, const char* spectrum,
+                        const std::string& name) {
+  const double fraction = rest > 1e-9 ? specular / rest : 0.0;
+  double written = fraction;
+  if (!(written >= 0.0)) written = 0.0;
+  if (written > 1.0) written = 1.0;
+  if (rest > 1e-9 && written == fraction) return written;
+  if (rest <= 1e-9 && specular == 0.0) return 0.0;
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: optical property %s: its %s specular reflectivity %g is %s of the reflectance "
+      "%g its absorptivity and transmissivity leave; %s is written as %g\n",
+      name.c_str(), spectrum, specular,
+      rest <= 1e-9 ? "no fraction" : "outside 0 to 1 as a fraction", rest, keyword, written));
+  return written;
+}
+
+// The material values a TSS material record has no line for.
+const char* const kMaterialValuesNotCarried[] = {
+    "LatentHeat",     "PhaseTemp",      "PhaseTempRange",    "PhaseSpecificHeat", "IrScatterCoeff",
+    "IrExtinctCoeff", "SolarScatterCoeff", "SolarExtinctCoeff", "ElecResist",     "ThermalExpansion"};
+
 }  // namespace
 
 tssExporter::tssExporter()
@@ -439,6 +464,13 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
         out << "   " << kKeys[axis] << " = \"" << k[axis] << "\"\n";
     }
     out << "\n";
+    std::vector<std::string> notCarried;
+    for (const char* key : kMaterialValuesNotCarried) {
+      if (!it.PropExists(key)) continue;
+      const int kind = it.GetPropertyKind(key);
+      if (kind == 2 || (kind == 1 && it.GetD(key) != 0)) notCarried.push_back(key);
+    }
+    LogNotCarried("material", it.Name(), notCarried);
     materialNames_.emplace(it.Id(), name);
     ++written;
   }
@@ -497,11 +529,13 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     out << "property " << name << "\n"
         << "   ir_eps = \"" << eIr << "\"\n"
         << "   ir_trans = \"" << tIr << "\"\n"
-        << "   ir_spec = \"" << (irRest != 0 ? sIr / irRest : 0.0) << "\"\n"
+        << "   ir_spec = \"" << SpecularFraction(sIr, irRest, "ir_spec", "infrared", it.Name())
+        << "\"\n"
         << "   sol_eps = \"" << aSol << "\"\n"
         << "   sol_trans = \"" << tSol << "\"\n"
         << "   sol_refract = \"" << n << "\"\n"
-        << "   sol_spec = \"" << (solRest != 0 ? sSol / solRest : 0.0) << "\"\n\n";
+        << "   sol_spec = \"" << SpecularFraction(sSol, solRest, "sol_spec", "solar", it.Name())
+        << "\"\n\n";
     LogNotCarried("optical property", it.Name(), notCarried);
     opticalNames_.emplace(it.Id(), name);
     ++written;

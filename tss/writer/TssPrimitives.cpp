@@ -379,6 +379,13 @@ void tssExporter::WritePrismAssembly(TextSink& out, FeModel& fe, ElementIterator
   const CVector h = Minus(b, e);
   const CVector eh = Plus(e, h), dh = Plus(d, h), ch = Plus(c, h);
   const int n4 = a.I(kN4);
+  // TSS has no prism: what is written, and what comes back, is five faces.
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: primitive %s: TSS has no prism; it is written as the assembly %s of five faces "
+      "(three quadrilaterals %s.1 to %s.3 and two triangles %s.4, %s.5), which an import "
+      "brings back as five primitives\n",
+      it.CollectorName().c_str(), name.c_str(), name.c_str(), name.c_str(), name.c_str(),
+      name.c_str()));
   out << "\nassembly " << name << "\n";
   WriteTransform(out, placement);
   WriteFace(out, fe, it, name + ".1", {e, d, dh, eh}, a.I(kN1), n4);

@@ -111,10 +111,10 @@ TEST_F(RadiationRecordsTest, TssOpticalNamesPastTheSidesAreNamed) {
     Import("TSS", geometry, inches, {"--mat", materials, "--opt", opticals});
     const std::string log = Log();
     for (const std::string& line :
-         {geometry + ":6: Error: primitive \"three\" names more optical properties than its two "
-                     "sides take (top white, bottom black): grey not imported\n",
-          geometry + ":13: Error: primitive \"again\" names more optical properties than its two "
-                     "sides take (top white, bottom black): grey not imported\n",
+         {geometry + ":6: Error: primitive \"three\" names more optical properties in its "
+                     "optics lines than its two sides take (top white, bottom black): grey not imported\n",
+          geometry + ":13: Error: primitive \"again\" names more optical properties in its "
+                     "optics lines than its two sides take (top white, bottom black): grey not imported\n",
           geometry + ":20: Error: primitive \"solid\" is a solid, which has one optical "
                      "property (white): its second, black, is not imported\n"})
       EXPECT_THAT(log, HasSubstr(line)) << log;

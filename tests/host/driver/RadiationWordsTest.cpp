@@ -192,10 +192,11 @@ TEST_F(RadiationWordsTest, TssQuotedValuesSidesAndMissingLines) {
         << log;
     EXPECT_THAT(log, HasSubstr(geometry + ":10: Error: Syntax error in the value \"1+\" at its "
                                           "end\n"));
-    EXPECT_THAT(log, HasSubstr(geometry + ":8: Warning: primitive \"bare\" has no thickness line "
-                                          "(its thickness is 0), no active line (both its sides "
-                                          "are active), no material line (it has no material), "
-                                          "no optics line (it has no optical properties)\n"));
+    // A value that does not evaluate leaves its primitive out, counted by
+    // the closing line.
+    EXPECT_THAT(log, HasSubstr(geometry + ":8: Error: primitive \"bare\" is not imported: a value "
+                                          "of it does not evaluate (named above)\n"));
+    EXPECT_THAT(log, HasSubstr("Error: 1 of 2 primitives of " + geometry + " were not imported"));
     EXPECT_THAT(log, Not(HasSubstr("primitive \"plate\" has no")));
     EXPECT_THAT(log, HasSubstr(kPartialLine));
     const State back = Back();

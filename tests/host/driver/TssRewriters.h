@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Rewrite {
   // default, a second optical name equal to the first): the same model,
   // though the log may say more.
   bool restates = false;
+  // A spelling no TSS file means a number by (a Fortran exponent, a decimal
+  // comma, text after the number): the import names it at its line (or at
+  // its record's header line) with its keyword.
+  bool mustName = false;
   std::size_t line = 0;    // the line rewritten (from 1)
   std::size_t record = 0;  // the header line of its record; 0 before the first
 };
@@ -115,20 +120,45 @@ inline bool GivesDefault(const std::string& content) {
   return false;
 }
 
-// Other spellings of the same number.
-inline std::vector<std::string> NumberForms(const std::string& number) {
-  std::vector<std::string> forms;
-  const bool fraction = number.find_first_of(".eE") != std::string::npos;
-  if (!fraction) {
-    forms.push_back(number + ".0");
-    forms.push_back(number + "e0");
-  } else if (number.find_first_of("eE") == std::string::npos) {
-    forms.push_back(number + "0");
+// Other spellings of a number: the table of number forms. Those that keep
+// its value (a sign, a leading or trailing point, an e or E exponent, all
+// digits) and those no TSS file means it by (mustName: a d or D exponent, a
+// decimal comma, text after the number).
+struct NumberForm {
+  std::string text;
+  bool keepsValue;
+};
+
+inline std::vector<NumberForm> NumberForms(const std::string& number) {
+  std::vector<NumberForm> forms;
+  const bool exponent = number.find_first_of("eE") != std::string::npos;
+  const bool fraction = number.find('.') != std::string::npos;
+  const std::size_t digits = number[0] == '-' || number[0] == '+' ? 1 : 0;
+  if (!fraction && !exponent) {
+    forms.push_back({number + ".0", true});
+    forms.push_back({number + ".", true});
+    forms.push_back({number + "e0", true});
+    forms.push_back({number + "E0", true});
+    forms.push_back({number + "D0", false});
+    forms.push_back({number + "d0", false});
+  } else if (!exponent) {
+    forms.push_back({number + "0", true});
+    if (number.compare(digits, 2, "0.") == 0)
+      forms.push_back({number.substr(0, digits) + number.substr(digits + 1), true});
+    // The comma where the point stands.
+    std::string comma = number;
+    comma[comma.find('.')] = ',';
+    if (comma.back() != ',') forms.push_back({comma, false});
+  } else {
+    std::string fortran = number;
+    fortran[fortran.find_first_of("eE")] = 'D';
+    forms.push_back({fortran, false});
   }
   char exact[40];
   std::snprintf(exact, sizeof exact, "%.17e", std::strtod(number.c_str(), nullptr));
-  if (exact != number) forms.push_back(exact);
-  if (number[0] != '-' && number[0] != '+') forms.push_back("+" + number);
+  if (exact != number) forms.push_back({exact, true});
+  if (number[0] != '-' && number[0] != '+') forms.push_back({"+" + number, true});
+  forms.push_back({number + "mm", false});
   return forms;
 }
 
@@ -142,6 +172,7 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
     return changed.Join();
   };
   std::size_t record = 0;
+  std::set<std::string> numberFields;
   static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)");
   for (std::size_t i = 0; i < n; ++i) {
     const std::string& line = lines.body[i];
@@ -215,7 +246,12 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       longer.insert(tail.end, "," + content.substr(tail.begin, tail.end - tail.begin));
       out.push_back({"list lengthened" + where, with(i, longer), false});
     }
-    // Each number in its other forms.
+    // Each number in its other forms: the table of forms over every numeric
+    // field of the file, each keyword's first line (and the first line of
+    // numbers that goes on a table), which is where a reader's rule for that
+    // field shows.
+    const std::string field = Continuation(content) ? "" : Folded(content.substr(0, equals));
+    if (!numberFields.insert(field).second) continue;
     const std::size_t from = Continuation(content) ? 0 : equals + 1;
     const std::string values = content.substr(from);
     for (auto it = std::sregex_iterator(values.begin(), values.end(), number);
@@ -228,10 +264,13 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       };
       if (at > 0 && !delimiter(content[at - 1])) continue;
       if (at + found.size() < content.size() && !delimiter(content[at + found.size()])) continue;
-      for (const std::string& form : NumberForms(found)) {
+      for (const NumberForm& form : NumberForms(found)) {
         std::string spelled = line;
-        spelled.replace(at, found.size(), form);
-        out.push_back({"number " + found + " as " + form + where, with(i, spelled), true});
+        spelled.replace(at, found.size(), form.text);
+        Rewrite rewrite{"number " + found + " as " + form.text + where, with(i, spelled),
+                        form.keepsValue};
+        rewrite.mustName = !form.keepsValue;
+        out.push_back(std::move(rewrite));
       }
     }
   }

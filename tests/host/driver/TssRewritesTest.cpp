@@ -12,8 +12,10 @@
 //   deleted, a list lengthened, a record copied under its own name, a
 //   keyword's case or a number's spelling changed) arrive as the rewrite
 //   means: a rewrite that keeps the meaning gives the same model with the
-//   same closing line, and one that changes it changes the model or is named
-//   in the log.
+//   same closing line, a number in a form no TSS file means (a Fortran
+//   exponent, a decimal comma, text after it) is named at its line, and a
+//   rewrite that changes the meaning changes the model or is named in the
+//   log.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -115,8 +118,69 @@ class TssImports {
     return in;
   }
 
+  // One import of many: text in place of the file rewritten (the geometry
+  // file or a material or optical file beside it), in a host of its own.
+  struct Job {
+    std::string text;
+    std::string rewritten;
+    std::string geometry;
+    bool english = false;
+    // The companion files by kind ("mat", "opt"); empty: those beside the
+    // geometry file.
+    std::vector<std::string> companions;
+  };
+
+  // The imports of the jobs, four at once: an import's cost is mostly that of
+  // starting a sanitized vornhost, so the imports of a walk run side by side.
+  std::vector<Imported> ImportAll(const std::vector<Job>& jobs) {
+    constexpr std::size_t kAtOnce = 4;
+    std::vector<Imported> done(jobs.size());
+    for (std::size_t first = 0; first < jobs.size(); first += kAtOnce) {
+      const std::size_t last = std::min(jobs.size(), first + kAtOnce);
+      std::vector<ScratchDirectory::Running> running;
+      for (std::size_t i = first; i < last; ++i) {
+        const Job& job = jobs[i];
+        const std::string folder = dir_.File("job" + std::to_string(i - first));
+        std::filesystem::create_directories(folder);
+        const std::string file =
+            folder + "/" + std::filesystem::path(job.rewritten).filename().string();
+        std::ofstream(file, std::ios::binary) << job.text;
+        const std::string saved = folder + "/saved.xml";
+        std::filesystem::remove(saved);
+        std::vector<std::string> words = {"--save",     saved, "import", "--type", "6",
+                                          "--rad-type", "TSS", "--file",
+                                          job.rewritten == job.geometry ? file : job.geometry};
+        std::vector<std::string> companions =
+            job.companions.empty() ? Companions(job.geometry) : job.companions;
+        for (std::string& word : companions)
+          if (word == job.rewritten) word = file;
+        words.insert(words.end(), companions.begin(), companions.end());
+        if (job.english) words = vornhost_test::InEnglishHost(words, folder);
+        running.push_back(dir_.Start(words, CleanEnvironment({}), std::to_string(i - first), folder));
+      }
+      for (std::size_t i = first; i < last; ++i) {
+        done[i].outcome = ScratchDirectory::Wait(running[i - first]);
+        done[i].model =
+            ModelOf(ReadFile(dir_.File("job" + std::to_string(i - first)) + "/saved.xml"));
+      }
+    }
+    return done;
+  }
+
   ScratchDirectory dir_;
 };
+
+// The lines of the output, each with the text it names: a message that names
+// name's line (name:line: ...).
+std::vector<std::string> MessagesAt(const std::string& out, const std::string& name,
+                                    std::size_t line) {
+  std::vector<std::string> messages;
+  const std::string at = name + ":" + std::to_string(line) + ": ";
+  for (std::size_t found = out.find(at); found != std::string::npos;
+       found = out.find(at, found + 1))
+    messages.push_back(out.substr(found, out.find('\n', found) - found));
+  return messages;
+}
 
 // ---------------------------------------------------------------------------
 // The keyword tables
@@ -146,6 +210,74 @@ bool WalkedIn(std::size_t place, bool english) { return (place % 2 == 1) == engl
 
 class TssKeywordTableTest : public TssImports, public ::testing::TestWithParam<bool> {};
 
+// A keyword's line written with the keyword lengthened ("tx" as "tx_offset"):
+// a longer word that begins with a keyword is no keyword. Empty for a keyword
+// that does not end in a letter or digit ("density,", "n=").
+std::string Lengthened(const std::string& line, const std::string& keyword) {
+  if (keyword.empty() || !std::isalnum(static_cast<unsigned char>(keyword.back())))
+    return std::string();
+  std::string folded = line;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::size_t at = folded.find(keyword);
+  if (at == std::string::npos) return std::string();
+  std::string longer = line;
+  longer.insert(at + keyword.size(), "_offset");
+  return longer;
+}
+
+// What the walks of a keyword table check, for one keyword at its first line
+// of a fixture: deleted, the line changes the host's model or a message names
+// the keyword (at that line, or at its record's header); a keyword the table
+// marks as not carried is named; given twice, a message names it given a
+// second time (unless the keyword is one that repeats); lengthened into a
+// longer word, the host's model is the one without the line and the word is
+// named at its line.
+struct KeywordWalk {
+  std::string keyword;
+  Brenn::KeywordUse use;
+  Brenn::KeywordRepeat repeat;
+  std::size_t line;    // from 1
+  std::size_t record;  // the header line of its record
+  bool lengthened;     // a lengthened line was imported
+};
+
+void CheckWalk(const KeywordWalk& w, const std::string& name, const Imported& whole,
+               const Imported& deleted, const Imported& twice, const Imported& longer) {
+  SCOPED_TRACE(w.keyword + " at line " + std::to_string(w.line));
+  const auto namedBy = [&w, &name](const std::string& out, std::size_t line,
+                                   const std::string& also) {
+    for (const std::string& message : MessagesAt(out, name, line))
+      if (message.find(w.keyword) != std::string::npos &&
+          message.find(also) != std::string::npos &&
+          message.find("matches no keyword") == std::string::npos)
+        return true;
+    return false;
+  };
+  const bool named = namedBy(whole.outcome.out, w.line, "") ||
+                     (w.record != 0 && namedBy(whole.outcome.out, w.record, "")) ||
+                     namedBy(deleted.outcome.out, w.record, "");
+  EXPECT_TRUE(deleted.model != whole.model || named)
+      << "deleted, neither carried nor named\n" << deleted.outcome.out;
+  if (w.use == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
+  if (w.repeat != Brenn::KeywordRepeat::kFree)
+    EXPECT_TRUE(namedBy(twice.outcome.out, w.line + 1, "a second time"))
+        << "given twice, not named\n" << twice.outcome.out;
+  if (w.lengthened) {
+    EXPECT_EQ(deleted.model, longer.model) << longer.outcome.out;
+    bool unread = false;
+    for (const std::string& message : MessagesAt(longer.outcome.out, name, w.line))
+      unread = unread || message.find(w.keyword + "_offset") != std::string::npos;
+    EXPECT_TRUE(unread) << "lengthened, not named\n" << longer.outcome.out;
+  }
+}
+
+// The record header above line i (from 0), as a line number from 1; 0 for none.
+std::size_t RecordOf(const tss_rewrite::Lines& lines, std::size_t i) {
+  for (std::size_t k = i + 1; k-- > 0;)
+    if (tss_rewrite::Header(tss_rewrite::Content(lines.body[k]))) return k + 1;
+  return 0;
+}
+
 TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   const bool english = GetParam();
   const std::string geometry = kKeywords + "/keywords.tss";
@@ -155,6 +287,9 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   std::set<std::string> table;
   std::vector<std::pair<std::string, Brenn::KeywordUse>> all = Brenn::tssPrimitive::Keywords();
   for (const auto& entry : Brenn::tssAssembly::Keywords()) all.push_back(entry);
+  std::vector<std::pair<std::string, Brenn::KeywordRepeat>> repeats =
+      Brenn::tssPrimitive::Repeats();
+  for (const auto& entry : Brenn::tssAssembly::Repeats()) repeats.push_back(entry);
   for (const auto& entry : all) table.insert(Stripped(entry.first));
   // Every keyword line of the fixture is one of the tables' keywords: a
   // keyword dropped from a table is found here.
@@ -167,8 +302,8 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
   }
   for (const std::string& keyword : table) EXPECT_EQ(1u, held.count(keyword)) << keyword;
 
-  const Imported whole = Import(text, geometry, english);
-  ASSERT_FALSE(whole.model.empty()) << whole.outcome.out << whole.outcome.err;
+  std::vector<Job> jobs = {{text, geometry, geometry, english, {}}};
+  std::vector<KeywordWalk> walks;
   // Each keyword at its first line, in the host its place in the tables
   // gives it.
   std::set<std::string> tried;
@@ -178,27 +313,21 @@ TEST_P(TssKeywordTableTest, EveryKeywordReachesTheHostOrIsNamed) {
     std::size_t place = 0;
     while (place < all.size() && Stripped(all[place].first) != keyword) ++place;
     if (!WalkedIn(place, english)) continue;
-    SCOPED_TRACE(keyword + " at line " + std::to_string(i + 1));
-    // Named: a message of the whole file's import at that line names it.
-    const std::string at = "keywords.tss:" + std::to_string(i + 1) + ": ";
-    bool named = false;
-    for (std::size_t found = whole.outcome.out.find(at); found != std::string::npos;
-         found = whole.outcome.out.find(at, found + 1)) {
-      const std::string message =
-          whole.outcome.out.substr(found, whole.outcome.out.find('\n', found) - found);
-      named = named || (message.find(keyword) != std::string::npos &&
-                        message.find("matches no keyword") == std::string::npos);
-    }
-    tss_rewrite::Lines without = lines;
+    tss_rewrite::Lines without = lines, twice = lines, longer = lines;
     without.body.erase(without.body.begin() + static_cast<long>(i));
-    const Imported less = Import(without.Join(), geometry, english);
-    const bool changed = less.model != whole.model;
-    EXPECT_TRUE(changed || named) << "neither carried nor named";
-    // A keyword the table marks as not carried is named.
-    for (const auto& entry : all)
-      if (entry.first == keyword && entry.second == Brenn::KeywordUse::kNamed)
-        EXPECT_TRUE(named) << whole.outcome.out;
+    twice.body.insert(twice.body.begin() + static_cast<long>(i) + 1, lines.body[i]);
+    longer.body[i] = Lengthened(lines.body[i], keyword);
+    const bool lengthened = !longer.body[i].empty();
+    walks.push_back({keyword, all[place].second, repeats[place].second, i + 1, RecordOf(lines, i),
+                     lengthened});
+    for (const tss_rewrite::Lines* variant : {&without, &twice, &longer})
+      jobs.push_back({variant->Join(), geometry, geometry, english, {}});
   }
+  const std::vector<Imported> done = ImportAll(jobs);
+  ASSERT_FALSE(done[0].model.empty()) << done[0].outcome.out << done[0].outcome.err;
+  for (std::size_t k = 0; k < walks.size(); ++k)
+    CheckWalk(walks[k], "keywords.tss", done[0], done[1 + 3 * k], done[2 + 3 * k],
+              done[3 + 3 * k]);
 }
 
 // The keyword a line of a material or optical file holds: of the table's
@@ -220,13 +349,12 @@ std::string TableKeyword(const std::string& line,
   return best;
 }
 
-// The material and optical files' keywords the same way: each at its first
-// line of the keyword fixture's file of that kind, whose import without that
-// line differs, or whose whole import names it (the messages about these
-// files name the file and the record).
+// The material and optical files' keywords the same way, each at its first
+// line of the keyword fixture's file of that kind.
 struct CompanionFile {
   const char* extension;  // "mat" or "opt"
   std::vector<std::pair<std::string, Brenn::KeywordUse>> (*keywords)();
+  std::vector<std::pair<std::string, Brenn::KeywordRepeat>> (*repeats)();
 };
 
 class TssCompanionKeywordTest : public TssImports,
@@ -240,26 +368,10 @@ TEST_P(TssCompanionKeywordTest, EveryKeywordReachesTheHostOrIsNamed) {
   const std::string name = std::string("keywords.") + kind.extension;
   const std::string own = kKeywords + "/" + name;
   const tss_rewrite::Lines lines = tss_rewrite::Split(ReadFile(own));
-  const auto import = [this, &geometry, &kind, &name, english](const std::string& text) {
-    const std::string file = dir_.File(name);
-    std::ofstream(file, std::ios::binary) << text;
-    std::vector<std::string> words = {"--save", dir_.File("saved.xml"), "import", "--type", "6",
-                                      "--rad-type", "TSS", "--file", geometry};
-    for (const char* other : {"mat", "opt"}) {
-      words.push_back(std::string("--") + other);
-      words.push_back(other == std::string(kind.extension) ? file
-                                                           : kKeywords + "/keywords." + other);
-    }
-    if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
-    std::filesystem::remove(dir_.File("saved.xml"));
-    Imported in;
-    in.outcome = dir_.Run(words, CleanEnvironment({}));
-    in.model = ModelOf(ReadFile(dir_.File("saved.xml")));
-    return in;
-  };
-  const Imported whole = import(lines.Join());
-  ASSERT_FALSE(whole.model.empty()) << whole.outcome.out;
+  const std::vector<std::string> companions = {"--mat", kKeywords + "/keywords.mat", "--opt",
+                                               kKeywords + "/keywords.opt"};
   const std::vector<std::pair<std::string, Brenn::KeywordUse>> table = kind.keywords();
+  const std::vector<std::pair<std::string, Brenn::KeywordRepeat>> repeats = kind.repeats();
   // Every keyword line of the fixture is one of the table's keywords.
   std::set<std::string> held;
   for (const std::string& line : lines.body) {
@@ -269,32 +381,36 @@ TEST_P(TssCompanionKeywordTest, EveryKeywordReachesTheHostOrIsNamed) {
     EXPECT_FALSE(keyword.empty()) << line << " holds no keyword of the table";
     held.insert(keyword);
   }
+  std::vector<Job> jobs = {{lines.Join(), own, geometry, english, companions}};
+  std::vector<KeywordWalk> walks;
   for (std::size_t place = 0; place < table.size(); ++place) {
-    const auto& entry = table[place];
-    const std::string& keyword = entry.first;
-    SCOPED_TRACE(keyword);
-    ASSERT_EQ(1u, held.count(keyword)) << "no line of " << name << " holds it";
+    const std::string& keyword = table[place].first;
+    ASSERT_EQ(1u, held.count(keyword)) << keyword << ": no line of " << name << " holds it";
     if (!WalkedIn(place, english)) continue;
     std::size_t i = 0;
     while (TableKeyword(lines.body[i], table) != keyword) ++i;
-    bool named = false;
-    std::istringstream log(whole.outcome.out);
-    for (std::string message; std::getline(log, message);)
-      named = named || (message.find(name) != std::string::npos &&
-                        message.find(keyword) != std::string::npos);
-    tss_rewrite::Lines without = lines;
+    tss_rewrite::Lines without = lines, twice = lines, longer = lines;
     without.body.erase(without.body.begin() + static_cast<long>(i));
-    const Imported less = import(without.Join());
-    EXPECT_TRUE(less.model != whole.model || named)
-        << "neither carried nor named (line " << i + 1 << ")\n" << less.outcome.out;
-    if (entry.second == Brenn::KeywordUse::kNamed) EXPECT_TRUE(named) << whole.outcome.out;
+    twice.body.insert(twice.body.begin() + static_cast<long>(i) + 1, lines.body[i]);
+    longer.body[i] = Lengthened(lines.body[i], keyword);
+    const bool lengthened = !longer.body[i].empty();
+    walks.push_back({keyword, table[place].second, repeats[place].second, i + 1,
+                     RecordOf(lines, i), lengthened});
+    for (const tss_rewrite::Lines* variant : {&without, &twice, &longer})
+      jobs.push_back({variant->Join(), own, geometry, english, companions});
   }
+  const std::vector<Imported> done = ImportAll(jobs);
+  ASSERT_FALSE(done[0].model.empty()) << done[0].outcome.out;
+  for (std::size_t k = 0; k < walks.size(); ++k)
+    CheckWalk(walks[k], name, done[0], done[1 + 3 * k], done[2 + 3 * k], done[3 + 3 * k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TssCompanionKeywordTest,
-    ::testing::Combine(::testing::Values(CompanionFile{"mat", Brenn::tssMaterial::Keywords},
-                                         CompanionFile{"opt", Brenn::tssOptical::Keywords}),
+    ::testing::Combine(::testing::Values(CompanionFile{"mat", Brenn::tssMaterial::Keywords,
+                                                       Brenn::tssMaterial::Repeats},
+                                         CompanionFile{"opt", Brenn::tssOptical::Keywords,
+                                                       Brenn::tssOptical::Repeats}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<CompanionFile, bool>>& info) {
       return std::string(std::get<0>(info.param).extension[0] == 'm' ? "Material" : "Optical") +
@@ -472,18 +588,15 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
 // ---------------------------------------------------------------------------
 // Structural rewrites of every fixture
 
-// Each fixture's rewrites are spread over shards run apart, in both hosts.
-// Under the sanitizers an import takes about a second, so each shard imports
-// an even sample of the rewrites (kSample per fixture and host, the two hosts
-// taking different ones); TSS_REWRITES_ALL=1 in the environment imports all.
-constexpr int kShards = 2;
-constexpr std::size_t kSample = 24;
+// Every rewrite of every fixture is imported: a fixture's rewrites are spread
+// over shards run apart, and the two hosts take them in turn (a rewrite in
+// one host, the next in the other), each shard importing four at once.
+constexpr int kShards = 3;
 
 struct Case {
   std::string file;      // the file rewritten
   std::string geometry;  // the geometry file imported (file, or the one it is beside)
   int shard;
-  bool english;
 };
 
 // Every geometry fixture, and every material and optical file beside one.
@@ -494,31 +607,12 @@ std::vector<Case> Cases() {
     for (const std::string& companion : tss_rewrite::CompanionFiles(geometry))
       files.push_back(companion);
     for (const std::string& file : files)
-      for (int shard = 0; shard < kShards; ++shard)
-        for (bool english : {false, true}) cases.push_back({file, geometry, shard, english});
+      for (int shard = 0; shard < kShards; ++shard) cases.push_back({file, geometry, shard});
   }
   return cases;
 }
 
-// The rewrites a shard imports.
-std::vector<std::size_t> Sampled(std::size_t total, const Case& c) {
-  std::vector<std::size_t> chosen;
-  const bool all = std::getenv("TSS_REWRITES_ALL") != nullptr;
-  const std::size_t count = all ? total : std::min(total, kSample);
-  for (std::size_t k = 0; k < count; ++k) {
-    if (static_cast<int>(k % kShards) != c.shard) continue;
-    // Evenly over the list, the English host half a step on.
-    const double step = static_cast<double>(total) / static_cast<double>(count);
-    const std::size_t index =
-        static_cast<std::size_t>(step * (static_cast<double>(k) + (c.english ? 0.5 : 0.0)));
-    chosen.push_back(std::min(index, total - 1));
-  }
-  return chosen;
-}
-
-void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.file << " shard " << c.shard << (c.english ? " English" : " Metric");
-}
+void PrintTo(const Case& c, std::ostream* out) { *out << c.file << " shard " << c.shard; }
 
 class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> {};
 
@@ -527,13 +621,23 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   const std::string text = ReadFile(c.file);
   const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
   ASSERT_FALSE(rewrites.empty());
-  const Imported base = Import(text, c.file, c.geometry, c.english);
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
   const std::string name = std::filesystem::path(c.file).filename().string();
-  for (const std::size_t i : Sampled(rewrites.size(), c)) {
-    const tss_rewrite::Rewrite& rewrite = rewrites[i];
-    SCOPED_TRACE(rewrite.name);
-    const Imported in = Import(rewrite.text, c.file, c.geometry, c.english);
+  std::vector<std::size_t> chosen;
+  std::vector<Job> jobs = {{text, c.file, c.geometry, false, {}}, {text, c.file, c.geometry, true, {}}};
+  // A text two rewrites give alike is imported once.
+  std::set<std::string> texts;
+  for (std::size_t i = static_cast<std::size_t>(c.shard); i < rewrites.size(); i += kShards) {
+    if (!texts.insert(rewrites[i].text).second) continue;
+    chosen.push_back(i);
+    jobs.push_back({rewrites[i].text, c.file, c.geometry, (i / kShards) % 2 == 1, {}});
+  }
+  const std::vector<Imported> done = ImportAll(jobs);
+  for (std::size_t k = 0; k < chosen.size(); ++k) {
+    const tss_rewrite::Rewrite& rewrite = rewrites[chosen[k]];
+    const Imported& in = done[k + 2];
+    const Imported& base = done[jobs[k + 2].english ? 1 : 0];
+    SCOPED_TRACE(rewrite.name + (jobs[k + 2].english ? " (English host)" : " (metric host)"));
     EXPECT_TRUE(in.outcome.status == 0 || in.outcome.status == 1)
         << in.outcome.status << in.outcome.err;
     if (rewrite.keepsMeaning) {
@@ -546,17 +650,26 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       EXPECT_EQ(base.model, in.model) << in.outcome.out;
       continue;
     }
+    // A number no TSS file means so is named at its line, or at its record's
+    // header (a primitive left out, a list of the wrong length), in the
+    // rewrite's own import.
+    const auto namedIn = [&name](const std::string& out, std::size_t line) {
+      return line != 0 && !MessagesAt(out, name, line).empty();
+    };
+    if (rewrite.mustName) {
+      EXPECT_TRUE(namedIn(in.outcome.out, rewrite.line) || namedIn(in.outcome.out, rewrite.record))
+          << "not named\n" << in.outcome.out;
+      EXPECT_THAT(in.outcome.out, ::testing::Not(::testing::HasSubstr("No errors found")));
+      continue;
+    }
     // Named: the rewrite's import reports more, or the record (or line) it
     // touches was named already (a record that is not imported).
-    const auto namedAt = [&base, &name](std::size_t line) {
-      return line != 0 && base.outcome.out.find(name + ":" + std::to_string(line) + ": ") !=
-                              std::string::npos;
-    };
-    bool named = Reports(in.outcome.out) > Reports(base.outcome.out) || namedAt(rewrite.line);
+    bool named = Reports(in.outcome.out) > Reports(base.outcome.out) ||
+                 namedIn(base.outcome.out, rewrite.line);
     for (std::size_t line = rewrite.record; line != 0 && line <= lines.body.size(); ++line) {
       if (line > rewrite.record && tss_rewrite::Header(tss_rewrite::Content(lines.body[line - 1])))
         break;
-      named = named || namedAt(line);
+      named = named || namedIn(base.outcome.out, line);
     }
     EXPECT_TRUE(in.model != base.model || named) << "lost without a word\n" << in.outcome.out;
   }
@@ -566,10 +679,131 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = std::filesystem::relative(info.param.file, kData).string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name + "_" + std::to_string(info.param.shard) +
-         (info.param.english ? "English" : "Metric");
+  return name + "_" + std::to_string(info.param.shard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, TssRewriteTest, ::testing::ValuesIn(Cases()), CaseName);
+
+
+
+// ---------------------------------------------------------------------------
+// Every fixture through our export and back
+
+// Whether a line of the logs names the text (a primitive's or an object's
+// name) in a warning or an error.
+bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
+  for (const std::string& log : logs) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+      if ((line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos) &&
+          line.find(text) != std::string::npos)
+        return true;
+  }
+  return false;
+}
+
+// Whether two lists of numbers agree to the printed precision of the files.
+bool Agree(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::fabs(a[i] - b[i]) > 1e-5 * std::max(1.0, std::fabs(a[i]))) return false;
+  return true;
+}
+
+bool Agree(const std::map<std::string, double>& a, const std::map<std::string, double>& b) {
+  if (a.size() != b.size()) return false;
+  for (const auto& [name, value] : a) {
+    const auto found = b.find(name);
+    if (found == b.end() || !Agree({value}, {found->second})) return false;
+  }
+  return true;
+}
+
+class TssExportBackTest : public TssImports,
+                          public ::testing::TestWithParam<std::tuple<std::string, bool>> {};
+
+// Each fixture imported, exported to TSS and imported again arrives with the
+// same primitives (kind, mesh counts, dimensions and points, placement,
+// material and optical values): a difference is named by a warning or an
+// error of the import, the export or the import back that names the
+// primitive or the object that differs.
+TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
+  const std::string geometry = std::get<0>(GetParam());
+  const bool english = std::get<1>(GetParam());
+  const auto run = [this, english](std::vector<std::string> words) {
+    if (english) words = vornhost_test::InEnglishHost(words, dir_.Path());
+    return dir_.Run(words, CleanEnvironment({}));
+  };
+  std::vector<std::string> words = {"--save", dir_.File("first.xml"), "import", "--type", "6",
+                                    "--rad-type", "TSS", "--file", geometry};
+  for (const std::string& word : Companions(geometry)) words.push_back(word);
+  const Outcome first = run(words);
+  const vornhost_test::State was = vornhost_test::Parse(ReadFile(dir_.File("first.xml")));
+  if (was.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
+  const Outcome exported =
+      run({"--state", dir_.File("first.xml"), "export", "--type", "Radiation Model", "--rad-type",
+           "TSS", "--target", dir_.File("out.tss"), "--mat", dir_.File("out.mat"), "--opt",
+           dir_.File("out.opt")});
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  const Outcome back = run({"--save", dir_.File("back.xml"), "import", "--type", "6", "--rad-type",
+                            "TSS", "--file", dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
+                            "--opt", dir_.File("out.opt")});
+  const vornhost_test::State is = vornhost_test::Parse(ReadFile(dir_.File("back.xml")));
+  const std::vector<std::string> logs = {first.out, exported.out, back.out};
+  for (const auto& [name, p] : was.primitives) {
+    SCOPED_TRACE("primitive " + name);
+    const auto found = is.primitives.find(name);
+    if (found == is.primitives.end()) {
+      EXPECT_TRUE(LogsName(logs, name)) << "not back, not named\n" << exported.out << back.out;
+      continue;
+    }
+    const vornhost_test::Primitive& q = found->second;
+    std::vector<std::string> differ;
+    if (p.kind != q.kind) differ.push_back("kind " + p.kind + " / " + q.kind);
+    for (const auto& [property, value] : p.properties) {
+      const auto other = q.properties.find(property);
+      if (other == q.properties.end()) {
+        differ.push_back(property + " missing");
+        continue;
+      }
+      const std::string& kind = value.kind;
+      if (value.numbers.empty() || other->second.numbers.empty()) continue;
+      const int a = static_cast<int>(value.numbers[0]);
+      const int b = static_cast<int>(other->second.numbers[0]);
+      bool same = true;
+      if (kind == "ssmo" || kind == "material") {
+        const bool hasA = was.objects.count(a) != 0, hasB = is.objects.count(b) != 0;
+        same = hasA == hasB && (!hasA || Agree(was.objects.at(a), is.objects.at(b)));
+      } else if (kind == "csys") {
+        const bool hasA = was.csys.count(a) != 0, hasB = is.csys.count(b) != 0;
+        same = hasA == hasB && (!hasA || Agree(was.csys.at(a), is.csys.at(b)));
+      } else if (kind != "physical") {
+        same = Agree(value.numbers, other->second.numbers);
+      }
+      if (!same) differ.push_back(property);
+    }
+    if (differ.empty()) continue;
+    std::string list;
+    for (const std::string& d : differ) list += d + "; ";
+    EXPECT_TRUE(LogsName(logs, name)) << "differs (" << list << ") without a word\n"
+                                      << first.out << exported.out << back.out;
+  }
+}
+
+std::vector<std::tuple<std::string, bool>> ExportBackCases() {
+  std::vector<std::tuple<std::string, bool>> cases;
+  for (const std::string& geometry : tss_rewrite::GeometryFiles(kData))
+    for (const bool english : {false, true}) cases.emplace_back(geometry, english);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TssExportBackTest, ::testing::ValuesIn(ExportBackCases()),
+    [](const ::testing::TestParamInfo<std::tuple<std::string, bool>>& info) {
+      std::string name = std::filesystem::relative(std::get<0>(info.param), kData).string();
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name + (std::get<1>(info.param) ? "_English" : "_Metric");
+    });
 
 }  // namespace

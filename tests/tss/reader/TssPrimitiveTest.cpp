@@ -64,9 +64,9 @@ TEST(TssPrimitiveTest, NamesAreUnquotedAndLowerCased) {
   EXPECT_EQ(three.GetOpticsName(2), "");
   // The names the two sides have no room for are named.
   EXPECT_EQ(out.Text(),
-            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "Error: primitive \"p\" names more optical properties in its optics lines than its two sides take (top "
             "a, bottom b): c not imported\n"
-            "Error: primitive \"p\" names more optical properties than its two sides take (top "
+            "Error: primitive \"p\" names more optical properties in its optics lines than its two sides take (top "
             "a, bottom b): d not imported\n");
 }
 
@@ -155,9 +155,13 @@ TEST(TssPrimitiveTest, PointsTakeExactlyThreeValuesEach) {
   EXPECT_EQ(points[0], Brenn::CPoint(1, 2, 3));
   EXPECT_EQ(points[1], Brenn::CPoint(4, 5, 6));
   EXPECT_EQ(points[2], Brenn::CPoint(7, 8, 9));
+  // The points are taken by their numbers; the numbers left out are named.
   EXPECT_EQ(out.Text(),
             " TSSx warning: bad point specification\n"
-            " TSSx warning: bad point specification\n");
+            " TSSx warning: bad point specification\n"
+            "Error: primitive \"p\" gives no p1, p2, p4, p5, p6, p7, p8, p9, p11, p12, p13, p14, "
+            "p15, p16, p17, p18, p19 (its points are p3, p10, p20); its points are taken in the "
+            "order of their numbers\n");
 }
 
 TEST(TssPrimitiveTest, MeshCountsAndBoundaries) {
