@@ -648,6 +648,7 @@ class Parser {
   void ParseObject() {
     StartObject();
     thermalGiven_.Clear();
+    axisGiven_.Clear();
     infoGiven_.Clear();
     shapeGiven_.Clear();
     meshGiven_.Clear();
@@ -757,6 +758,9 @@ class Parser {
     } else {
       AddTupleOrName(list, keyword);
       NameShortPoint(list, line);
+      // A reference axis is one point: a second is named (the steps of
+      // TRAX and the others are the object's to name, rotations add up).
+      NameGivenAgain(axisGiven_, list, line, "the $AXIS");
     }
     list.back().line = line;
   }
@@ -1056,6 +1060,7 @@ class Parser {
   // The keywords given so far in the object's thermal values, its $INFO, the
   // shape being read, its mesh and the SHIFT being read.
   Given thermalGiven_;
+  Given axisGiven_;
   Given infoGiven_;
   Given shapeGiven_;
   Given meshGiven_;

@@ -84,9 +84,7 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path from(fixture.path);
-    for (const auto& entry : std::filesystem::directory_iterator(from.parent_path()))
-      if (entry.path().extension() == ".sysmat")
-        std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+    vornhost_test::CopyCompanions(fixture.path, folder);
     const std::string source = folder + "/" + from.filename().string();
     std::filesystem::copy_file(fixture.path, source);
 

@@ -118,7 +118,18 @@ bool Names(const std::string& log, const std::set<std::string>& spellings) {
   return false;
 }
 
-TEST(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
+enum class Change { kTakenAway, kTwice, kLonger };
+
+// A change, and the half of the keyword table it is tried on (the keywords
+// in turn), so that each case runs in a bounded time.
+struct Part {
+  Change change;
+  std::size_t half;
+};
+
+class ThermicaKeywordsTest : public ::testing::TestWithParam<Part> {};
+
+TEST_P(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
   const std::vector<KeywordSpelling> table = Brenn::Thmk::KeywordTable();
   ASSERT_GT(table.size(), 100u);
   const std::vector<Fixture> fixtures = Fixtures(kData);
@@ -135,7 +146,6 @@ TEST(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
   }
   RunAll(dir, jobs);
   // Each keyword's first occurrence in each fixture, changed.
-  enum class Change { kTakenAway, kTwice, kLonger };
   struct Case {
     const KeywordSpelling* keyword;
     Change change;
@@ -155,8 +165,10 @@ TEST(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
     return "";
   };
   std::vector<Case> cases;
-  for (const KeywordSpelling& keyword : table) {
-    for (const Change change : {Change::kTakenAway, Change::kTwice, Change::kLonger}) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const KeywordSpelling& keyword = table[k];
+    if (k % 2 != GetParam().half) continue;
+    for (const Change change : {GetParam().change}) {
       if (change == Change::kTwice && keyword.role != KeywordRole::kParameter) continue;
       // A "$" word with a letter more is the keyword and a name: the file's
       // own rule, tested by the scanner's tests.
@@ -248,5 +260,25 @@ TEST(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
                   << c.changed[0].log;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Changes, ThermicaKeywordsTest,
+                         ::testing::Values(Part{Change::kTakenAway, 0}, Part{Change::kTakenAway, 1},
+                                           Part{Change::kTwice, 0}, Part{Change::kTwice, 1},
+                                           Part{Change::kLonger, 0}, Part{Change::kLonger, 1}),
+                         [](const ::testing::TestParamInfo<Part>& info) {
+                           std::string name;
+                           switch (info.param.change) {
+                             case Change::kTakenAway:
+                               name = "TakenAway";
+                               break;
+                             case Change::kTwice:
+                               name = "GivenTwice";
+                               break;
+                             case Change::kLonger:
+                               name = "Longer";
+                               break;
+                           }
+                           return name + std::to_string(info.param.half + 1);
+                         });
 
 }  // namespace

@@ -53,7 +53,16 @@ bool IsKeyword(const std::string& word) {
   return false;
 }
 
-enum class Family { kForms, kCopies, kParameters, kValues, kLengths, kNames, kMaterialForms };
+enum class Family {
+  kForms,
+  kCopies,
+  kParameters,
+  kValues,
+  kLengths,
+  kNames,
+  kMaterialForms,
+  kWrongForms
+};
 
 const char* FamilyName(Family family) {
   switch (family) {
@@ -71,6 +80,8 @@ const char* FamilyName(Family family) {
       return "Names";
     case Family::kMaterialForms:
       return "MaterialForms";
+    case Family::kWrongForms:
+      return "WrongForms";
   }
   return "";
 }
@@ -80,7 +91,8 @@ enum class Meaning {
   kChangedOrNamed,  // another host, or named
   kCopied,          // named as an object read twice
   kRenamed,         // the same host but for the object's collector names
-  kLinesNamed       // each line of namedLines named in the log
+  kLinesNamed,      // each line of namedLines named in the log
+  kNamedAtLine      // a message at its line that the fixture's import lacks
 };
 
 struct Rewrite {
@@ -340,6 +352,39 @@ std::vector<Rewrite> MaterialRewrites(const Fixture& fixture) {
   return rewrites;
 }
 
+// The first number of each keyword's first value in the geometry file, in a
+// form the format does not read (the forms in turn over the keywords): the
+// import names its line.
+std::vector<Rewrite> WrongFormRewrites(const Fixture& fixture) {
+  const std::vector<Token>& t = fixture.tokens;
+  const Headers headers = HeadersOf(fixture);
+  std::set<std::string> met;
+  std::vector<Rewrite> rewrites;
+  std::string keyword;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    // The keyword whose value a number is: that of the parameter, the point
+    // definition or the facet it stands in (none in an id path).
+    if (t[i].single == '<') keyword.clear();
+    if (!t[i].word.empty())
+      keyword = AtParameter(t, i) || t[i].word == "POINT" || t[i].word == "FACET" ? t[i].word : "";
+    if (!IsNumber(t[i]) || headers.inName[i] || keyword.empty()) continue;
+    if (!met.insert(keyword).second) continue;
+    const WrongForm& form = kWrongForms[rewrites.size() % 3];
+    const std::string written = fixture.text.substr(t[i].begin, t[i].end - t[i].begin);
+    Rewrite r;
+    r.keyword = keyword;
+    r.line = LineOf(fixture.text, t[i].begin);
+    r.objectLine = headers.objectLine[i];
+    r.nextObjectLine = headers.nextObjectLine[i];
+    r.what = "line " + std::to_string(r.line) + ": " + keyword + "'s " + written + " as " +
+             form.form(written);
+    r.text = fixture.text.substr(0, t[i].begin) + form.form(written) + fixture.text.substr(t[i].end);
+    r.meaning = Meaning::kNamedAtLine;
+    rewrites.push_back(r);
+  }
+  return rewrites;
+}
+
 // ---- Rewrites that change the meaning
 
 // Each object copied under its own id, after itself.
@@ -568,6 +613,8 @@ std::vector<Rewrite> RewritesOf(Family family, const Fixture& fixture) {
       return NameRewrites(fixture);
     case Family::kMaterialForms:
       return MaterialRewrites(fixture);
+    case Family::kWrongForms:
+      return WrongFormRewrites(fixture);
   }
   return {};
 }
@@ -655,7 +702,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 constexpr Family kFamilies[] = {Family::kForms,  Family::kCopies,  Family::kParameters,
                                 Family::kValues, Family::kLengths, Family::kNames,
-                                Family::kMaterialForms};
+                                Family::kMaterialForms, Family::kWrongForms};
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
@@ -715,7 +762,7 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
     EXPECT_NE(std::string::npos, in.log.find("Import complete.")) << in.log;
     switch (r.meaning) {
       case Meaning::kSame:
-        EXPECT_NE(fixture.text, in.text);
+        if (r.companion.empty()) EXPECT_NE(fixture.text, in.text);
         EXPECT_EQ(base.state, in.state) << in.text;
         EXPECT_EQ(ClosingLine(base.log), ClosingLine(in.log)) << in.log;
         break;
@@ -723,6 +770,21 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
         const bool named = Messages(base.log) != Messages(in.log) || NamedBefore(base.log, r);
         EXPECT_TRUE(base.state != in.state || named) << "the same host, and nothing named\n"
                                                      << in.log;
+        break;
+      }
+      case Meaning::kNamedAtLine: {
+        const std::multiset<std::string> before = Messages(base.log);
+        bool named = false;
+        // At its line, or in its object naming its keyword (a value an
+        // object's import checks is named with the object).
+        for (const std::string& message : Messages(in.log)) {
+          const int line = MessageLine(message);
+          const bool inObject = line >= r.objectLine &&
+                                (r.nextObjectLine == 0 || line < r.nextObjectLine) &&
+                                HasWord(message, r.keyword);
+          named = named || ((line == r.line || inObject) && before.count(message) == 0);
+        }
+        EXPECT_TRUE(named) << "no new message names line " << r.line << "\n" << in.log;
         break;
       }
       case Meaning::kLinesNamed:
