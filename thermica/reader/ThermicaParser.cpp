@@ -444,16 +444,17 @@ class Parser {
   // one value per keyword (a shape, a mesh, the object's thermal values, a
   // SHIFT): named at its line; the value written last is kept.
   void NameGivenAgain(Given& given, const ThermicaParameterList& list, int line,
-                      const char* where) {
+                      const char* where, const char* written = nullptr) {
     if (list.empty() || !given.Again(list.back().keyword)) return;
     const ScopedReaderLine atKeyword(line);
     const ThermicaParameter& last = list.back();
     const std::string value = last.kind == ThermicaParameter::kTuple
                                   ? TupleAsWritten(list)
                                   : std::string(object_.Value(last));
-    ThermicaProblem() << "error: " << last.keyword << " is given twice in " << where
+    const char* keyword = written != nullptr ? written : last.keyword;
+    ThermicaProblem() << "error: " << keyword << " is given twice in " << where
                       << " of the object <" << object_.idPath << "> " << object_.name
-                      << " (again as " << last.keyword << "=" << value
+                      << " (again as " << keyword << "=" << value
                       << "); the value written last is kept\n";
   }
   // A point whose tuple gives fewer than three coordinates: the missing ones
@@ -1036,7 +1037,7 @@ class Parser {
       // A coating is kept under its keyword, for the import to name.
       AddName(list, KeywordText(item));
     }
-    NameGivenAgain(thermalGiven_, list, line, "the $C_PROPERTY");
+    NameGivenAgain(thermalGiven_, list, line, "the $C_PROPERTY", KeywordText(item));
   }
 
   // A facet of the object being read: its first three corners and how many

@@ -93,13 +93,13 @@ bool HasWord(const std::string& line, const std::string& spelling) {
 
 // What a message line says became of the keyword it names: not taken, taken
 // twice, a default in its place, or a syntax error at it.
-const char* const kFates[] = {"NOT IMPORTED", "NOT READ",     "NO PLACE", "GIVEN TWICE",
-                              "DEFINED TWICE", "GIVES NO",    "IS READ AS", "SYNTAX ERROR AT",
-                              "NOT WRITTEN",  "IS DROPPED"};
+const char* const kFates[] = {"NOT IMPORTED",  "NOT READ",   "NO PLACE",        "GIVEN TWICE",
+                              "DEFINED TWICE", "GIVES NO",   "IS READ AS",      "SYNTAX ERROR AT",
+                              "NOT WRITTEN",   "IS DROPPED", "ENDS WITHOUT"};
 
-// Whether the log names a spelling: a warning or error line (not the reader's
-// echo of an object header) that holds the spelling as a word and says what
-// became of it.
+// Whether the log names a spelling: a warning, error or note line (not the
+// reader's echo of an object header) that holds the spelling as a word and
+// says what became of it.
 bool Names(const std::string& log, const std::set<std::string>& spellings) {
   std::size_t start = 0;
   while (start < log.size()) {
@@ -107,7 +107,8 @@ bool Names(const std::string& log, const std::set<std::string>& spellings) {
     if (stop == std::string::npos) stop = log.size();
     const std::string line = Upper(log.substr(start, stop - start));
     start = stop + 1;
-    if (line.find("ERROR") == std::string::npos && line.find("WARNING") == std::string::npos)
+    if (line.find("ERROR") == std::string::npos && line.find("WARNING") == std::string::npos &&
+        line.find("NOTE:") == std::string::npos)
       continue;
     if (std::none_of(std::begin(kFates), std::end(kFates),
                      [&line](const char* fate) { return line.find(fate) != std::string::npos; }))
