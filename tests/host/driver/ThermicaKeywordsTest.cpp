@@ -128,6 +128,13 @@ struct Part {
   std::size_t half;
 };
 
+void PrintTo(const Part& part, std::ostream* out) {
+  *out << (part.change == Change::kTakenAway ? "taken away"
+           : part.change == Change::kTwice   ? "given twice"
+                                             : "longer")
+       << ", half " << part.half + 1;
+}
+
 class ThermicaKeywordsTest : public ::testing::TestWithParam<Part> {};
 
 TEST_P(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
