@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
@@ -381,6 +382,8 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
       continue;
     }
     NameUnreadShapeParameters(object);
+    NameMissingParents(objects, object);
+    NameDefaults(object);
     FindMaterial(object, record, model);
     CreateOpticals(object, record, model);
     CreateThinShell(object, record, model);
@@ -398,14 +401,96 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
   return dropped;
 }
 
+namespace {
+
+// The object of the id path, or, for one read with several shapes, the
+// object of its last shape (each shape of an object carries the object's
+// placement); null when the file has neither.
+const CThermicaObject* ObjectOfPath(const CThermicaModel::Objects& objects,
+                                    std::vector<int>& ids) {
+  auto found = objects.find(Brenn::IdPathText(ids));
+  if (found != objects.end()) return &found->second;
+  ids.push_back(-1);
+  found = objects.find(Brenn::IdPathText(ids));
+  ids.pop_back();
+  return found == objects.end() ? nullptr : &found->second;
+}
+
+// The id path of the object as its header gives it: without the number
+// that tells the shapes of one object apart.
+std::vector<int> HeaderIds(const CThermicaObject& object) {
+  const Brenn::ThermicaIds path = object.GetIdPath();
+  std::vector<int> ids(path.begin(), path.end());
+  if (!ids.empty() && ids.back() < 0) ids.pop_back();
+  return ids;
+}
+
+}  // namespace
+
+void CThermicaImporter::NameMissingParents(const CThermicaModel::Objects& objects,
+                                           const CThermicaObject& object) {
+  const std::vector<int> ids = HeaderIds(object);
+  std::vector<int> prefix;
+  std::string missing;
+  for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+    prefix.push_back(ids[i]);
+    if (ObjectOfPath(objects, prefix) != nullptr) continue;
+    std::string text;
+    for (std::size_t k = 0; k < prefix.size(); ++k)
+      text += (k > 0 ? "," : "") + std::to_string(prefix[k]);
+    missing += (missing.empty() ? "<" : ", <") + text + ">";
+  }
+  if (missing.empty()) return;
+  const Brenn::ScopedReaderLine atHeader(object.GetLine());
+  Brenn::ReportReaderWarning(::FormatHostMessage(
+      "Warning: Primitive %s: the file has no object %s, which its id path places it in; it is "
+      "placed without it\n",
+      std::string(object.GetName()).c_str(), missing.c_str()));
+}
+
+void CThermicaImporter::NameDefaults(const CThermicaObject& object) {
+  const CThermicaObject::Table& thermal = object.GetThermalParameters();
+  const std::string name(object.GetName());
+  const Brenn::ScopedReaderLine atHeader(object.GetLine());
+  if (thermal.empty()) {
+    Brenn::ReportReaderWarning(::FormatHostMessage(
+        "Warning: Primitive %s gives no $THERMAL: it is imported without optical properties and "
+        "without a thickness\n",
+        name.c_str()));
+    return;
+  }
+  std::string taken;
+  const auto add = [&taken, &thermal](const char* keyword, const std::string& what) {
+    if (thermal.find(keyword) != thermal.end()) return;
+    taken += (taken.empty() ? "no " : ", no ") + std::string(keyword) + " (" + what + ")";
+  };
+  add("ALPHA", "its solar absorptivity is taken as 1 on both sides");
+  add("EPSILON", "its infrared emissivity is taken as 1 on both sides");
+  add("THICK", "its thickness is taken as 1 mm, " +
+                   Brenn::FormatString("%g", DefaultThickness()) + " in the file's units");
+  if (taken.empty()) return;
+  Brenn::ReportReaderWarning(
+      ::FormatHostMessage("Warning: Primitive %s gives %s\n", name.c_str(), taken.c_str()));
+}
+
+double CThermicaImporter::DefaultThickness() {
+  const int units = CThermicaModel::Instance().GetUnits();
+  if (units == CThermicaModel::kCentimeter) return 0.1;
+  if (units == CThermicaModel::kMillimeter) return 1.0;
+  return 0.001;  // one millimetre in the file's units
+}
+
 void CThermicaImporter::BuildTransform(const CThermicaModel::Objects& objects,
                                        const CThermicaObject& object, Transform3x4& transform) {
+  const std::vector<int> ids = HeaderIds(object);
   std::vector<int> prefix;
-  for (int id : object.GetIdPath()) {
-    prefix.push_back(id);
-    const auto found = objects.find(Brenn::IdPathText(prefix));
-    if (found == objects.end()) continue;
-    const CThermicaObject& level = found->second;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    prefix.push_back(ids[i]);
+    // The object itself carries its own placement, whatever shape it is.
+    const bool self = i + 1 == ids.size();
+    const CThermicaObject* found = self ? &object : ObjectOfPath(objects, prefix);
+    if (found == nullptr) continue;
+    const CThermicaObject& level = *found;
     // The "$AXIS" placement, then inside it the "SHIFT"s.
     Brenn::ComposeAxisSteps(transform, level.GetTranslations(), level.GetRotations());
     transform.PostMultiply(level.GetShift());
@@ -455,16 +540,21 @@ void CThermicaImporter::CreateMaterials(HostModel& model) {
     // A materials file holds SI values whatever length unit the geometry
     // uses; the model's values are in its unit system, the geometry's.
     PropertyBag& values = material.GetProperties();
-    values.SetDouble(stSF::Get(1831), FromSi(kDensityQuantity, m.d[8], model.unitSystem));
+    // A value the file does not give as a number was named when read: it is
+    // left unset, never taken as 0.
+    if (m.given[8])
+      values.SetDouble(stSF::Get(1831), FromSi(kDensityQuantity, m.d[8], model.unitSystem));
     // A thermal value is divided by the factor of its unit kind, so that an
     // English host holds it in the energy unit of its other thermal values.
     const Brenn::UnitSelector& scale = Brenn::UnitSelector::Get();
-    values.SetDouble(stSF::Get(1832),
-                     FromSi(kSpecificHeatQuantity, m.d[7], model.unitSystem) /
-                         scale.Factor(Brenn::kSpecificHeatUnitKind));
-    values.SetDouble(stSF::Get(1833),
-                     FromSi(kConductivityQuantity, m.d[6], model.unitSystem) /
-                         scale.Factor(Brenn::kConductivityUnitKind));
+    if (m.given[7])
+      values.SetDouble(stSF::Get(1832),
+                       FromSi(kSpecificHeatQuantity, m.d[7], model.unitSystem) /
+                           scale.Factor(Brenn::kSpecificHeatUnitKind));
+    if (m.given[6])
+      values.SetDouble(stSF::Get(1833),
+                       FromSi(kConductivityQuantity, m.d[6], model.unitSystem) /
+                           scale.Factor(Brenn::kConductivityUnitKind));
     model.materials.insert(material);
     materialIdByName_.emplace(m.name, materialId);
 
@@ -476,11 +566,9 @@ void CThermicaImporter::CreateMaterials(HostModel& model) {
     PropertyBag& surface = optical.GetProperties();
     surface.SetInt(stSF::Get(1090), 1);
     surface.SetBool(stSF::Get(1096), true);
-    surface.SetDouble(stSF::Get(1094), m.d[1]);
-    surface.SetDouble(stSF::Get(1093), m.d[2]);
-    surface.SetDouble(stSF::Get(1097), m.d[0]);
-    surface.SetDouble(stSF::Get(1100), m.d[4]);
-    surface.SetDouble(stSF::Get(1099), m.d[5]);
+    const std::pair<int, int> surfaceValues[] = {{1094, 1}, {1093, 2}, {1097, 0}, {1100, 4}, {1099, 5}};
+    for (const auto& [id, field] : surfaceValues)
+      if (m.given[field]) surface.SetDouble(stSF::Get(id), m.d[field]);
     model.opticals.insert(optical);
     opticalIdByName_.emplace(m.name, opticalId);
   }
@@ -586,12 +674,17 @@ void CThermicaImporter::CreateThinShell(const CThermicaObject& object, Primitive
                                         HostModel& model) {
   const CThermicaObject::Table& thermal = object.GetThermalParameters();
   if (thermal.empty()) return;
-  double thickness = 0.001;  // one millimetre in the file's units
-  const int units = CThermicaModel::Instance().GetUnits();
-  if (units == CThermicaModel::kCentimeter) thickness = 0.1;
-  if (units == CThermicaModel::kMillimeter) thickness = 1.0;
+  double thickness = DefaultThickness();
   const std::vector<double> thick = Numbers(object, thermal, "THICK");
   if (!thick.empty()) thickness = thick[0];
+  if (thickness < 0.0) {
+    const Brenn::ScopedReaderLine atHeader(object.GetLine());
+    Brenn::ReportReaderError(::FormatHostMessage(
+        "Error: Primitive %s: THICK=%g is a negative thickness; the primitive is imported without "
+        "a shell property\n",
+        std::string(object.GetName()).c_str(), thickness));
+    return;
+  }
   AssignThinShell(model, shellIdByThickness_, thickness, record);
 }
 

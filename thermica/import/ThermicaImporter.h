@@ -55,6 +55,16 @@ class CThermicaImporter {
   // False, with an error naming the primitive, when a mesh count of the
   // object is below 1 or beyond what a host can mesh.
   static bool MeshCountsValid(const Brenn::CThermicaObject& object);
+  // Names the objects of the object's id path that the file does not hold:
+  // it is placed without them.
+  static void NameMissingParents(const Brenn::CThermicaModel::Objects& objects,
+                                 const Brenn::CThermicaObject& object);
+  // Names each value the object does not give and the import takes in its
+  // place: no $THERMAL (no optics, no thickness), no ALPHA, EPSILON or THICK.
+  static void NameDefaults(const Brenn::CThermicaObject& object);
+  // One millimetre in the file's units: the thickness of an object without
+  // THICK.
+  static double DefaultThickness();
   static void GetMeshSettings(const Brenn::CThermicaObject& object, int& colour, int& n1, int& n2,
                               int& n3, int& label);
 

@@ -7,9 +7,11 @@
 //   1 name, 5 d0, 6 d3, 7 d1, 8 d4, 9 d2, 10 d5, 18 d6, 19 d7, 20 d8;
 // lines 2-4 and 11-17 are not used. A block cut short by the end of the file
 // is dropped; the materials before it stay.
+#include <cmath>
 #include <filesystem>
 #include <string>
 
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/files/InputFile.h"
@@ -17,6 +19,7 @@
 #include "foundation/services/ReaderDiagnostics.h"
 #include "thermica/reader/ThermicaMessages.h"
 #include "thermica/reader/ThermicaModel.h"
+#include "thermica/reader/ThermicaScanner.h"
 
 namespace Brenn {
 
@@ -70,7 +73,64 @@ void MaterialsProblem(const std::string& text) {
     LogError(text);
 }
 
+void MaterialsWarning(const std::string& text) {
+  if (ReaderDiagnostics::Current() != nullptr)
+    ReportReaderWarning(text);
+  else
+    LogWarning(text);
+}
+
 }  // namespace
+
+ThermicaValueLine ReadThermicaValueLine(const std::string& line) {
+  // The geometry file's scanner cuts the line: its numbers are the format's.
+  ThermicaValueLine read;
+  ThermicaScanner scanner(line);
+  try {
+    if (scanner.Lex() != Thmk::kNumber) {
+      read.problem = "holds no number";
+      return read;
+    }
+    read.value = scanner.Value().number;
+    const std::string number = scanner.Text();
+    const std::size_t start = line.find(number);
+    const std::size_t after = start == std::string::npos ? line.size() : start + number.size();
+    const int next = scanner.Lex();
+    if (next == Thmk::kEndOfInput) {
+      read.read = true;
+      return read;
+    }
+    const std::string rest = scanner.Text();
+    const bool joined = after < line.size() && line[after] != ' ' && line[after] != '\t';
+    const auto fortranExponent = [&rest] {
+      std::size_t i = 1;
+      if (rest.size() > 1 && (rest[1] == '+' || rest[1] == '-')) i = 2;
+      if (rest.empty() || (rest[0] != 'D' && rest[0] != 'd') || i >= rest.size()) return false;
+      for (; i < rest.size(); ++i)
+        if (rest[i] < '0' || rest[i] > '9') return false;
+      return true;
+    };
+    if (joined && next == Thmk::kName && fortranExponent()) {
+      read.problem = "is written with a Fortran exponent (" + rest +
+                     "), which the format does not read (an exponent is written with E)";
+    } else if (joined && next == ',') {
+      read.problem = "is written with a decimal comma, which the format does not read (a "
+                     "decimal is written with a point)";
+    } else if (joined) {
+      read.problem = "is no number the format reads: \"" + rest + "\" follows its digits";
+    } else {
+      // A number, then a blank and words: the number is read, the words are
+      // not.
+      read.read = true;
+      read.trailing = line.substr(after);
+      const std::size_t first = read.trailing.find_first_not_of(" \t");
+      read.trailing = first == std::string::npos ? std::string() : read.trailing.substr(first);
+    }
+  } catch (const ThermicaScanError&) {
+    read.problem = "cannot be read";
+  }
+  return read;
+}
 
 void CThermicaModel::FindMaterialsFile(const std::string& path) { ReadMaterials(FolderOf(path)); }
 
@@ -106,10 +166,10 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
     return;
   }
   WriteLog(FormatHostMessage("Reading materials file %s\n", found.c_str()));
-  ReadMaterialsFrom(in);
+  ReadMaterialsFrom(in, found);
 }
 
-void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
+void CThermicaModel::ReadMaterialsFrom(std::istream& in, const std::string& path) {
   const auto logCount = [this] {
     WriteLog(
         FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
@@ -119,12 +179,24 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
   if (!GetLine(in, line)) return;  // not even a title
   ++counter;
   if (!ReadMaterialsLine(in, line, counter)) return;
-  int comments = 0;
-  if (!ParseInt(line, comments)) {
+  // The count of comment lines: a whole number by the format's rules.
+  const ThermicaValueLine count = ReadThermicaValueLine(line);
+  if (!count.read || count.value != std::floor(count.value) || count.value < 0 ||
+      count.value > 1e9) {
     MaterialsProblem(FormatHostMessage("Error reading nb of comment lines\n"));
+    MaterialsProblem(FormatHostMessage(
+        "Error: materials file %s, line %d: \"%s\" is no count of comment lines; no material "
+        "of the file is imported\n",
+        path.c_str(), counter, line.c_str()));
     logCount();
     return;
   }
+  if (!count.trailing.empty())
+    MaterialsWarning(FormatHostMessage(
+        "Warning: materials file %s, line %d: the text \"%s\" after the count of comment lines "
+        "is not read\n",
+        path.c_str(), counter, count.trailing.c_str()));
+  const int comments = static_cast<int>(count.value);
   for (int i = 0; i < comments; ++i)
     if (!ReadMaterialsLine(in, line, counter)) return;
 
@@ -144,7 +216,27 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in) {
     material.name = line;
     for (int blockLine = 2; blockLine <= 20; ++blockLine) {
       if (!ReadMaterialsLine(in, line, counter)) return;
-      if (kFieldOfLine[blockLine] >= 0) material.d[kFieldOfLine[blockLine]] = ToDouble(line, 0.0);
+      const int field = kFieldOfLine[blockLine];
+      if (field < 0) continue;
+      // A value the file does not give as a number is named and left unset:
+      // never the digits before what the format does not read.
+      const ThermicaValueLine value = ReadThermicaValueLine(line);
+      if (value.read) {
+        material.d[field] = value.value;
+        material.given[field] = true;
+      } else {
+        MaterialsProblem(FormatHostMessage(
+            "Error: materials file %s, line %d: the %s of the material %s, \"%s\", %s; the "
+            "material is imported without it\n",
+            path.c_str(), counter, kThermicaMaterialFields[field], material.name.c_str(),
+            line.c_str(), value.problem.c_str()));
+      }
+      if (!value.trailing.empty())
+        MaterialsWarning(FormatHostMessage(
+            "Warning: materials file %s, line %d: the %s of the material %s is read as %s; the "
+            "text after it, \"%s\", is not read\n",
+            path.c_str(), counter, kThermicaMaterialFields[field], material.name.c_str(),
+            FormatString("%g", value.value).c_str(), value.trailing.c_str()));
     }
     materials_.push_back(material);
   }

@@ -40,7 +40,29 @@ class InputFile;
 struct ThermicaMaterial {
   std::string name;
   double d[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+  // Whether the file gives each value as a number (a value it does not is
+  // named when read, and left unset).
+  bool given[9] = {false, false, false, false, false, false, false, false, false};
 };
+
+// What the values d0 to d8 of a material are, for messages.
+inline constexpr const char* kThermicaMaterialFields[9] = {
+    "solar absorptivity",       "infrared diffuse reflectivity", "infrared transmissivity",
+    "line 6 value",             "solar diffuse reflectivity",    "solar transmissivity",
+    "conductivity",             "specific heat",                 "density"};
+
+// A value line of a materials file read by the geometry file's number rules
+// (the same scanner): one number, read when the line gives one; problem says
+// why it does not (a Fortran "D" exponent, a decimal comma, other text joined
+// to the digits, no number). Words after a blank are not read: trailing holds
+// them.
+struct ThermicaValueLine {
+  bool read = false;
+  double value = 0.0;
+  std::string problem;
+  std::string trailing;
+};
+ThermicaValueLine ReadThermicaValueLine(const std::string& line);
 
 // The objects of a model under their id path texts, in key order (byte-wise)
 // when read. Objects stay where they were built, in blocks that never move,
@@ -210,7 +232,8 @@ class CThermicaModel {
   // regular file is taken. Progress and problems go to the log.
   void ReadMaterials(const std::string& folder = "");
   // Appends the materials of an open materials file to the model.
-  void ReadMaterialsFrom(std::istream& in);
+  // path names the file in messages.
+  void ReadMaterialsFrom(std::istream& in, const std::string& path = "");
 
  private:
   // Warns that the object under key, read at line, is dropped for the one

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -216,6 +218,19 @@ class Parser {
     for (;;) {
       if (accepted_ >= reportFrom_) thmk_error(scanner_, "syntax error", ThermicaMessages());
       reportFrom_ = accepted_ + 3;
+      // What became of the object the error falls in or ends, said with the
+      // error, whether it was reported or not.
+      if (!errorObject_.empty()) {
+        ThermicaMessages() << (errorObjectKept_
+                                   ? "Warning: the object " + errorObject_ +
+                                         " ends at this syntax error: it is imported with what "
+                                         "it gives before it (a value the error cuts short is "
+                                         "read as far as it goes); the rest up to the next "
+                                         "object is not read\n"
+                                   : "Warning: the object " + errorObject_ +
+                                         " is not imported: this syntax error falls inside it\n");
+        errorObject_.clear();
+      }
       while (token_ != '<' && token_ != kEnd) {
         if (token_ == kEndOfInput) return 1;
         Advance();
@@ -402,6 +417,46 @@ class Parser {
     std::replace(text.begin(), text.end(), ' ', ',');
     return "(" + (tupleCount_ == 0 ? std::string() : text) + ")";
   }
+  // The keywords a list that keeps one value per keyword has been given so
+  // far (by token).
+  struct Given {
+    std::uint64_t bits[(Thmk::kTokenLimit + 63) / 64] = {};
+    std::uint64_t again[(Thmk::kTokenLimit + 63) / 64] = {};
+    void Clear() {
+      for (std::uint64_t& word : bits) word = 0;
+      for (std::uint64_t& word : again) word = 0;
+    }
+    // Whether the keyword is given for the second time (a third time is not
+    // told again); it is given from now on.
+    bool Again(const char* keyword) {
+      const int token = Thmk::KeywordToken(keyword);
+      const std::uint64_t bit = std::uint64_t(1) << (token % 64);
+      if ((bits[token / 64] & bit) == 0) {
+        bits[token / 64] |= bit;
+        return false;
+      }
+      const bool second = (again[token / 64] & bit) == 0;
+      again[token / 64] |= bit;
+      return second;
+    }
+  };
+  // The list's last parameter gives its keyword a second time in what keeps
+  // one value per keyword (a shape, a mesh, the object's thermal values, a
+  // SHIFT): named at its line; the value written last is kept.
+  void NameGivenAgain(Given& given, const ThermicaParameterList& list, int line,
+                      const char* where, const char* written = nullptr) {
+    if (list.empty() || !given.Again(list.back().keyword)) return;
+    const ScopedReaderLine atKeyword(line);
+    const ThermicaParameter& last = list.back();
+    const std::string value = last.kind == ThermicaParameter::kTuple
+                                  ? TupleAsWritten(list)
+                                  : std::string(object_.Value(last));
+    const char* keyword = written != nullptr ? written : last.keyword;
+    ThermicaProblem() << "error: " << keyword << " is given twice in " << where
+                      << " of the object <" << object_.idPath << "> " << object_.name
+                      << " (again as " << keyword << "=" << value
+                      << "); the value written last is kept\n";
+  }
   // A point whose tuple gives fewer than three coordinates: the missing ones
   // are read as 0, and said, at the keyword's line.
   void NameShortPoint(const ThermicaParameterList& list, int line) {
@@ -551,6 +606,11 @@ class Parser {
     }
     Expect('>');
     ClearNamedPoints();
+    if (pointNames_.bucket_count() > 64) {
+      std::unordered_map<std::string, NamedPointSeen>().swap(pointNames_);
+    } else if (!pointNames_.empty()) {
+      pointNames_.clear();
+    }
     // Clearing walks all the buckets, which never shrink: a table grown by
     // one large object is replaced, so that the objects after it do not pay
     // for its buckets.
@@ -588,10 +648,19 @@ class Parser {
 
   void ParseObject() {
     StartObject();
+    thermalGiven_.Clear();
+    axisGiven_.Clear();
+    infoGiven_.Clear();
+    shapeGiven_.Clear();
+    meshGiven_.Clear();
+    thermalSections_ = 0;
     ThermicaParsedObject& object = object_;
     object.line = scanner_.Line();
     IdPath(object.idPath, &object.ids);
     ObjectName(object.line, object.name);
+    // Until it is handed over, an error drops the object.
+    errorObject_ = "<" + object.idPath + "> " + object.name;
+    errorObjectKept_ = false;
     for (bool more = true; more;) {
       ThermicaSection& section = NextSection();
       switch (token_) {
@@ -630,9 +699,16 @@ class Parser {
           } else {
             throw SyntaxError();
           }
+          NameGivenAgain(infoGiven_, section.parameters, scanner_.Line(), "the $INFO");
           Accept();
           break;
         case kThermal:
+          if (++thermalSections_ == 2) {
+            ThermicaMessages() << "Warning: $THERMAL is given twice in the object <"
+                               << object.idPath << "> " << object.name
+                               << "; the values of both are read, and a value given in both "
+                                  "keeps the one written last\n";
+          }
           Accept();
           section.kind = ThermicaSection::kProperties;
           OneOrMore(IsThermalItem, [&] { ThermalItem(section.parameters); });
@@ -666,6 +742,10 @@ class Parser {
     SetReaderLine(object.line);
     model_.AddParsedObject(object);
     SetReaderLine(scanner_.Line());
+    // A token that begins no further object, nor the end, is a syntax error
+    // that ends this object: it is kept as read.
+    errorObjectKept_ = true;
+    if (token_ == '<' || token_ == kEnd || token_ == kEndOfInput) errorObject_.clear();
   }
 
   void AxisItem(ThermicaParameterList& list) {
@@ -679,6 +759,9 @@ class Parser {
     } else {
       AddTupleOrName(list, keyword);
       NameShortPoint(list, line);
+      // A reference axis is one point: a second is named (the steps of
+      // TRAX and the others are the object's to name, rotations add up).
+      NameGivenAgain(axisGiven_, list, line, "the $AXIS");
     }
     list.back().line = line;
   }
@@ -686,6 +769,7 @@ class Parser {
   // "POINT / name" with one number, or one to three numbers in parentheses;
   // the point joins the named points, and is returned.
   CNamedPoint PointDefinition() {
+    const int line = scanner_.Line();
     Expect(kPoint);
     Expect('/');
     const std::string name = ExpectName();
@@ -702,6 +786,16 @@ class Parser {
       Expect(')');
     }
     CNamedPoint point(name, xyz[0], xyz[1], xyz[2]);
+    const auto first = pointNames_.emplace(name, NamedPointSeen{point, false});
+    if (!first.second && !first.first->second.named) {
+      first.first->second.named = true;
+      const ScopedReaderLine atPoint(line);
+      const CNamedPoint& used = first.first->second.point;
+      ThermicaProblem() << "error: POINT/" << name << " is defined twice in the object <"
+                        << object_.idPath << "> " << object_.name << "; the first definition, ("
+                        << FormatString("%g,%g,%g", used.X(), used.Y(), used.Z())
+                        << "), is used\n";
+    }
     AddNamedPoint(point);
     return point;
   }
@@ -744,6 +838,12 @@ class Parser {
       // corners are the prism's P1 to P3. A base that names no such facet
       // gives nothing but the message, and the prism lacks its points.
       const std::string name = ExpectName();
+      if (shapeGiven_.Again(keyword)) {
+        const ScopedReaderLine atKeyword(line);
+        ThermicaProblem() << "error: BASE is given twice in the shape of the object <"
+                          << object_.idPath << "> " << object_.name
+                          << "; the one written last, BASE=" << name << ", is kept\n";
+      }
       const auto facet = facets_.find(name);
       if (facet == facets_.end()) {
         ThermicaProblem() << "error: prism base facet \"" << name << "\" not found\n";
@@ -751,16 +851,21 @@ class Parser {
         ThermicaProblem() << "error: prism base facet \"" << name
                           << "\" is not a triangle; a prism base has three corners\n";
       } else {
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3; ++k) {
           Add(list, KeywordText(kP1 + k), facet->second.corners[k].View(),
               ThermicaParameter::kTuple);
+          NameGivenAgain(shapeGiven_, list, line, "the shape");
+        }
       }
-    } else if (IsShapeNumberParameter(item)) {
+      return;
+    }
+    if (IsShapeNumberParameter(item)) {
       AddNumber(list, keyword);
     } else {
       AddTupleOrName(list, keyword);
       NameShortPoint(list, line);
     }
+    NameGivenAgain(shapeGiven_, list, line, "the shape");
   }
 
   void ShapeItem(std::vector<ThermicaShapeItem>& items) {
@@ -792,6 +897,8 @@ class Parser {
       // lives.
       ThermicaParameterList& read = shapeParameters_;
       read.clear();
+      shapeGiven_.Clear();
+      meshGiven_.Clear();
       OneOrMore(IsShapeParameter, [&] { ShapeParameter(read); });
       item.tag = ThermicaShapeItem::kShape;
       item.shape =
@@ -826,7 +933,12 @@ class Parser {
         OneOrMore(IsAxisItem, [&] { AxisItem(item.parameters); });
       } else {
         if (!IsShiftPoint(token_)) throw SyntaxError();
-        OneOrMore(IsShiftPoint, [&] { ShiftPoint(item.parameters); });
+        shiftGiven_.Clear();
+        OneOrMore(IsShiftPoint, [&] {
+          const int line = scanner_.Line();
+          ShiftPoint(item.parameters);
+          NameGivenAgain(shiftGiven_, item.parameters, line, "a SHIFT");
+        });
       }
     } else {
       throw SyntaxError();
@@ -838,14 +950,43 @@ class Parser {
     const int item = token_;
     if (!IsMeshParameter(item)) throw SyntaxError();
     const char* const keyword = KeywordText(item);
+    const int line = scanner_.Line();
     KeywordAndEquals();
     if (item != kSide) {
       AddTupleOrNumber(list, keyword);
-      return;
+      if (item != kNameKeyword) NameFractionalCounts(list, line);
+    } else {
+      if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone)
+        throw SyntaxError();
+      Add(list, KeywordText(kSide), KeywordText(token_), ThermicaParameter::kName);
+      Accept();
     }
-    if (token_ != kPos && token_ != kNeg && token_ != kBoth && token_ != kNone) throw SyntaxError();
-    Add(list, KeywordText(kSide), KeywordText(token_), ThermicaParameter::kName);
-    Accept();
+    NameGivenAgain(meshGiven_, list, line, "the TMESH");
+  }
+
+  // A count of a mesh (NODE, ELEM) that is no whole number is cut to one:
+  // said, with what it is read as.
+  void NameFractionalCounts(const ThermicaParameterList& list, int line) {
+    const std::string_view text = object_.Value(list.back());
+    bool fractional = false;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      const double value = std::strtod(std::string(text.substr(at, end - at)).c_str(), nullptr);
+      fractional = fractional || value != std::trunc(value);
+      at = end + 1;
+    }
+    if (!fractional) return;
+    std::string read;
+    for (const int count : ParseIdList(text))
+      read += (read.empty() ? "" : ",") + std::to_string(count);
+    const ScopedReaderLine atKeyword(line);
+    const std::string written = list.back().kind == ThermicaParameter::kTuple
+                                    ? TupleAsWritten(list)
+                                    : std::string(text);
+    ThermicaProblem() << "error: " << list.back().keyword << "=" << written
+                      << " in the object <" << object_.idPath << "> " << object_.name
+                      << " gives a count that is no whole number; it is read as (" << read
+                      << ")\n";
   }
 
   void ThermalItem(ThermicaParameterList& list) {
@@ -857,6 +998,13 @@ class Parser {
       AddTupleOrNumber(list, keyword);
       // A surface has two sides: a third value of a value the import takes
       // is not read.
+      NameGivenAgain(thermalGiven_, list, line, "the $THERMAL");
+      if (list.back().kind == ThermicaParameter::kTuple && tupleCount_ == 0) {
+        // "()" gives no value; the format reads it as 0.
+        const ScopedReaderLine atKeyword(line);
+        ThermicaMessages() << "Warning: " << keyword << "=() in the object <" << object_.idPath
+                           << "> " << object_.name << " gives no value; it is read as 0\n";
+      }
       const bool twoSides = item == kAlpha || item == kEpsilon || item == kSpeca || item == kSpece;
       if (twoSides && list.back().kind == ThermicaParameter::kTuple && tupleCount_ == 3) {
         const ScopedReaderLine atKeyword(line);
@@ -872,13 +1020,16 @@ class Parser {
     const char* const keyword = item == kTaua2   ? KeywordText(kTauadName)
                                 : item == kTaue2 ? KeywordText(kTauedName)
                                                  : KeywordText(item);
+    const int line = scanner_.Line();
     KeywordAndEquals();
     AddNumber(list, keyword);
+    NameGivenAgain(thermalGiven_, list, line, "the $THERMAL");
   }
 
   void PropertyItem(ThermicaParameterList& list) {
     const int item = token_;
     if (!IsPropertyItem(item)) throw SyntaxError();
+    const int line = scanner_.Line();
     KeywordAndEquals();
     if (item == kCMaterial) {
       AddName(list, KeywordText(kMaterialName));
@@ -886,6 +1037,7 @@ class Parser {
       // A coating is kept under its keyword, for the import to name.
       AddName(list, KeywordText(item));
     }
+    NameGivenAgain(thermalGiven_, list, line, "the $C_PROPERTY", KeywordText(item));
   }
 
   // A facet of the object being read: its first three corners and how many
@@ -906,6 +1058,26 @@ class Parser {
   std::vector<ThermicaParameterList> spareLists_;
   // The facets of the current object by name, which a prism's base names.
   std::unordered_map<std::string, Facet> facets_;
+  // The keywords given so far in the object's thermal values, its $INFO, the
+  // shape being read, its mesh and the SHIFT being read.
+  Given thermalGiven_;
+  Given axisGiven_;
+  Given infoGiven_;
+  Given shapeGiven_;
+  Given meshGiven_;
+  Given shiftGiven_;
+  int thermalSections_ = 0;
+  // The object a syntax error falls in ("<ids> name"; empty for none), and
+  // whether it was handed over before the error.
+  std::string errorObject_;
+  bool errorObjectKept_ = false;
+  // The named points of the object by name: the first definition, which is
+  // the one used.
+  struct NamedPointSeen {
+    CNamedPoint point;
+    bool named;  // its second definition was named
+  };
+  std::unordered_map<std::string, NamedPointSeen> pointNames_;
   int token_ = kEndOfInput;
   // How many numbers the tuple read last holds.
   int tupleCount_ = 0;

@@ -78,7 +78,37 @@ struct SideOptics {
   double a = 0, e = 0, ta = 0, te = 0, sa = 0, se = 0;
   double SpecularA() const { return Fraction(sa, 1 - a - ta); }
   double SpecularE() const { return Fraction(se, 1 - e - te); }
-  static double Fraction(double value, double rest) { return rest == 0 ? 0 : value / rest; }
+  // What absorption and transmission leave below this is none: a set whose
+  // values add up to 1 leaves a rounding error, not a reflectance.
+  static constexpr double kNoRest = 1e-9;
+  // The specular fraction of what absorption and transmission leave, as the
+  // file holds one: from 0 to 1. A set that leaves no reflectance, or whose
+  // specular reflectivity is more than it leaves or below 0, is written with
+  // the nearest fraction the file holds (FractionProblem names it).
+  static double Fraction(double value, double rest) {
+    if (rest <= kNoRest) return 0;
+    return std::min(1.0, std::max(0.0, value / rest));
+  }
+  // Why the specular reflectivity value of a set that leaves rest cannot be
+  // written as it is; empty when it can.
+  static std::string FractionProblem(double value, double rest) {
+    ThermicaText text;
+    if (value == 0) return {};
+    if (rest <= kNoRest) {
+      text << "its absorptivity and transmissivity leave no reflectance (" << rest
+           << ") for its specular reflectivity " << value << ", so a specular fraction 0 is "
+           << "written in its place";
+    } else if (value / rest > 1 + kNoRest) {
+      text << "its specular reflectivity " << value << " is more than the " << rest
+           << " its absorptivity and transmissivity leave: a specular fraction 1 is written";
+    } else if (value < 0) {
+      text << "its specular reflectivity " << value
+           << " is below 0: a specular fraction 0 is written";
+    } else {
+      return {};
+    }
+    return text.Str();
+  }
 };
 
 constexpr int kMetreSystem = 0;
@@ -202,6 +232,14 @@ int CThermicaExporter::Export(FeModel& model, const std::string& path) {
     LogPrimitivesNotWritten(notWritten_, primitives_);
     LogElementsNotWritten(elementsNotWritten_);
     NameLoadsLeftOut(model, "Thermica");
+    // The file numbers its objects itself: a primitive's own number does not
+    // come back.
+    Brenn::LogWarning(::FormatHostMessage(
+        "Warning: Thermica file %s numbers its %d objects by their first element ids (a "
+        "primitive without elements after them): it has no place for the primitives' own "
+        "numbers, and an import numbers the primitives it makes anew, in the order of the "
+        "objects' numbers as text\n",
+        path.c_str(), objects_));
     Brenn::WriteLog(::FormatHostMessage("File successfully exported\n"));
     return 0;
   });
@@ -259,6 +297,26 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     LogNotCarried("Thermica", kind, element.CollectorName(),
                   "a bottom transmissivity apart from the top's: the bottom takes the top's");
   }
+  // Specular fractions the file cannot hold, named once per optical object
+  // and band; the bottom takes the top's transmissivities, as written.
+  SideOptics sides[2] = {top, bottom};
+  sides[1].ta = top.ta;
+  sides[1].te = top.te;
+  for (int s = 0; s < 2; ++s) {
+    const SideOptics& side = sides[s];
+    const std::string problems[2] = {SideOptics::FractionProblem(side.sa, 1 - side.a - side.ta),
+                                     SideOptics::FractionProblem(side.se, 1 - side.e - side.te)};
+    for (int band = 0; band < 2; ++band) {
+      if (problems[band].empty() || !fractionNoted_.insert({ids[s], band}).second) continue;
+      bool found = false;
+      const SsmoIterator object = FindOptical(model, ids[s], found);
+      Brenn::LogWarning(::FormatHostMessage(
+          "Warning: optical property %s: the Thermica file holds a %s specular reflectivity as a "
+          "fraction (0 to 1) of what absorption and transmission leave; %s\n",
+          found ? object.Name().c_str() : std::to_string(ids[s]).c_str(),
+          band == 0 ? "solar" : "infrared", problems[band].c_str()));
+    }
+  }
   for (int id : ids) {
     bool found = false;
     const SsmoIterator object = FindOptical(model, id, found);
@@ -296,6 +354,7 @@ void CThermicaExporter::Clear() {
   place_.Clear();
   materialUsers_.clear();
   refractionNoted_.clear();
+  fractionNoted_.clear();
   opticalsWritten_.clear();
   primitives_ = 0;
   notWritten_ = 0;

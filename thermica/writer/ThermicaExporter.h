@@ -139,6 +139,9 @@ class CThermicaExporter {
   std::map<int, std::string> materialUsers_;
   // Optical objects whose values beyond the file's were looked at.
   std::set<int> refractionNoted_;
+  // Optical objects and bands (0 solar, 1 infrared) whose specular fraction
+  // the file cannot hold as it is, named.
+  std::set<std::pair<int, int>> fractionNoted_;
   // Optical objects whose values a surface or beam written carries.
   std::set<int> opticalsWritten_;
   // The placement of each coordinate system used so far, by id.

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -51,7 +53,16 @@ bool IsKeyword(const std::string& word) {
   return false;
 }
 
-enum class Family { kForms, kCopies, kParameters, kValues, kLengths, kNames };
+enum class Family {
+  kForms,
+  kCopies,
+  kParameters,
+  kValues,
+  kLengths,
+  kNames,
+  kMaterialForms,
+  kWrongForms
+};
 
 const char* FamilyName(Family family) {
   switch (family) {
@@ -67,6 +78,10 @@ const char* FamilyName(Family family) {
       return "Lengths";
     case Family::kNames:
       return "Names";
+    case Family::kMaterialForms:
+      return "MaterialForms";
+    case Family::kWrongForms:
+      return "WrongForms";
   }
   return "";
 }
@@ -75,7 +90,9 @@ enum class Meaning {
   kSame,            // the same host and closing line
   kChangedOrNamed,  // another host, or named
   kCopied,          // named as an object read twice
-  kRenamed          // the same host but for the object's collector names
+  kRenamed,         // the same host but for the object's collector names
+  kLinesNamed,      // each line of namedLines named in the log
+  kNamedAtLine      // a message at its line that the fixture's import lacks
 };
 
 struct Rewrite {
@@ -90,6 +107,11 @@ struct Rewrite {
   // name the object's primitives get is longer than the host's.
   std::string namePrefix;
   bool cut = false;
+  // A companion file (by name) rewritten in place of the fixture's, and the
+  // lines of it that the import must name.
+  std::string companion;
+  std::string companionText;
+  std::vector<int> namedLines;
 };
 
 // The line (1 and up) of a place in the text.
@@ -241,6 +263,124 @@ std::vector<Rewrite> NumberRewrites(const Fixture& fixture) {
           return IsNumber(f.tokens[i]) ? form.form(written, SignMayLead(f, i)) : written;
         });
     if (r.text != fixture.text) rewrites.push_back(r);
+  }
+  return rewrites;
+}
+
+// The numbers of a materials file in a form, the same table as the
+// geometry's; and in forms the format does not read, each named at its line.
+struct WrongForm {
+  const char* what;
+  std::string (*form)(const std::string& number);
+};
+
+const WrongForm kWrongForms[] = {
+    {"every value with a Fortran D exponent",
+     [](const std::string& n) {
+       std::string d = n;
+       const std::size_t e = d.find_first_of("eE");
+       return e == std::string::npos ? d + "D0" : d.replace(e, 1, "D");
+     }},
+    {"every value with a decimal comma",
+     [](const std::string& n) {
+       std::string c = n;
+       const std::size_t point = c.find('.');
+       return point == std::string::npos ? c + ",0" : c.replace(point, 1, ",");
+     }},
+    {"every value with text joined to its digits", [](const std::string& n) { return n + "x"; }},
+    {"every value followed by words", [](const std::string& n) { return n + " W/m/K"; }},
+};
+
+// The value lines (1 and up) of a materials file that the reader takes: in
+// each block of 20 lines after the header, lines 5, 7 to 10 and 18 to 20.
+std::vector<int> MaterialValueLines(const std::vector<std::string>& lines) {
+  std::vector<int> values;
+  if (lines.size() < 2) return values;
+  const int comments = std::atoi(lines[1].c_str());
+  for (std::size_t block = 2 + static_cast<std::size_t>(comments); block + 20 <= lines.size();
+       block += 20)
+    for (const int at : {5, 7, 8, 9, 10, 18, 19, 20})
+      values.push_back(static_cast<int>(block) + at);
+  return values;
+}
+
+std::vector<Rewrite> MaterialRewrites(const Fixture& fixture) {
+  std::vector<Rewrite> rewrites;
+  const std::filesystem::path folder = std::filesystem::path(fixture.path).parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".sysmat") continue;
+    const std::string name = entry.path().filename().string();
+    std::vector<std::string> lines;
+    {
+      std::istringstream in(vornhost_test::ReadFile(entry.path().string()));
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+    }
+    const std::vector<int> values = MaterialValueLines(lines);
+    const auto rewritten = [&](auto form) {
+      std::vector<std::string> changed = lines;
+      for (const int line : values) {
+        std::string& text = changed[static_cast<std::size_t>(line - 1)];
+        const std::size_t first = text.find_first_not_of(" \t");
+        const std::size_t last = text.find_last_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        text = form(text.substr(first, last - first + 1));
+      }
+      std::string text;
+      for (const std::string& line : changed) text += line + "\n";
+      return text;
+    };
+    for (const NumberForm& form : kNumberForms) {
+      Rewrite r;
+      r.what = name + ": " + form.what;
+      r.companion = name;
+      r.companionText = rewritten([&form](const std::string& n) { return form.form(n, true); });
+      r.text = fixture.text;
+      r.meaning = Meaning::kSame;
+      rewrites.push_back(r);
+    }
+    for (const WrongForm& form : kWrongForms) {
+      Rewrite r;
+      r.what = name + ": " + form.what;
+      r.companion = name;
+      r.companionText = rewritten(form.form);
+      r.text = fixture.text;
+      r.meaning = Meaning::kLinesNamed;
+      r.namedLines = values;
+      rewrites.push_back(r);
+    }
+  }
+  return rewrites;
+}
+
+// The first number of each keyword's first value in the geometry file, in a
+// form the format does not read (the forms in turn over the keywords): the
+// import names its line.
+std::vector<Rewrite> WrongFormRewrites(const Fixture& fixture) {
+  const std::vector<Token>& t = fixture.tokens;
+  const Headers headers = HeadersOf(fixture);
+  std::set<std::string> met;
+  std::vector<Rewrite> rewrites;
+  std::string keyword;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    // The keyword whose value a number is: that of the parameter, the point
+    // definition or the facet it stands in (none in an id path).
+    if (t[i].single == '<') keyword.clear();
+    if (!t[i].word.empty())
+      keyword = AtParameter(t, i) || t[i].word == "POINT" || t[i].word == "FACET" ? t[i].word : "";
+    if (!IsNumber(t[i]) || headers.inName[i] || keyword.empty()) continue;
+    if (!met.insert(keyword).second) continue;
+    const WrongForm& form = kWrongForms[rewrites.size() % 3];
+    const std::string written = fixture.text.substr(t[i].begin, t[i].end - t[i].begin);
+    Rewrite r;
+    r.keyword = keyword;
+    r.line = LineOf(fixture.text, t[i].begin);
+    r.objectLine = headers.objectLine[i];
+    r.nextObjectLine = headers.nextObjectLine[i];
+    r.what = "line " + std::to_string(r.line) + ": " + keyword + "'s " + written + " as " +
+             form.form(written);
+    r.text = fixture.text.substr(0, t[i].begin) + form.form(written) + fixture.text.substr(t[i].end);
+    r.meaning = Meaning::kNamedAtLine;
+    rewrites.push_back(r);
   }
   return rewrites;
 }
@@ -471,6 +611,10 @@ std::vector<Rewrite> RewritesOf(Family family, const Fixture& fixture) {
       return LengthRewrites(fixture);
     case Family::kNames:
       return NameRewrites(fixture);
+    case Family::kMaterialForms:
+      return MaterialRewrites(fixture);
+    case Family::kWrongForms:
+      return WrongFormRewrites(fixture);
   }
   return {};
 }
@@ -557,7 +701,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 constexpr Family kFamilies[] = {Family::kForms,  Family::kCopies,  Family::kParameters,
-                                Family::kValues, Family::kLengths, Family::kNames};
+                                Family::kValues, Family::kLengths, Family::kNames,
+                                Family::kMaterialForms, Family::kWrongForms};
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
@@ -592,9 +737,11 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
   jobs.reserve(2 + mine.size());
   // The fixture as it is in the hosts the shard's rewrites take.
   for (const bool inches : {false, true})
-    jobs.push_back(Job{fixture.path, inches, fixture.text, {}, {}});
-  for (const std::size_t i : mine)
-    jobs.push_back(Job{fixture.path, english(i), all[i].text, {}, {}});
+    jobs.push_back(Job{fixture.path, inches, fixture.text, {}, {}, {}});
+  for (const std::size_t i : mine) {
+    jobs.push_back(Job{fixture.path, english(i), all[i].text, {}, {}, {}});
+    if (!all[i].companion.empty()) jobs.back().companions[all[i].companion] = all[i].companionText;
+  }
   std::vector<Job*> run;
   for (std::size_t k = 0; k < jobs.size(); ++k) {
     const bool used = k >= 2 || std::any_of(mine.begin(), mine.end(),
@@ -615,7 +762,7 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
     EXPECT_NE(std::string::npos, in.log.find("Import complete.")) << in.log;
     switch (r.meaning) {
       case Meaning::kSame:
-        EXPECT_NE(fixture.text, in.text);
+        if (r.companion.empty()) EXPECT_NE(fixture.text, in.text);
         EXPECT_EQ(base.state, in.state) << in.text;
         EXPECT_EQ(ClosingLine(base.log), ClosingLine(in.log)) << in.log;
         break;
@@ -625,6 +772,29 @@ TEST_P(ThermicaRewritesTest, ArriveAsMeantOrAreNamed) {
                                                      << in.log;
         break;
       }
+      case Meaning::kNamedAtLine: {
+        const std::multiset<std::string> before = Messages(base.log);
+        bool named = false;
+        // At its line, or in its object naming its keyword (a value an
+        // object's import checks is named with the object).
+        for (const std::string& message : Messages(in.log)) {
+          const int line = MessageLine(message);
+          const bool inObject = line >= r.objectLine &&
+                                (r.nextObjectLine == 0 || line < r.nextObjectLine) &&
+                                HasWord(message, r.keyword);
+          named = named || ((line == r.line || inObject) && before.count(message) == 0);
+        }
+        EXPECT_TRUE(named) << "no new message names line " << r.line << "\n" << in.log;
+        break;
+      }
+      case Meaning::kLinesNamed:
+        for (const int line : r.namedLines)
+          EXPECT_NE(std::string::npos,
+                    in.log.find("materials file ./" + r.companion + ", line " +
+                                std::to_string(line) + ":"))
+              << "line " << line << " not named\n"
+              << in.log;
+        break;
       case Meaning::kCopied:
         EXPECT_EQ(std::string::npos, in.log.find(kClean)) << in.log;
         EXPECT_NE(std::string::npos, in.log.find("an object of the same id was read before"))

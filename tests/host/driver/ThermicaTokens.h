@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -127,10 +128,21 @@ struct Job {
   std::string fixture;  // the fixture's path: its companions are copied beside
   bool inches = false;  // imported into an English host
   std::string text;
+  // Companion files (by file name) written in place of the fixture's.
+  std::map<std::string, std::string> companions;
   std::string state;
   std::string log;  // standard output and error, the run's folder written "."
   int status = -1;
 };
+
+// Copies the materials files beside the fixture into folder, where the
+// fixture's import looks for them.
+inline void CopyCompanions(const std::string& fixture, const std::string& folder) {
+  const std::filesystem::path from(fixture);
+  for (const auto& entry : std::filesystem::directory_iterator(from.parent_path()))
+    if (entry.path().extension() == ".sysmat")
+      std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+}
 
 // Runs the imports, several at a time, each in a folder of its own (a
 // materials file is looked for beside the geometry file, and vornhost writes
@@ -149,10 +161,9 @@ inline void RunAll(const ScratchDirectory& dir, const std::vector<Job*>& jobs) {
       const std::string folder = dir.File("run" + std::to_string(i - first));
       std::filesystem::remove_all(folder);
       std::filesystem::create_directories(folder);
-      const std::filesystem::path from(job.fixture);
-      for (const auto& entry : std::filesystem::directory_iterator(from.parent_path()))
-        if (entry.path().extension() == ".sysmat")
-          std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+      CopyCompanions(job.fixture, folder);
+      for (const auto& [name, text] : job.companions)
+        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << text;
       std::ofstream(folder + "/f.thm", std::ios::binary) << job.text;
       std::vector<std::string> words = {"--save",     folder + "/saved.xml", "import",
                                         "--type",     "6",                   "--rad-type",

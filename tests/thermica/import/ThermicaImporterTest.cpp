@@ -97,7 +97,11 @@ TEST_F(ThermicaImportTest, IdsFollowTheModelsPrimitivesWithoutGaps) {
       "<5> Also $TSHAPE TRIANGLE / t P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
   EXPECT_EQ(log,
             "Error: Primitive Bad-1-RECT-r does not have a valid geometry\n"
-            "Error: Primitive Prism-4-PRISM-p does not have a valid geometry\n");
+            "Warning: Primitive Good-3-RECT-r gives no $THERMAL: it is imported without optical "
+            "properties and without a thickness\n"
+            "Error: Primitive Prism-4-PRISM-p does not have a valid geometry\n"
+            "Warning: Primitive Also-5-TRI-t gives no $THERMAL: it is imported without optical "
+            "properties and without a thickness\n");
   ASSERT_EQ(model_.primitives.size(), 4u);
   EXPECT_EQ(Primitive(8).GetName(), "Good-3-RECT-r");
   EXPECT_EQ(Primitive(9).GetType(), 10);
@@ -139,7 +143,9 @@ TEST_F(ThermicaImportTest, PrismsStandOnTheFacetTheirBaseNames) {
       EXPECT_NE(log.find("does not have a valid geometry"), std::string::npos) << log;
       continue;
     }
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(log,
+              "Warning: Primitive Wedge-7-PRISM-None gives no $THERMAL: it is imported without "
+              "optical properties and without a thickness\n");
     const PrimitiveRecord& prism = Only();
     EXPECT_EQ(prism.GetType(), 11);
     EXPECT_EQ(prism.Properties().Ints().at("input by"), 0);

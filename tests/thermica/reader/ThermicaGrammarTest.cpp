@@ -122,7 +122,8 @@ TEST_F(ThermicaGrammarTest, LongListsDoNotDeepenTheDescent) {
   body += " RECTANGLE P1=p\n$AXIS";
   for (int i = 0; i < 100000; ++i) body += " TRAX=1";
   const ThermicaReadResult result = ReadBody(body);
-  EXPECT_EQ(result.warnings, 0);
+  // The point defined again is named, once.
+  EXPECT_EQ(result.warnings, 1);
   EXPECT_EQ(Object("1-").GetTranslations().size(), 100000u);
   EXPECT_EQ(Object("1-").GetShapeParameters().at("P1"), "1 0 0 ");
 }

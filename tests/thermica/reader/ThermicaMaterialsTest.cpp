@@ -15,10 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A material block of 20 lines whose line k (2..20) holds base + k.
-std::string Block(const std::string& name, int base, const char* eol = "\n") {
+// A material block of 20 lines whose line k (2..20) holds base + k, with the
+// text after given.
+std::string Block(const std::string& name, int base, const char* eol = "\n",
+                  const std::string& after = "") {
   std::string text = name + eol;
-  for (int line = 2; line <= 20; ++line) text += std::to_string(base + line) + " trailing" + eol;
+  for (int line = 2; line <= 20; ++line) text += std::to_string(base + line) + after + eol;
   return text;
 }
 
@@ -63,6 +65,8 @@ class ThermicaMaterialsTest : public ThermicaReadTest {
 
 TEST_F(ThermicaMaterialsTest, BlocksGiveNamesAndValues) {
   Materials("title\r\n1\r\ncomment\r\n" + Block("ALU", 0, "\r\n") + Block("Steel 2", 100));
+  for (const ThermicaMaterial& material : model_.GetMaterials())
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(material.given[i]) << material.name << " d" << i;
   ASSERT_EQ(model_.GetMaterials().size(), 2u);
   const ThermicaMaterial& alu = model_.GetMaterials()[0];
   EXPECT_EQ(alu.name, "ALU");
@@ -77,7 +81,7 @@ TEST_F(ThermicaMaterialsTest, BlocksGiveNamesAndValues) {
 TEST_F(ThermicaMaterialsTest, DamagedFiles) {
   // Cut after 12 lines of the second block: that block is dropped, no count.
   std::string second = Block("B", 0);
-  second.resize(second.find("13 trailing"));
+  second.resize(second.find("13\n"));
   Materials("t\n0\n" + Block("A", 0) + second);
   EXPECT_EQ(model_.GetMaterials().size(), 1u);
   EXPECT_EQ(Count("Error reading materials file, line 34\n"), 1);
@@ -87,24 +91,33 @@ TEST_F(ThermicaMaterialsTest, DamagedFiles) {
   ASSERT_EQ(model_.GetMaterials().size(), 2u);
   EXPECT_EQ(model_.GetMaterials()[1].name, "B");
 
-  // The comment count is no number; a value line without a number is 0.
+  // The comment count is no number; a value line without a number is named
+  // and the value left unset; words after a number are named, the number read.
   Materials("t\nmany\n" + Block("A", 0));
   EXPECT_TRUE(model_.GetMaterials().empty());
-  std::string noNumber = Block("C", 0);
+  std::string noNumber = Block("C", 0, "\n", " trailing");
   noNumber.replace(noNumber.find("5 trailing"), 1, "x");
   Materials("t\n0\n" + noNumber);
   EXPECT_DOUBLE_EQ(model_.GetMaterials().at(0).d[0], 0.0);
+  EXPECT_FALSE(model_.GetMaterials().at(0).given[0]);
+  EXPECT_DOUBLE_EQ(model_.GetMaterials().at(0).d[8], 20.0);
+  EXPECT_TRUE(model_.GetMaterials().at(0).given[8]);
 
   // The end inside the comment lines; a file without even a title.
   Materials("t\n5\nc1\n");
   EXPECT_EQ(Count("Error reading materials file, line 3\n"), 1);
   Materials("");
-  EXPECT_EQ(Log(),
-            "Error reading material name on line 23\n"
-            "Successfully read 2 materials\n"
-            "Error reading nb of comment lines\n"
-            "Successfully read 0 materials\n"
-            "Successfully read 1 materials\n");
+  const std::string log = Log();
+  for (const char* said :
+       {"Error reading material name on line 23\nSuccessfully read 2 materials\n"
+        "Error reading nb of comment lines\n",
+        "Error: materials file , line 2: \"many\" is no count of comment lines; no material of "
+        "the file is imported\nSuccessfully read 0 materials\n",
+        "Error: materials file , line 7: the solar absorptivity of the material C, \"x "
+        "trailing\", holds no number; the material is imported without it\n",
+        "Warning: materials file , line 22: the density of the material C is read as 20; the "
+        "text after it, \"trailing\", is not read\n"})
+    EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
 }
 
 TEST_F(ThermicaMaterialsTest, FindsTheFileBesideTheGeometryFile) {

@@ -395,7 +395,7 @@ TEST_F(ThermicaModelTest, ReadsAFileFromDisk) {
   const ThermicaReadResult result = ReadThermicaFile(path);
   EXPECT_TRUE(result.opened);
   EXPECT_EQ(result.warnings, 0);
-  EXPECT_EQ(Keys(), "1- 2-1- 2-2- ");
+  EXPECT_EQ(Keys(), "1- 2- 2-1- 2-2- ");
   EXPECT_EQ(Object("2-1-").GetKind(), kThermicaCylinder);
   EXPECT_EQ(Object("2-2-").GetKind(), kThermicaBox);
   // The materials file beside it was read through D_NAME.

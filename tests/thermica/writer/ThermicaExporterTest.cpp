@@ -567,7 +567,12 @@ TEST_F(ThermicaWriterTest, ExportReportsWhetherTheFileWasWritten) {
   {
     LogCapture log;
     EXPECT_EQ(0, BrennVorn::CThermicaExporter().Export(model, path));
-    EXPECT_EQ("Exporting Thermica file " + path + "\nFile successfully exported\n", log.Text());
+    EXPECT_EQ("Exporting Thermica file " + path + "\nWarning: Thermica file " + path +
+                  " numbers its 1 objects by their first element ids (a primitive without "
+                  "elements after them): it has no place for the primitives' own numbers, and an "
+                  "import numbers the primitives it makes anew, in the order of the objects' "
+                  "numbers as text\nFile successfully exported\n",
+              log.Text());
   }
   std::ifstream in(path);
   std::stringstream written;
