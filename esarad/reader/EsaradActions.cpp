@@ -80,6 +80,17 @@ const ListKind* ListKindOf(int kind) {
 
 }  // namespace
 
+std::string ValueText(const EsaValueList& value) {
+  if (value.empty()) return "";
+  if (IsShell(value)) return "(a shell list)";
+  std::ostringstream text;
+  if (value.size() > 1) text << '[';
+  for (std::size_t k = 0; k < value.size() && k < 8; ++k) text << (k > 0 ? ", " : "") << value[k].value;
+  if (value.size() > 8) text << ", ...";
+  if (value.size() > 1) text << ']';
+  return text.str();
+}
+
 void CEsaradActions::NameListFaults(int kind, const EsaValueList& value, const std::string& what,
                                     bool shell) {
   const ListKind* list = ListKindOf(kind);
@@ -133,7 +144,29 @@ CEsaradActions::CEsaradActions(CEsaradModel& model, CSymbolTable& table, EsaradM
     : model_(model), table_(table), messages_(*this, messages), limits_(limits) {}
 
 void CEsaradActions::SetCurrentName(std::string_view name) {
-  if (name.size() > kEsaMaxNameLength) {
+  if (name.size() == kEsaMaxNameLength) {
+    // A name of the full length is a short name a longer one may be given:
+    // the first to take it keeps it, and the other is told apart.
+    const std::string full(name);
+    const auto renamed = longNames_.find(full);
+    if (renamed != longNames_.end()) {
+      currentName_.Assign(renamed->second);
+    } else if (fullNames_.count(full) != 0 || shortNames_.insert(full).second) {
+      fullNames_.insert(full);
+      currentName_.Assign(name);
+    } else {
+      std::string given;
+      for (int k = 2; given.empty() || shortNames_.count(given) != 0; ++k) {
+        const std::string suffix = "_" + std::to_string(k);
+        given = full.substr(0, kEsaMaxNameLength - suffix.size()) + suffix;
+      }
+      shortNames_.insert(given);
+      longNames_.emplace(full, given);
+      messages_.Out("Warning, name " + full + " renamed to " + given +
+                    ": a longer name that begins with it was given that name first\n");
+      currentName_.Assign(given);
+    }
+  } else if (name.size() > kEsaMaxNameLength) {
     const std::string full(name);
     auto found = longNames_.find(full);
     if (found == longNames_.end()) {
@@ -167,6 +200,7 @@ void CEsaradActions::DeclareCurrentName() {
   declaredName_ = currentName_;
   declaredType_ = declarationType_;
   declaredLine_ = CurrentReaderLine();
+  declaredStatement_ = statement_;
   declared_ = true;
 }
 
@@ -174,7 +208,32 @@ void CEsaradActions::Enter() {
   declared_ = false;
   // A duplicate is reported with the line of its declaration.
   const ScopedReaderLine atDeclaration(declaredLine_);
-  table_.Insert(declaredName_.View(), declaredType_);
+  redeclaredLine_ = table_.Insert(declaredName_.View(), declaredType_) != 0 ? declaredLine_ : 0;
+  redeclaredStatement_ = declaredStatement_;
+}
+
+void CEsaradActions::AssignDeclared(EsaValueList value) {
+  Flush();
+  const int again = redeclaredStatement_ == statement_ ? redeclaredLine_ : 0;
+  redeclaredLine_ = 0;
+  if (again == 0) return AssignSymbol(currentName_.View(), std::move(value), true);
+  const CSymbolTable::Entry* entry = table_.FindSilently(currentName_.View());
+  const std::string before = entry != nullptr ? ValueText(entry->value) : std::string();
+  AssignSymbol(currentName_.View(), std::move(value), true);
+  NameRedeclaredValue(again, before);
+}
+
+void CEsaradActions::NameRedeclaredValue(int line, const std::string& before) {
+  const CSymbolTable::Entry* entry = table_.FindSilently(currentName_.View());
+  const std::string after = entry != nullptr ? ValueText(entry->value) : std::string();
+  if (after == before && after != "(a shell list)") return;
+  // The entry stays, as the message of the declaration says; its value is
+  // what changed.
+  const ScopedReaderLine atDeclaration(line);
+  messages_.Out("Error, entry " + std::string(currentName_.View()) +
+                " declared again: it keeps its first declaration, but the value given here (" +
+                after + ") replaces the one it held (" + (before.empty() ? "none" : before) +
+                ")\n");
 }
 
 void CEsaradActions::TooLarge() const {
@@ -318,10 +377,18 @@ void CEsaradActions::ResetShellAttributes() {
   nbaseLines_[0] = nbaseLines_[1] = 0;
 }
 
-void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& value) {
+void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& value,
+                                    const char* keyword) {
   std::array<double, 3> values{};
   if (value.empty()) {
-    messages_.Log("Error storing parameter, data NULL\n");
+    // The value's own error came first; what the shell keeps in its place is
+    // said.
+    if (keyword != nullptr)
+      messages_.Log("Error storing parameter, data NULL: " + std::string(keyword) + " of shell " +
+                    std::string(currentName_.View()) + " has no value and is taken as " +
+                    (parameter.kind == kEsaPoint ? "[0, 0, 0]" : "0") + "\n");
+    else
+      messages_.Log("Error storing parameter, data NULL\n");
   } else if (value.front().type == kEsaInteger || value.front().type == kEsaReal ||
              value.front().type == kEsaPoint) {
     TakeNumbers(value, values);
@@ -346,6 +413,13 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value, int line) 
   switch (code) {
     case kEsaThick:
       attributes_.thick = first;
+      if (line > 0 && first < 0.0) {
+        const ScopedReaderLine atLine(line);
+        std::ostringstream number;
+        number << first;
+        messages_.Out("Warning, shell " + std::string(currentName_.View()) + ": its thick " +
+                      number.str() + " is below 0; the thickness is kept as given\n");
+      }
       break;
     case kEsaBulkAttr:
       TakeNumbers(value, attributes_.bulk);
@@ -390,13 +464,39 @@ void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value, int line) 
   }
 }
 
+void CEsaradActions::NameGivenTwice(int line, const std::string& where,
+                                    const std::string& keyword) {
+  Flush();
+  const ScopedReaderLine atLine(line > 0 ? line : CurrentReaderLine());
+  messages_.Out("Warning, " + where + ": " + keyword +
+                " is given more than once; the last value is taken\n");
+}
+
+void CEsaradActions::NameNotWhole(int line, const char* keyword, double number) {
+  Flush();
+  const ScopedReaderLine atLine(line > 0 ? line : CurrentReaderLine());
+  std::ostringstream text;
+  text << keyword << " " << number << " is not a whole number; the mesh count is "
+       << TruncateToInt(number);
+  messages_.Out("Warning, shell " + std::string(currentName_.View()) + ": " + text.str() + "\n");
+}
+
 int CEsaradActions::AddEsaradPrimitive(int type, int form, std::string_view name) {
   CheckPrimitiveLimit(name);
   model_.AddPrimitive(type, form, name, attributes_);
   return static_cast<int>(model_.Size()) - 1;
 }
 
-void CEsaradActions::EndShell(int type, int form) {
+void CEsaradActions::EndShell(int type, int form, int line,
+                              const std::vector<std::string>& defaults) {
+  if (!defaults.empty()) {
+    Flush();
+    const ScopedReaderLine atShell(line > 0 ? line : CurrentReaderLine());
+    std::string list;
+    for (const std::string& taken : defaults) list += (list.empty() ? "" : ", ") + taken;
+    messages_.Out("Warning, shell " + std::string(currentName_.View()) +
+                  ": not given, taken by default: " + list + "\n");
+  }
   // The primitive takes side 2's base when side 2 alone is active, else side
   // 1's (see CEsaradModel::AddPrimitive): a base given for the other side is
   // lost.
@@ -407,7 +507,17 @@ void CEsaradActions::EndShell(int type, int form) {
                     std::string(unused == 0 ? "nbase1 " : "nbase2 ") + std::to_string(base),
                     "the host holds one node numbering base, that of the shell's active side");
   const int index = AddEsaradPrimitive(type, form, currentName_.View());
+  Flush();
+  const int again = redeclaredStatement_ == statement_ &&
+                            declaredName_.View() == currentName_.View()
+                        ? redeclaredLine_
+                        : 0;
+  redeclaredLine_ = 0;
+  const CSymbolTable::Entry* entry =
+      again != 0 ? table_.FindSilently(currentName_.View()) : nullptr;
+  const std::string before = entry != nullptr ? ValueText(entry->value) : std::string();
   AssignSymbol(currentName_.View(), MakeEsaValue(kEsaShell, 0.0, index), false);
+  if (again != 0) NameRedeclaredValue(again, before);
 }
 
 void CEsaradActions::EndHalfSpace() {

@@ -81,6 +81,10 @@ enum EsaTransformCode {
   kEsaErrorCode = 7
 };
 
+// A value as the messages show it: a number, a bracketed list of at most
+// eight, or "(a shell list)"; empty for none.
+std::string ValueText(const EsaValueList& value);
+
 // One item of a ROTATE, TRANSLATE or DEFINE_OPTICAL list.
 struct EsaItem {
   int code = 0;
@@ -121,6 +125,8 @@ class CEsaradActions {
   void SetCurrentName(std::string_view name);
   std::string_view CurrentName() const { return currentName_.View(); }
   void SetDeclarationType(int type) { declarationType_ = type; }
+  // A statement begins.
+  void NextStatement() { ++statement_; }
   int DeclarationType() const { return declarationType_; }
 
   // The model name after BEGIN_MODEL: current name and first symbol (a shell).
@@ -148,8 +154,10 @@ class CEsaradActions {
   // first defined (its first characters, or, where those are another long
   // name's already, fewer of them with a number), so that two long names
   // that begin alike stay apart; a long name not defined yet is cut.
+  // A name of the full length that a longer name took first is told apart
+  // in the same way.
   std::string_view ShortName(std::string_view name) const {
-    if (name.size() <= kEsaMaxNameLength) return name;
+    if (name.size() < kEsaMaxNameLength || longNames_.empty()) return name.substr(0, kEsaMaxNameLength);
     const auto found = longNames_.find(std::string(name));
     return found != longNames_.end() ? std::string_view(found->second)
                                      : name.substr(0, kEsaMaxNameLength);
@@ -170,12 +178,20 @@ class CEsaradActions {
   // SHELL declaration type and to another name than the model's, is replaced by
   // copies of its primitives named after name.
   void AssignSymbol(std::string_view name, EsaValueList value, bool copy);
+  // The value of the declared name (the current name): AssignSymbol with
+  // copy allowed; a name declared before takes the value, which is said.
+  void AssignDeclared(EsaValueList value);
+  // Names, at line, the value a name declared again took in place of the one
+  // it held (before, as ValueText shows it).
+  void NameRedeclaredValue(int line, const std::string& before);
   void Delete(std::string_view name);
   void WarnRecursiveAttributes(int line = 0);
 
   // Shell constructors.
   void ResetShellAttributes();
-  void StoreParameter(EsaParamName parameter, const EsaValueList& value);
+  // keyword: the parameter's word, for the message of a value that is missing.
+  void StoreParameter(EsaParamName parameter, const EsaValueList& value,
+                      const char* keyword = nullptr);
   // The same for a number alone.
   void StoreParameter(EsaParamName parameter, double number) {
     if (parameter.kind == kEsaPoint)
@@ -190,9 +206,18 @@ class CEsaradActions {
   // no place for: "Warning, <where>: <what> is read but not imported (<why>)".
   void NameNotImported(int line, const std::string& where, const std::string& what,
                        const std::string& why);
+  // Names, as a warning at the line, an item given again in one record
+  // (where: "shell a", "ROTATE", ...): the last value is taken.
+  void NameGivenTwice(int line, const std::string& where, const std::string& keyword);
+  // Names, at the line, a mesh count of the current shell that is not a whole
+  // number: the count is truncated.
+  void NameNotWhole(int line, const char* keyword, double number);
   int AddEsaradPrimitive(int type, int form, std::string_view name);
-  // Adds the primitive and binds it to the current name.
-  void EndShell(int type, int form);
+  // Adds the primitive and binds it to the current name. line: where the
+  // shell's constructor stands; defaults: what the list did not give and the
+  // values taken in its place ("nodes1 = 1"), named there.
+  void EndShell(int type, int form, int line = 0,
+                const std::vector<std::string>& defaults = std::vector<std::string>());
   // A half-space adds no primitive; the current name gets the index -1.
   void EndHalfSpace();
   const EsaShellAttributes& ShellAttributes() const { return attributes_; }
@@ -268,12 +293,22 @@ class CEsaradActions {
   // given (see ShortName), and those short names.
   std::unordered_map<std::string, std::string> longNames_;
   std::unordered_set<std::string> shortNames_;
+  // Names of the full length met in a defining position that kept their
+  // spelling.
+  std::unordered_set<std::string> fullNames_;
   int declarationType_ = kEsaNoType;
   // The declared name that waits to be entered, its type and its line.
   bool declared_ = false;
   EsaShortName declaredName_;
   int declaredType_ = kEsaNoType;
   int declaredLine_ = 0;
+  // The line of the declared name last entered when it was there already; 0
+  // when it was new.
+  int redeclaredLine_ = 0;
+  // The statements counted so far, and those of the declarations above.
+  std::uint64_t statement_ = 0;
+  std::uint64_t declaredStatement_ = 0;
+  std::uint64_t redeclaredStatement_ = 0;
   EsaShellAttributes attributes_;
   std::size_t copied_ = 0;
   // The lists named so far: their kind, then their values.

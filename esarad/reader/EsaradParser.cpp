@@ -1,12 +1,14 @@
 #include "esarad/reader/EsaradParser.h"
 
 #include <array>
+#include <cmath>
 #include <sstream>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "esarad/reader/EsaradLimits.h"
+#include "foundation/services/ReaderDiagnostics.h"
 
 namespace Brenn {
 
@@ -237,6 +239,30 @@ const ShellForm* FindShellForm(const EsaToken& token) {
   return index < byKeyword.size() ? byKeyword[index] : nullptr;
 }
 
+// The value a shell of the form takes for the parameter of code when its list
+// does not give it, as the messages show it; null for a point that marks a
+// cut, which a shape given by points has only where it is given.
+const char* ParameterDefault(const ShellForm& form, int code) {
+  if (code < 4) return "= 1";
+  switch (code) {
+    case 4:   // angmax
+    case 17:  // long_max
+      return "= 360";
+    case 15:  // lat_max
+      return "= 90";
+    case 16:  // lat_min
+      return "= -90";
+    default:
+      break;
+  }
+  if (code < 28) return "= 0";
+  const bool cuts = form.form == kEsaPlainForm &&
+                    (form.type == kEsaCone || form.type == kEsaCylinder || form.type == kEsaDisc ||
+                     form.type == kEsaParaboloid || form.type == kEsaSphere);
+  if (cuts && code >= 31) return nullptr;
+  return "= [0, 0, 0]";
+}
+
 // The code of a special shell attribute keyword, or -1.
 int SpecialAttribute(const EsaToken& token) {
   if (token.kind != EsaTokenKind::Keyword) return -1;
@@ -424,6 +450,10 @@ int CEsaradParser::esaparse() {
     try {
       Header();
       do {
+        if (Peek().kind == EsaTokenKind::End) {
+          EndedEarly("after its last statement");
+          return 1;
+        }
         Statement();
         ExpectCharacter(';');
       } while (!IsKeyword(EsaKw::END_MODEL));
@@ -431,16 +461,20 @@ int CEsaradParser::esaparse() {
       if (Peek().kind != EsaTokenKind::End) Fail();
       return 0;
     } catch (const SyntaxError&) {
-      scanner_.esaerror("syntax error");
+      ReportSyntaxError();
     }
 
     // Recovery: everything being built was dropped; read statements on from
     // the first token that can begin one.
     reportFrom_ = shifted_ + 3;
+    headerRead_ = true;  // statements are read on without one
     int statements = 0;
     for (;;) {
       try {
-        if (Peek().kind == EsaTokenKind::End && statements > 0) return 0;
+        if (Peek().kind == EsaTokenKind::End && statements > 0) {
+          EndedEarly("after its last statement");
+          return 0;
+        }
         if (IsKeyword(EsaKw::END_MODEL)) {
           Shift();
           if (Peek().kind == EsaTokenKind::End && statements > 0) return 0;
@@ -451,7 +485,7 @@ int CEsaradParser::esaparse() {
         ExpectCharacter(';');
         ++statements;
       } catch (const SyntaxError&) {
-        if (ErrorFlag() == 0) scanner_.esaerror("syntax error");
+        if (ErrorFlag() == 0) ReportSyntaxError();
         if (ErrorFlag() == 3) {
           // Nothing read since the last error: drop the token that cannot begin
           // a statement.
@@ -469,6 +503,26 @@ int CEsaradParser::esaparse() {
   }
 }
 
+void CEsaradParser::ReportSyntaxError() {
+  if (Peek().kind == EsaTokenKind::End)
+    EndedEarly("in the middle of a statement, which is not read");
+  else if (!headerRead_)
+    scanner_.esaerror("syntax error where BEGIN_MODEL and the model name begin the file");
+  else
+    scanner_.esaerror("syntax error");
+}
+
+void CEsaradParser::EndedEarly(const char* where) {
+  const ScopedReaderLine atEnd(scanner_.Line());
+  // Without diagnostics, which name the line, the message does, as the
+  // scanner's do.
+  const std::string place = ReaderDiagnostics::Current() != nullptr
+                                ? std::string()
+                                : "line " + std::to_string(scanner_.Line()) + ": ";
+  actions_.Messages().Out(place + "Error: the file ends " + where +
+                          ", without END_MODEL: it may be cut short\n");
+}
+
 void CEsaradParser::Header() {
   ExpectKeyword(EsaKw::BEGIN_MODEL);
   actions_.EnterModelName(ExpectName());
@@ -480,9 +534,11 @@ void CEsaradParser::Header() {
     actions_.SetCurrentName(ExpectName());
   }
   if (IsKeyword(EsaKw::ESARAD_GENERATED)) Shift();
+  headerRead_ = true;
 }
 
 void CEsaradParser::Statement() {
+  actions_.NextStatement();
   const EsaToken& token = Peek();
   if (token.kind == EsaTokenKind::Name) return Assignment();
   if (token.kind != EsaTokenKind::Keyword) Fail();
@@ -546,7 +602,7 @@ void CEsaradParser::Declaration() {
     if (IsCharacter('=')) {
       Shift();
       EsaValueList value = Expression();
-      if (!value.empty()) actions_.AssignSymbol(actions_.CurrentName(), std::move(value), true);
+      if (!value.empty()) actions_.AssignDeclared(std::move(value));
     }
     if (!IsCharacter(',')) return;
     Shift();
@@ -589,10 +645,19 @@ std::string CEsaradParser::Field() {
 }
 
 void CEsaradParser::DefineOptical() {
+  const int start = scanner_.Line();
   Shift();
   ExpectCharacter('(');
   std::vector<EsaItem> items;
+  // The codes given so far (bit per code): a code given again is named.
+  std::uint32_t given = 0;
   for (;;) {
+    const int itemCode = IsKeyword(EsaKw::optical) ? kEsaOpticalName : OpticalProperty(Peek());
+    if (itemCode >= 0) {
+      if ((given >> itemCode) & 1)
+        actions_.NameGivenTwice(scanner_.Line(), "DEFINE_OPTICAL", std::string(scanner_.TextView()));
+      given |= std::uint32_t{1} << itemCode;
+    }
     if (IsKeyword(EsaKw::optical)) {
       Shift();
       ExpectAssign();
@@ -613,6 +678,14 @@ void CEsaradParser::DefineOptical() {
     Shift();
   }
   ExpectCharacter(')');
+  if ((given & (std::uint32_t{1} << kEsaOpticalName)) == 0) {
+    // No set to define: none is changed.
+    const ScopedReaderLine atStatement(start);
+    actions_.Messages().Out(
+        "Error, DEFINE_OPTICAL names no optical set (no optical = ...): the statement changes "
+        "nothing\n");
+    return;
+  }
   actions_.StoreOptical(items);
 }
 
@@ -703,16 +776,6 @@ std::string CEsaradParser::LooseValue() {
   return ValueText(Expression());
 }
 
-std::string CEsaradParser::ValueText(const EsaValueList& value) {
-  if (value.empty()) return "";
-  if (IsShell(value)) return "(a shell list)";
-  std::ostringstream text;
-  if (value.size() > 1) text << '[';
-  for (std::size_t k = 0; k < value.size() && k < 8; ++k) text << (k > 0 ? ", " : "") << value[k].value;
-  if (value.size() > 8) text << ", ...";
-  if (value.size() > 1) text << ']';
-  return text.str();
-}
 
 EsaValueList CEsaradParser::Expression() {
   Nesting nesting(depth_, actions_.Limits().maxNesting);
@@ -981,18 +1044,33 @@ EsaValueList CEsaradParser::BracketList() {
 
 void CEsaradParser::ShellConstructor() {
   const ShellForm& form = *FindShellForm(Peek());
+  const int start = scanner_.Line();
   if (form.type == 0)
     actions_.NameNotImported(0, "shell " + std::string(actions_.CurrentName()), "SHELL_HALF_SPACE",
                              "the host has no half-space primitive");
   Shift();
   actions_.ResetShellAttributes();
   ExpectCharacter('(');
+  // The items given so far: bit c for the parameter of code c and for the
+  // special attribute of code c (their codes do not meet). Each colour1 is
+  // named with its value already, the host holding no colour.
+  std::uint64_t given = 0;
+  const auto once = [&](int bit) {
+    const std::uint64_t mask = std::uint64_t{1} << bit;
+    if ((given & mask) != 0)
+      actions_.NameGivenTwice(scanner_.Line(), "shell " + std::string(actions_.CurrentName()),
+                              std::string(scanner_.TextView()));
+    given |= mask;
+  };
   for (;;) {
     const EsaToken& token = Peek();
     const int code = token.kind == EsaTokenKind::Keyword
                          ? kParameterCodes[static_cast<std::size_t>(token.keyword)]
                          : -1;
     if (code >= 0 && ((form.codes >> code) & 1) != 0) {
+      once(code);
+      const int line = scanner_.Line();
+      const EsaKw keyword = token.keyword;
       Shift();
       ExpectAssign();
       double number = 0.0;
@@ -1000,8 +1078,12 @@ void CEsaradParser::ShellConstructor() {
       if (NumberOrExpression(number, value)) {
         if (form.type != 0) actions_.StoreParameter(ParameterName(code), number);
       } else if (form.type != 0) {
-        actions_.StoreParameter(ParameterName(code), value);
+        actions_.StoreParameter(ParameterName(code), value, EsaKeywordText(keyword));
+        if (!value.empty()) number = value.front().value;
       }
+      // A mesh count is a whole number: the creator truncates any other.
+      if (code < 4 && form.type != 0 && number != std::trunc(number) && std::isfinite(number))
+        actions_.NameNotWhole(line, EsaKeywordText(keyword), number);
     } else if (IsIgnoredKey(token)) {
       const int line = scanner_.Line();
       const std::string key(scanner_.TextView());
@@ -1011,17 +1093,38 @@ void CEsaradParser::ShellConstructor() {
       actions_.NameNotImported(line, "shell " + std::string(actions_.CurrentName()),
                                key + (value.empty() ? "" : " " + value),
                                "the host has no place for it");
-    } else if (!ShellAttribute(true, nullptr)) {
-      Fail();
+    } else {
+      const int special = SpecialAttribute(token);
+      if (special >= 0) once(special);
+      if (!ShellAttribute(true, nullptr)) Fail();
     }
     if (!IsCharacter(',')) break;
     Shift();
   }
   ExpectCharacter(')');
-  if (form.type == 0)
+  if (form.type == 0) {
     actions_.EndHalfSpace();
-  else
-    actions_.EndShell(form.type, form.form);
+    return;
+  }
+  // What the list does not give takes its default: each is named.
+  std::vector<std::string> defaults;
+  for (const EsaKw parameter : form.parameters) {
+    const int code = kParameterCodes[static_cast<std::size_t>(parameter)];
+    if ((given >> code) & 1) continue;
+    const char* taken = ParameterDefault(form, code);
+    if (taken != nullptr) defaults.push_back(std::string(EsaKeywordText(parameter)) + " " + taken);
+  }
+  static const struct {
+    int code;
+    const char* text;
+  } kAttributeDefaults[] = {{kEsaOpt1, "opt1 = all zero"},
+                            {kEsaOpt2, "opt2 = all zero"},
+                            {kEsaThick, "thick = 0"},
+                            {kEsaSide1, "side1 = \"ACTIVE\""},
+                            {kEsaSide2, "side2 = \"ACTIVE\""}};
+  for (const auto& attribute : kAttributeDefaults)
+    if (((given >> attribute.code) & 1) == 0) defaults.push_back(attribute.text);
+  actions_.EndShell(form.type, form.form, start, defaults);
 }
 
 void CEsaradParser::TransformObject() {
@@ -1033,9 +1136,17 @@ void CEsaradParser::TransformObject() {
   std::vector<EsaItem>& items = itemLists_[transformLevel_];
   items.clear();
   TransformLevel level(transformLevel_);
+  // The components given so far (bit per code): one given again is named.
+  std::uint32_t given = 0;
   for (;;) {
     const int code = TransformItem(Peek(), rotation);
     if (code < 0) Fail();
+    if (code != kEsaObjectName && code != kEsaErrorCode) {
+      if ((given >> code) & 1)
+        actions_.NameGivenTwice(scanner_.Line(), rotation ? "ROTATE" : "TRANSLATE",
+                                std::string(scanner_.TextView()));
+      given |= std::uint32_t{1} << code;
+    }
     Shift();
     ExpectAssign();
     items.push_back(EsaItem{code, Expression()});

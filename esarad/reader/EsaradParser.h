@@ -71,6 +71,11 @@ class CEsaradParser {
   // next token is read.
   std::string_view ExpectName();
   bool CanBeginStatement();
+  // A syntax error at the lookahead; at the end of the input, the file's
+  // early end.
+  void ReportSyntaxError();
+  // Names the end of the input met where END_MODEL was still to come.
+  void EndedEarly(const char* where);
 
   void Header();
   void Statement();
@@ -86,8 +91,6 @@ class CEsaradParser {
   bool ShellAttribute(bool inShell, std::string* valueText);
   // The text of a loose value that is a single word, else of its value.
   std::string LooseValue();
-  // A value as the messages show it.
-  static std::string ValueText(const EsaValueList& value);
 
   EsaValueList Expression();
   // An expression that is most often a number alone, as shell parameters and
@@ -154,6 +157,8 @@ class CEsaradParser {
   // The tokens still to be read successfully before a new error is reported.
   std::uint64_t ErrorFlag() const { return shifted_ >= reportFrom_ ? 0 : reportFrom_ - shifted_; }
   int depth_ = 0;
+  // The header was read (or given up for the statements after it).
+  bool headerRead_ = false;
   // Item lists of ROTATE and TRANSLATE, one per level of transforms nested in
   // item values; a deque, so that a deeper level leaves the others in place.
   std::deque<std::vector<EsaItem>> itemLists_;

@@ -80,6 +80,10 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
   static const char* const kPointKeys[] = {"point1", "point2", "point3", "point4"};
   std::vector<int> ids;
   double xyz[3];
+  const std::string collector = it.CollectorName();
+  const std::string family = it.FamilyName();
+  long long written = 0;
+  int first = 0;
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
@@ -98,7 +102,22 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
     }
     out << closing;
     AddElementShell(id);
+    if (written++ == 0) first = id;
   }
+  NameElementShells(collector, family, written, first,
+                    corners == 3 ? "SHELL_TRIANGLE primitives through their first three nodes"
+                                 : "SHELL_QUADRILATERAL primitives through their first four nodes");
+}
+
+void CEsaradExporter::NameElementShells(const std::string& collector, const std::string& family,
+                                        long long written, int first, const std::string& as) {
+  if (written == 0) return;
+  // The file holds shells, not elements: what reads back is a primitive per
+  // element, named after its element.
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: collector %s: its %lld %s elements are written as %s, named Elem_ and the "
+      "element's id (the first Elem_%d); they read back as primitives, not elements\n",
+      collector.c_str(), written, family.c_str(), as.c_str(), first));
 }
 
 std::string CEsaradExporter::BeamAttributes(ElementIteratorColl& it) {
@@ -123,10 +142,15 @@ void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementItera
   std::vector<int> ids;
   double a[3];
   double b[3];
+  const std::string collector = it.CollectorName();
+  const std::string family = it.FamilyName();
+  long long written = 0;
+  int first = 0;
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
     if (!BeamEnds(fe, it, lengthFactor_, ids, a, b)) continue;
+    if (written++ == 0) first = id;
     Brenn::CVector v(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
     v.Normalize();
     double p[3];
@@ -152,6 +176,11 @@ void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementItera
     out << closing;
     AddElementShell(id);
   }
+  char text[48];
+  *FormatG(text, radius, 6) = '\0';
+  NameElementShells(collector, family, written, first,
+                    std::string("SHELL_CYLINDER primitives of radius ") + text +
+                        " around their first two nodes");
 }
 
 }  // namespace BrennVorn

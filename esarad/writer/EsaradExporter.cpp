@@ -8,6 +8,7 @@
 
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
+#include "brenn_api/managers/materials/Material.h"
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
@@ -232,7 +233,50 @@ void CEsaradExporter::WriteBulks(TextSink& out, FeModel& fe) {
     }
     bulkNames.emplace(it.Id(), name);
     if (orthotropic) NoteOrthotropy(it);
+    NoteMaterialValuesNotCarried(it);
   }
+}
+
+void CEsaradExporter::NoteMaterialValuesNotCarried(const MaterialIterator& it) {
+  // The values of a material that a bulk has no place for, with the names
+  // the user knows them by.
+  static const char* const kValues[][2] = {{"LatentHeat", "Latent Heat"},
+                                           {"PhaseTemp", "Phase Temperature"},
+                                           {"PhaseTempRange", "Phase Temperature Range"},
+                                           {"PhaseSpecificHeat", "Phase Specific Heat"},
+                                           {"IrScatterCoeff", "IR Scattering"},
+                                           {"IrExtinctCoeff", "IR Extinction"},
+                                           {"SolarScatterCoeff", "Solar Scattering"},
+                                           {"SolarExtinctCoeff", "Solar Extinction"},
+                                           {"ElecResist", "Electrical Resistivity"}};
+  std::string held;
+  for (const auto& value : kValues) {
+    const char* key = value[0];
+    if (!it.PropExists(key)) continue;
+    std::string text;
+    if (it.IsMaterialPropertyValue(key)) {
+      const int kind = it.GetPropertyKind(key);
+      if (kind == Material::kTable) {
+        text = "a table";
+      } else if (kind == Material::kConstant && it.GetD(key) != 0.0) {
+        char number[48];
+        *FormatG(number, it.GetD(key), 6) = '\0';
+        text = number;
+      }
+    } else if (it.IsTable(key)) {
+      text = "a table";
+    } else if (it.GetB(key) && it.GetD(key) != 0.0 && it.GetD(key) != kUnset) {
+      char number[48];
+      *FormatG(number, it.GetD(key), 6) = '\0';
+      text = number;
+    }
+    if (text.empty()) continue;
+    held += (held.empty() ? "" : ", ") + std::string(value[1]) + " (" + text + ")";
+  }
+  if (held.empty()) return;
+  LogNotCarried("ESARAD", "material", it.Name(),
+                "values beyond a density, a specific heat and a conductivity: its " + held +
+                    (held.find(", ") == std::string::npos ? " is" : " are") + " not written");
 }
 
 void CEsaradExporter::NoteOrthotropy(const MaterialIterator& it) {
@@ -259,10 +303,26 @@ void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
           it.Name().c_str()));
       continue;
     }
+    const double thickness = it.GetD(Text(kElementThickness), kUnset);
+    if (thickness == kUnset) {
+      // The unset marker is no thickness: the shells that take the property
+      // are written without one.
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: shell property %s has no element thickness set and is not exported\n",
+          it.Name().c_str()));
+      continue;
+    }
     const std::string name =
         names_.Claim(CleanOr(it.Name(), "shell property", "Thickness_", it.Id()), "thickness");
-    const double thickness = it.GetD(Text(kElementThickness), kUnset);
     out << "REAL " << name << " = " << thickness << ";\n";
+    if (thickness < 0) {
+      char text[48];
+      *FormatG(text, thickness, 6) = '\0';
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: shell property %s: its element thickness is %s, below 0; written as it "
+          "stands\n",
+          it.Name().c_str(), text));
+    }
     thicknessNames.emplace(it.Id(), name);
   }
 }
@@ -282,7 +342,13 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
       if (k > 0) out << ", ";
       // A plain object's emissivity is written as it comes.
       if (plain && k == 0) {
-        out << it.GetD(property, kUnset);
+        const double emissivity = it.GetD(property, kUnset);
+        if (emissivity == kUnset) {
+          Brenn::LogWarning(FormatHostMessage(
+              "Warning: optical property %s has no %s set; written as 0\n", it.Name().c_str(),
+              property));
+        }
+        out << (emissivity == kUnset ? 0.0 : emissivity);
         continue;
       }
       // An object made without one of the values, or with it unset, has none

@@ -55,7 +55,19 @@ TEST_F(EsaradImportTest, FileGivesPrimitivesWithSharedRecords) {
   model_.unitSystem = 4;
   EXPECT_EQ(importer_.Import(kData + "model.esa", model_), 0);
   // The plate has no bulk: it gets no material, and the log says so.
-  EXPECT_EQ(log.Text(), "Reading file " + kData + "model.esa\n\n" +
+  // What the lists do not give is named with the defaults taken, and so is
+  // the plate's mesh count of 4.9.
+  const std::string file = kData + "model.esa:";
+  EXPECT_EQ(log.Text(), "Reading file " + kData + "model.esa\n\n" + file +
+                            "8: Warning, shell Panel: not given, taken by default: opt2 = all "
+                            "zero\n" +
+                            file +
+                            "20: Warning, shell Plate: nodes1 4.9 is not a whole number; the mesh "
+                            "count is 4\n" +
+                            file +
+                            "18: Warning, shell Plate: not given, taken by default: opt1 = all "
+                            "zero, opt2 = all zero, thick = 0, side1 = \"ACTIVE\", side2 = "
+                            "\"ACTIVE\"\n" +
                             "Nb of primitives read= 2\n\nFinished reading input file\n\n" +
                             "Warning: 1 primitives of " + kData +
                             "model.esa (the first Plate) have no bulk and are imported without "
@@ -213,7 +225,11 @@ TEST_F(EsaradImportTest, DegenerateGeometryIsSkipped) {
   LogCapture log;
   // gamma_max defaults to 0: the third corner would lie at infinity.
   Import("SHELL t = SHELL_SCS_TRIANGLE(beta = 1, gamma_min = 45, height = 2);");
-  EXPECT_EQ(log.Text(), "Error: Primitive t does not have a valid geometry\n");
+  EXPECT_EQ(log.Text(),
+            "Warning, shell t: not given, taken by default: gamma_max = 0, nodes1 = 1, nodes2 = 1, "
+            "opt1 = all zero, opt2 = all zero, thick = 0, side1 = \"ACTIVE\", side2 = "
+            "\"ACTIVE\"\n"
+            "Error: Primitive t does not have a valid geometry\n");
   EXPECT_TRUE(model_.primitives.empty());
   EXPECT_TRUE(model_.materials.empty());
 }

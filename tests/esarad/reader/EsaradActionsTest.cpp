@@ -179,7 +179,7 @@ TEST(EsaradActions, ParametersOfWrongTypeOrWithoutValueStoreZeros) {
   EXPECT_EQ(parameters[1].values, (std::array<double, 3>{0, 0, 0}));
   EXPECT_EQ(parameters[2].values[0], 90.0);
   EXPECT_EQ(r.messages.log,
-            "Error storing parameter, data NULL\n"
+            "Error storing parameter, data NULL: radius of shell s has no value and is taken as 0\n"
             "Error, trying to store a parameter of unknown type 6\n"
             "Error in ProcessSpecialAttr, data is NULL\n");
   // A half-space adds no primitive and refers to none.
@@ -216,7 +216,8 @@ TEST(EsaradActions, TransformsTurnOwnPrimitivesOrCopiesForANewName) {
   EXPECT_EQ(r.messages.log, "Unknown parameter in translation\n");
   EXPECT_EQ(r.messages.out,
             "Warning, shell h: SHELL_HALF_SPACE is read but not imported (the host has no "
-            "half-space primitive)\n");
+            "half-space primitive)\n"
+            "Warning, ROTATE: z_ang is given more than once; the last value is taken\n");
 }
 
 TEST(EsaradActions, CopiesOfCopiesTurnApartAtEveryLevel) {
@@ -264,11 +265,19 @@ TEST(EsaradActions, DefineOpticalChangesOnlyTheNamedSlots) {
   // A shorter base set is completed with zeros.
   EXPECT_EQ(Values(r.Value("q")), (std::vector<double>{9, 0, 0, 0, 0, 0.1, 0, 0}));
 
-  // Without an optical item the set is new, for the name last defined.
+  // An item given twice is named; the last is taken.
+  EXPECT_NE(r.messages.out.find("DEFINE_OPTICAL: ir_emiss is given more than once"),
+            std::string::npos)
+      << r.messages.out;
+
+  // Without an optical item no set is named: the statement is named and
+  // changes none, not even the set declared just above it.
   Reader s;
   ASSERT_EQ(s.Read(Model("OPTICAL o = [1, 1, 1, 1, 1, 1, 1, 1];\nDEFINE_OPTICAL(ir_refl = 0.5);")),
             0);
-  EXPECT_EQ(Values(s.Value("o")), (std::vector<double>{0, 0.5, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Values(s.Value("o")), (std::vector<double>{1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_NE(s.messages.out.find("DEFINE_OPTICAL names no optical set"), std::string::npos)
+      << s.messages.out;
 }
 
 }  // namespace

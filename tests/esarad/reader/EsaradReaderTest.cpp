@@ -235,12 +235,23 @@ TEST(EsaradReader, SyntaxErrorsRecoverAtTheNextStatement) {
        "line 1: syntax error at \")\", continuing ...\n"
        "line 1: syntax error at \"]\", continuing ...\n",
        "a b d"},
-      // Input ending after a recovered statement is accepted, END_MODEL or not.
+      // Input ending after a recovered statement is accepted, END_MODEL or not;
+      // without it, the early end is said.
       {"BEGIN_MODEL m REAL a = 1 ) REAL b = 2;", 0,
-       "line 1: syntax error at \")\", continuing ...\n", "b"},
+       "line 1: syntax error at \")\", continuing ...\n"
+       "line 1: Error: the file ends after its last statement, without END_MODEL: it may be cut "
+       "short\n",
+       "b"},
       // Input ending while tokens are discarded stops the parse.
       {"BEGIN_MODEL m REAL a = 1 ) ) )", 1, "line 1: syntax error at \")\", continuing ...\n", "a"},
-      {"BEGIN_MODEL m REAL a = 1;", 1, "line 1: syntax error at \"\", continuing ...\n", "a"},
+      {"BEGIN_MODEL m REAL a = 1;", 1,
+       "line 1: Error: the file ends after its last statement, without END_MODEL: it may be cut "
+       "short\n",
+       "a"},
+      {"BEGIN_MODEL m REAL a = 1; REAL b = [1,", 1,
+       "line 1: Error: the file ends in the middle of a statement, which is not read, without "
+       "END_MODEL: it may be cut short\n",
+       "a"},
       // Text after END_MODEL is an error; the statements before it stand.
       {"BEGIN_MODEL m REAL a = 1; END_MODEL ;", 1,
        "line 1: syntax error at \";\", continuing ...\n", "a"},
@@ -250,7 +261,8 @@ TEST(EsaradReader, SyntaxErrorsRecoverAtTheNextStatement) {
       {"BEGIN_MODEL m REAL X = 1; REAL X1 = 2; END_MODEL", 0,
        "line 1: syntax error at \"X\", continuing ...\n", "X1"},
       {"REAL a = 1; END_MODEL", 0,
-       "line 1: syntax error at \"REAL\", continuing ...\n"
+       "line 1: syntax error where BEGIN_MODEL and the model name begin the file at \"REAL\", "
+       "continuing ...\n"
        "Warning, model name not found in symbol table, unable to purge\n",
        "a"},
       {"BEGIN_MODEL m SHELL s = SHELL_BOX(); REAL a = 1; END_MODEL", 0,

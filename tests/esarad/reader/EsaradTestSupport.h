@@ -21,12 +21,16 @@ constexpr const char* kBoxPoints =
     "point1 = [0,0,0], point2 = [1,0,0], point3 = [0,1,0], point4 = [0,0,1]";
 inline std::string Box() { return std::string("SHELL_BOX(") + kBoxPoints + ")"; }
 
+// The defaults a shell takes for what its list does not give are kept apart
+// from the other messages, which the tests compare whole.
 class RecordingMessages : public Brenn::EsaradMessages {
  public:
-  void Out(const std::string& text) override { out += text; }
+  void Out(const std::string& text) override {
+    (text.find(": not given, taken by default: ") != std::string::npos ? defaults : out) += text;
+  }
   void Log(const std::string& text) override { log += text; }
   void Err(const std::string& text) override { err += text; }
-  std::string out, log, err;
+  std::string out, log, err, defaults;
 };
 
 // A model, a symbol table and the messages of one read.

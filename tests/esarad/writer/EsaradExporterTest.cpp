@@ -247,7 +247,14 @@ TEST_P(EsaradBeamTest, CylinderAroundTheAxis) {
                 std::string(c.point3) +
                 "],\n"
                 "\topt1 = white,\n\tside1 = \"ACTIVE\",\n\tbulk = steel );");
-  const std::string logText = log.Text();
+  std::string logText = log.Text();
+  // The log says the beams are written as cylinders, which read back as
+  // primitives; no other warning but the case's.
+  const std::size_t shells = logText.find(
+      "Warning: collector beams: its 1 BEAM elements are written as SHELL_CYLINDER primitives of "
+      "radius");
+  ASSERT_NE(shells, std::string::npos) << logText;
+  logText.erase(shells, logText.find('\n', shells) - shells);
   if (c.warning != nullptr)
     EXPECT_NE(logText.find(c.warning), std::string::npos) << logText;
   else

@@ -14,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/host/driver/EsaradImports.h"
@@ -122,6 +123,89 @@ std::vector<std::string> LinesAt(const std::string& out, const std::string& file
 
 std::string ClosingLine(const std::string& out) { return vornhost_test::ClosingLineOf(out); }
 
+// True when the text holds the word as a word of its own.
+bool HoldsWord(const std::string& text, const std::string& word) {
+  for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (word.front() == '"' || ((at == 0 || !IsWordCharacter(text[at - 1])) &&
+                                (end >= text.size() || !IsWordCharacter(text[end]))))
+      return true;
+  }
+  return false;
+}
+
+// The warnings and errors of an import of file, each without its place.
+std::vector<std::string> Messages(const std::string& out, const std::string& file) {
+  std::vector<std::string> messages;
+  std::istringstream in(out);
+  for (std::string text; std::getline(in, text);) {
+    if (text.rfind(file + ":", 0) != 0) continue;
+    const std::size_t at = text.find(": ", file.size() + 1);
+    if (at != std::string::npos) messages.push_back(text.substr(at + 2));
+  }
+  return messages;
+}
+
+// True when one warning or error that the import gives, and the other does
+// not, names the keyword: only such a line counts as naming it.
+bool NamedAnew(const vornhost_test::EsaradImport& import,
+               const vornhost_test::EsaradImport& other, const std::string& keyword) {
+  const std::vector<std::string> before = Messages(other.outcome.out, other.path);
+  for (const std::string& message : Messages(import.outcome.out, import.path)) {
+    if (message.find("Warning") == std::string::npos && message.find("Error") == std::string::npos)
+      continue;
+    if (!HoldsWord(message, keyword)) continue;
+    if (std::find(before.begin(), before.end(), message) == before.end()) return true;
+  }
+  return false;
+}
+
+// The item "keyword = value" of a list at the line of text (from 1): its
+// begin and the end of its value; npos when the keyword stands there in no
+// such item.
+std::pair<std::size_t, std::size_t> ItemAt(const std::string& text, int line,
+                                           const std::string& keyword) {
+  const std::size_t none = std::string::npos;
+  std::size_t begin = 0;
+  for (int k = 1; k < line; ++k) begin = text.find('\n', begin) + 1;
+  const std::size_t end = text.find('\n', begin);
+  for (std::size_t at = text.find(keyword, begin); at != none && at < end;
+       at = text.find(keyword, at + 1)) {
+    const std::size_t after = at + keyword.size();
+    if ((at > 0 && IsWordCharacter(text[at - 1])) || IsWordCharacter(text[after])) continue;
+    std::size_t equals = text.find_first_not_of(" \t", after);
+    if (equals == none || text[equals] != '=') return {none, none};
+    int depth = 0;
+    std::size_t k = equals + 1;
+    for (; k < text.size(); ++k) {
+      const char c = text[k];
+      if (c == '[' || c == '(') ++depth;
+      if ((c == ']' || c == ')') && depth-- == 0) break;
+      if ((c == ',' || c == ';') && depth == 0) break;
+    }
+    if (k == text.size() || text[k] == ';') return {none, none};
+    return {at, k};
+  }
+  return {none, none};
+}
+
+// The text with its keyword at the place made a longer word: x added
+// (inside the quotes of a quoted keyword).
+std::string Lengthened(const std::string& text, int line, const std::string& keyword) {
+  std::size_t begin = 0;
+  for (int k = 1; k < line; ++k) begin = text.find('\n', begin) + 1;
+  for (std::size_t at = text.find(keyword, begin); at != std::string::npos;
+       at = text.find(keyword, at + 1)) {
+    const std::size_t after = at + keyword.size();
+    if (keyword.front() != '"' &&
+        ((at > 0 && IsWordCharacter(text[at - 1])) || IsWordCharacter(text[after])))
+      continue;
+    const std::size_t insert = keyword.front() == '"' ? after - 1 : after;
+    return text.substr(0, insert) + "x" + text.substr(insert);
+  }
+  return text;
+}
+
 class EsaradKeywordsTest : public vornhost_test::RadiationImportTest,
                            public ::testing::WithParamInterface<bool> {
  protected:
@@ -131,6 +215,9 @@ class EsaradKeywordsTest : public vornhost_test::RadiationImportTest,
   std::vector<Imported> ImportAll(const std::vector<std::string>& texts) {
     return vornhost_test::ImportEsaradTexts(dir_, texts, Inches());
   }
+  // Each keyword at its first place made a longer word, or (twiceOnly) each
+  // that gives a value in a list given twice there.
+  void CheckLongerOrTwice(bool twiceOnly);
 };
 
 TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
@@ -173,17 +260,23 @@ TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
                          [&](const std::string& line) { return line.find(what) != line.npos; });
     };
     if (keyword.fate == "Named") {
-      EXPECT_TRUE(saysKeyword(keyword.text) && saysKeyword(": Warning")) << "not named";
+      // One line names it: the keyword and the warning together.
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& line) {
+        return line.find(": Warning") != line.npos && HoldsWord(line, keyword.text);
+      })) << "not named";
     } else if (keyword.fate == "Refused") {
       EXPECT_TRUE(saysKeyword("syntax error at \"" + keyword.text + "\"")) << "not refused";
     } else {
       const Imported& without = imports[withouts[k]];
       if (keyword.fate == "Read") {
-        // Either the host holds another model, or the import names what the
-        // file lacks without the line.
-        EXPECT_TRUE(original.model != without.model ||
-                    ClosingLine(original.outcome.out) != ClosingLine(without.outcome.out))
-            << "the import without the line is the same";
+        // Either the host holds another model, or a warning or an error of
+        // the import without the line names the keyword (the default taken
+        // in its place): the keyword appearing elsewhere in the log counts
+        // for nothing.
+        EXPECT_TRUE(original.model != without.model || NamedAnew(without, original, keyword.text))
+            << "the import without the line is the same, and no line names " << keyword.text
+            << ":\n"
+            << without.outcome.out;
       } else {
         ASSERT_EQ("Inert", keyword.fate);
         EXPECT_TRUE(original.model == without.model) << "the host differs without the line";
@@ -193,6 +286,83 @@ TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
     }
   }
 }
+
+// The messages an import gives for a line of its file, without the place.
+std::vector<std::string> MessagesAt(const vornhost_test::EsaradImport& import, int line) {
+  std::vector<std::string> messages;
+  const std::string head = import.path + ":" + std::to_string(line) + ": ";
+  for (const std::string& said : LinesAt(import.outcome.out, import.path, line))
+    messages.push_back(said.substr(head.size()));
+  return messages;
+}
+
+// Each keyword at its first place made a longer word (thick as thickx, "RED"
+// as "REDx") is not read as the keyword: a warning or an error at its line
+// says what was met. Each keyword that gives a value in a list, given twice
+// there, is named at its line by a warning that names it; the last value is
+// taken.
+void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly) {
+  struct Case {
+    std::size_t keyword;
+    bool twice;  // else lengthened
+    std::size_t text;
+  };
+  std::vector<Case> cases;
+  std::vector<std::string> texts;
+  std::map<std::string, std::size_t> originals;
+  std::vector<Place> places(Table().size());
+  for (std::size_t k = 0; k < Table().size(); ++k) {
+    if (k % 2 != (Inches() ? 1u : 0u) || Table()[k].fate == "Refused") continue;
+    const Place place = FirstPlace(Table()[k].text);
+    ASSERT_FALSE(place.file.empty()) << Table()[k].text;
+    places[k] = place;
+    const std::string text = ReadFile(place.file);
+    if (originals.emplace(place.file, texts.size()).second) texts.push_back(text);
+    if (!twiceOnly) {
+      cases.push_back({k, false, texts.size()});
+      texts.push_back(Lengthened(text, place.line, Table()[k].text));
+      continue;
+    }
+    const auto item = ItemAt(text, place.line, Table()[k].text);
+    // object_name gathers every shell it is given; the others keep one value.
+    if (item.first == std::string::npos || Table()[k].text == "object_name" ||
+        Table()[k].fate != "Read")
+      continue;
+    cases.push_back({k, true, texts.size()});
+    texts.push_back(text.substr(0, item.first) + text.substr(item.first, item.second - item.first) +
+                    ", " + text.substr(item.first));
+  }
+  const std::vector<Imported> imports = ImportAll(texts);
+  for (const Case& c : cases) {
+    const Keyword& keyword = Table()[c.keyword];
+    const Place& place = places[c.keyword];
+    SCOPED_TRACE(keyword.text + (c.twice ? " given twice" : " lengthened") + " at " + place.file +
+                 ":" + std::to_string(place.line));
+    const Imported& original = imports[originals.at(place.file)];
+    const Imported& rewritten = imports[c.text];
+    if (c.twice) {
+      const std::vector<std::string> said = MessagesAt(rewritten, place.line);
+      EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& line) {
+        return line.find("Warning") != line.npos && HoldsWord(line, keyword.text) &&
+               line.find("is given more than once") != line.npos;
+      })) << rewritten.outcome.out;
+      continue;
+    }
+    bool named = false;
+    for (int line = place.line; line <= place.line + 1; ++line) {
+      const std::vector<std::string> before = MessagesAt(original, line);
+      for (const std::string& message : MessagesAt(rewritten, line))
+        named = named || ((message.find("Warning") != message.npos ||
+                           message.find("Error") != message.npos) &&
+                          std::find(before.begin(), before.end(), message) == before.end());
+    }
+    EXPECT_TRUE(named) << "read as the keyword, or not named:\n" << rewritten.outcome.out;
+  }
+}
+
+TEST_P(EsaradKeywordsTest, LongerWordsAreNotReadAsKeywords) { CheckLongerOrTwice(false); }
+
+TEST_P(EsaradKeywordsTest, KeywordsGivenTwiceAreNamed) { CheckLongerOrTwice(true); }
 
 // The first label of a shell's nodes (the base of the numbering of its active
 // side) is the host's primitive label, which the export writes back as the

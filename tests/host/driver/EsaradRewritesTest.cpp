@@ -11,11 +11,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/host/driver/EsaradImports.h"
@@ -58,6 +60,15 @@ bool IsReserved(const std::string& word) {
 #undef ESA_KEYWORD
   };
   return !word.empty() && reserved.count(word) != 0;
+}
+
+bool IsRead(const std::string& word) {
+  static const std::set<std::string> read = {
+#define ESA_KEYWORD(id, text, fate) std::string(#fate) == "Read" ? text : "",
+#include "esarad/reader/EsaradKeywords.inc"
+#undef ESA_KEYWORD
+  };
+  return !word.empty() && read.count(word) != 0;
 }
 
 // A token of an ESARAD text, as the rewriters see it: [begin, end) of the text.
@@ -140,11 +151,22 @@ std::string OtherForm(const std::string& number) {
 }
 
 struct Rewrite {
+  Rewrite(std::string what_, std::string text_, bool keepsMeaning_, bool alwaysNamed_ = false)
+      : what(std::move(what_)),
+        text(std::move(text_)),
+        keepsMeaning(keepsMeaning_),
+        alwaysNamed(alwaysNamed_) {}
   std::string what;
   std::string text;
   bool keepsMeaning;
   // Named even where the host holds the same model: what it adds is dropped.
   bool alwaysNamed = false;
+  // A keyword's item left out: the host differs, or a warning or an error
+  // names the keyword (the default taken in its place).
+  std::string dropped;
+  // A number in a form the language does not take, at this line (from 1):
+  // a warning or an error at the line, or just below it, says what was met.
+  int numberLine = 0;
 };
 
 std::string Replaced(const std::string& text, std::size_t begin, std::size_t end,
@@ -160,7 +182,144 @@ std::vector<Rewrite> NumberForms(const std::string& text) {
     if (t->kind == Token::kNumber)
       out = Replaced(out, t->begin, t->end, OtherForm(text.substr(t->begin, t->end - t->begin)));
   if (out == text) return {};
-  return {{"every number in another form", out, true}};
+  return {Rewrite("every number in another form", out, true)};
+}
+
+// The line (from 1) of a position of the text.
+int LineOf(const std::string& text, std::size_t at) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+// The number forms the language reads as meant, each over every number of a
+// text at once: a sign, a leading point (0.5 as .5), a trailing point (12 as
+// 12.), exponents with e and E.
+std::vector<Rewrite> MeantNumberForms(const std::string& text) {
+  struct Form {
+    const char* what;
+    std::function<std::string(const std::string&)> of;  // empty: the number stays
+  };
+  const std::vector<Form> forms = {
+      {"a sign before every number", [](const std::string& n) { return "+" + n; }},
+      {"every number below 1 with a leading point",
+       [](const std::string& n) { return n.rfind("0.", 0) == 0 ? n.substr(1) : std::string(); }},
+      {"every whole number with a trailing point",
+       [](const std::string& n) {
+         return n.find_first_not_of("0123456789") == std::string::npos ? n + "." : std::string();
+       }},
+      {"every number with an e exponent", [](const std::string& n) { return OtherForm(n); }},
+      {"every number with an E exponent",
+       [](const std::string& n) {
+         std::string other = OtherForm(n);
+         other[other.find('e')] = 'E';
+         return other;
+       }},
+  };
+  const std::vector<Token> tokens = Tokens(text);
+  std::vector<Rewrite> rewrites;
+  for (const Form& form : forms) {
+    std::string out = text;
+    for (auto t = tokens.rbegin(); t != tokens.rend(); ++t) {
+      if (t->kind != Token::kNumber) continue;
+      const std::string other = form.of(text.substr(t->begin, t->end - t->begin));
+      if (!other.empty()) out = Replaced(out, t->begin, t->end, other);
+    }
+    if (out != text) rewrites.push_back(Rewrite(form.what, out, true));
+  }
+  return rewrites;
+}
+
+// A number form the language does not take (only: 0 a d exponent, 1 a D
+// exponent, 2 a decimal comma, 3 a unit after the number) in the first
+// number of every field not met before in the walk (the keyword or name its
+// value is given to).
+std::vector<Rewrite> OtherNumberForms(const std::string& text, std::set<std::string>& met,
+                                      std::size_t only) {
+  struct Form {
+    const char* what;
+    std::function<std::string(const std::string&)> of;  // empty: not of this number
+  };
+  const auto exponent = [](const std::string& n, char letter) {
+    std::string other = OtherForm(n);
+    other[other.find('e')] = letter;
+    return other;
+  };
+  const std::vector<Form> forms = {
+      {"a d exponent", [&](const std::string& n) { return exponent(n, 'd'); }},
+      {"a D exponent", [&](const std::string& n) { return exponent(n, 'D'); }},
+      {"a decimal comma",
+       [](const std::string& n) {
+         const std::size_t point = n.find('.');
+         if (point == std::string::npos || point + 1 >= n.size() ||
+             n.find_first_of("eE") != std::string::npos)
+           return std::string();
+         return n.substr(0, point) + "," + n.substr(point + 1);
+       }},
+      {"a unit after", [](const std::string& n) { return n + "mm"; }},
+  };
+  const std::vector<Token> tokens = Tokens(text);
+  std::vector<Rewrite> rewrites;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    if (tokens[k].kind != Token::kNumber) continue;
+    // The field: the word before the nearest "=" before the number.
+    std::string field;
+    for (std::size_t j = k; j-- > 1;) {
+      if (tokens[j].kind == Token::kOther && text[tokens[j].begin] == '=' &&
+          tokens[j - 1].kind == Token::kWord) {
+        field = text.substr(tokens[j - 1].begin, tokens[j - 1].end - tokens[j - 1].begin);
+        break;
+      }
+      if (tokens[j].kind == Token::kOther && text[tokens[j].begin] == ';') break;
+    }
+    if (Keywords().count(field) == 0) field = "a name";
+    const std::string number = text.substr(tokens[k].begin, tokens[k].end - tokens[k].begin);
+    {
+      const Form& form = forms[only];
+      const std::string other = form.of(number);
+      if (other.empty() || !met.insert(field + "/" + form.what).second) continue;
+      Rewrite rewrite{"the number " + number + " of " + field + " with " + form.what + " (" +
+                          other + ")",
+                      Replaced(text, tokens[k].begin, tokens[k].end, other), false};
+      rewrite.numberLine = LineOf(text, tokens[k].begin);
+      rewrites.push_back(rewrite);
+    }
+  }
+  return rewrites;
+}
+
+// The first item "keyword = value" of every keyword that gives a value, not
+// met before in the walk, left out of its list.
+std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>& met) {
+  const std::vector<Token> tokens = Tokens(text);
+  std::vector<Rewrite> rewrites;
+  for (std::size_t k = 0; k + 1 < tokens.size(); ++k) {
+    if (tokens[k].kind != Token::kWord || text[tokens[k + 1].begin] != '=' || k == 0) continue;
+    const char before = text[tokens[k - 1].begin];
+    if (tokens[k - 1].kind != Token::kOther || (before != '(' && before != ',')) continue;
+    const std::string word = text.substr(tokens[k].begin, tokens[k].end - tokens[k].begin);
+    if (!IsRead(word) || !met.insert(word).second) continue;
+    // The value runs to the next "," or ")" outside brackets.
+    int depth = 0;
+    std::size_t j = k + 2;
+    for (; j < tokens.size(); ++j) {
+      const char c = text[tokens[j].begin];
+      if (tokens[j].kind != Token::kOther) continue;
+      if (c == '[' || c == '(') ++depth;
+      if ((c == ']' || c == ')') && depth-- == 0) break;
+      if (c == ',' && depth == 0) break;
+    }
+    if (j == tokens.size()) continue;
+    const bool comma = text[tokens[j].begin] == ',';
+    std::size_t begin = tokens[k].begin;
+    std::size_t end = tokens[j].begin + (comma ? 1 : 0);
+    if (!comma && before == ',') begin = tokens[k - 1].begin;  // the last item: its comma goes
+    if (!comma && before == '(') continue;                     // the only item: the list stays
+    Rewrite rewrite{"the item " + word + " at line " + std::to_string(LineOf(text, begin)) +
+                        " left out",
+                    Replaced(text, begin, end, ""), false};
+    rewrite.dropped = word;
+    rewrites.push_back(rewrite);
+  }
+  return rewrites;
 }
 
 // The bracketed lists: for each the positions of its brackets and top-level
@@ -209,12 +368,12 @@ std::vector<Rewrite> ListRewrites(const std::string& text, std::set<std::string>
     if (!met.insert(kind).second) continue;
     const std::string where = "the list of " + list.key + " at " + std::to_string(list.open);
     rewrites.push_back(
-        {where + " lengthened", Replaced(text, list.close, list.close, ", 0"), false, true});
+        Rewrite(where + " lengthened", Replaced(text, list.close, list.close, ", 0"), false, true));
     if (list.commas.empty()) continue;
     rewrites.push_back(
-        {where + " shortened", Replaced(text, list.commas.back(), list.close, ""), false});
-    rewrites.push_back({where + " without its first value",
-                        Replaced(text, list.open + 1, list.commas.front() + 1, ""), false});
+        Rewrite(where + " shortened", Replaced(text, list.commas.back(), list.close, ""), false));
+    rewrites.push_back(Rewrite(where + " without its first value",
+                               Replaced(text, list.open + 1, list.commas.front() + 1, ""), false));
   }
   return rewrites;
 }
@@ -235,8 +394,9 @@ std::vector<Rewrite> DoubledDeclarations(const std::string& text) {
     while (j < tokens.size() && text[tokens[j].begin] != ';') ++j;
     if (j == tokens.size()) continue;
     const std::string statement = text.substr(tokens[k].begin, tokens[j].end - tokens[k].begin);
-    rewrites.push_back({"a " + word + " declaration made twice",
-                        Replaced(text, tokens[j].end, tokens[j].end, "\n" + statement), false});
+    rewrites.push_back(Rewrite("a " + word + " declaration made twice",
+                               Replaced(text, tokens[j].end, tokens[j].end, "\n" + statement),
+                               false));
   }
   return rewrites;
 }
@@ -264,7 +424,7 @@ std::vector<Rewrite> KeywordCases(const std::string& text, std::set<std::string>
                                      : std::tolower(static_cast<unsigned char>(c)));
     if (other == word) continue;
     rewrites.push_back(
-        {"keyword " + word + " as " + other, Replaced(text, token.begin, token.end, other), false});
+        Rewrite("keyword " + word + " as " + other, Replaced(text, token.begin, token.end, other), false));
   }
   return rewrites;
 }
@@ -293,6 +453,55 @@ std::vector<std::string> Said(const EsaradImport& import) {
   }
   said.push_back(vornhost_test::ClosingLineOf(import.outcome.out));
   return said;
+}
+
+// The warnings and errors of an import, each with its line (0 for none).
+std::vector<std::pair<int, std::string>> Problems(const EsaradImport& import) {
+  std::vector<std::pair<int, std::string>> problems;
+  std::istringstream in(import.outcome.out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(import.path + ":", 0) != 0) continue;
+    const std::size_t text = line.find(": ", import.path.size() + 1);
+    if (text == std::string::npos) continue;
+    const std::string message = line.substr(text + 2);
+    if (message.find("Warning") == std::string::npos && message.find("Error") == std::string::npos)
+      continue;
+    const std::string place = line.substr(import.path.size() + 1, text - import.path.size() - 1);
+    problems.emplace_back(std::atoi(place.c_str()), message);
+  }
+  return problems;
+}
+
+bool IsNameCharacter(char c) { return IsWordPart(c); }
+
+// True when a warning or an error of the import that the other does not give
+// names the keyword as a word of its own.
+bool NamesAnew(const EsaradImport& import, const EsaradImport& other, const std::string& keyword) {
+  std::vector<std::string> before;
+  for (const auto& problem : Problems(other)) before.push_back(problem.second);
+  for (const auto& problem : Problems(import)) {
+    const std::string& message = problem.second;
+    if (std::find(before.begin(), before.end(), message) != before.end()) continue;
+    for (std::size_t at = message.find(keyword); at != std::string::npos;
+         at = message.find(keyword, at + 1)) {
+      const std::size_t end = at + keyword.size();
+      if ((at == 0 || !IsNameCharacter(message[at - 1])) &&
+          (end >= message.size() || !IsNameCharacter(message[end])))
+        return true;
+    }
+  }
+  return false;
+}
+
+// True when the import gives a warning or an error at the line, or at one of
+// the three below it (the end of the statement), that the other does not.
+bool SaysAnewNear(const EsaradImport& import, const EsaradImport& other, int line) {
+  const std::vector<std::pair<int, std::string>> before = Problems(other);
+  for (const auto& problem : Problems(import)) {
+    if (problem.first < line || problem.first > line + 3) continue;
+    if (std::find(before.begin(), before.end(), problem) == before.end()) return true;
+  }
+  return false;
 }
 
 class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
@@ -349,7 +558,15 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
       // No crash, no sanitizer report: the import ended and said how.
       EXPECT_LT(rewritten.outcome.status, 2) << rewritten.outcome.err;
       const std::string closing = vornhost_test::ClosingLineOf(rewritten.outcome.out);
-      if (rewrite.keepsMeaning) {
+      if (!rewrite.dropped.empty()) {
+        EXPECT_TRUE(original.model != rewritten.model || NamesAnew(rewritten, original, rewrite.dropped))
+            << "the same model, and no warning names " << rewrite.dropped << ":\n"
+            << rewritten.outcome.out;
+      } else if (rewrite.numberLine > 0) {
+        EXPECT_TRUE(SaysAnewNear(rewritten, original, rewrite.numberLine))
+            << "read without a word:\n"
+            << rewritten.outcome.out;
+      } else if (rewrite.keepsMeaning) {
         EXPECT_TRUE(original.model == rewritten.model) << "another model";
         EXPECT_EQ(vornhost_test::ClosingLineOf(original.outcome.out), closing);
       } else if (rewrite.alwaysNamed || original.model != rewritten.model) {
@@ -363,6 +580,34 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
 };
 
 TEST_P(EsaradRewritesTest, NumbersInAnotherFormKeepTheModel) { Check(NumberForms); }
+
+TEST_P(EsaradRewritesTest, NumberFormsOfTheLanguageKeepTheModel) { Check(MeantNumberForms); }
+
+// One test a form, each in its own time.
+TEST_P(EsaradRewritesTest, NumbersWithADExponentAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return OtherNumberForms(text, met, 0); });
+}
+
+TEST_P(EsaradRewritesTest, NumbersWithACapitalDExponentAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return OtherNumberForms(text, met, 1); });
+}
+
+TEST_P(EsaradRewritesTest, NumbersWithADecimalCommaAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return OtherNumberForms(text, met, 2); });
+}
+
+TEST_P(EsaradRewritesTest, NumbersWithAUnitAfterThemAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return OtherNumberForms(text, met, 3); });
+}
+
+TEST_P(EsaradRewritesTest, KeywordsLeftOutChangeTheModelOrAreNamed) {
+  std::set<std::string> met;
+  Check([&met](const std::string& text) { return DroppedItems(text, met); });
+}
 
 TEST_P(EsaradRewritesTest, ListsOfAnotherLengthAreNamed) {
   std::set<std::string> met;

@@ -102,7 +102,8 @@ TEST_P(RadiationEsaradTest, ShortListsAreNamedAndLeaveValuesUnset) {
                                        "where a point holds 3: z is taken as 0\n"));
   // The material without a specific heat is named again as it reaches the host.
   EXPECT_THAT(in.out, HasSubstr("has no Specific Heat; it is imported without one"));
-  EXPECT_THAT(in.out, HasSubstr("4 warnings"));
+  // With the defaults the two shells take for what their lists do not give.
+  EXPECT_THAT(in.out, HasSubstr("6 warnings"));
   const std::string state = ReadFile(Saved());
   // Material_1 is the plate's (short), Material_2 the strip's (whole).
   EXPECT_THAT(MaterialProperty(state, "Material_1", "MassDensity"), HasSubstr("specified=\"1\""));
