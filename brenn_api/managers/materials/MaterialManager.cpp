@@ -103,7 +103,15 @@ const Material& MaterialManager::At(int index) const {
 }
 
 int MaterialManager::IndexOfId(int id) const {
-  return sorted_ ? sortedIds_.IndexOf(id) : RecordIds::IndexOf(records_, id, false);
+  if (sorted_) return sortedIds_.IndexOf(id);
+  if (idsIndexed_ > records_.size()) {
+    firstOfId_.clear();
+    idsIndexed_ = 0;
+  }
+  for (; idsIndexed_ < records_.size(); ++idsIndexed_)
+    firstOfId_.emplace(records_[idsIndexed_].Id(), static_cast<int>(idsIndexed_));
+  const auto found = firstOfId_.find(id);
+  return found == firstOfId_.end() ? -1 : found->second;
 }
 
 MaterialIterator MaterialManager::Get(int id) {
@@ -184,7 +192,7 @@ void MaterialManager::Add(const std::string& typeName, int id, const std::string
 void MaterialManager::Add(const std::string& typeName, int id, const std::string& name,
                           const Attributes& attributes, const MaterialTableAttributes& tables,
                           bool check) {
-  if (check && RecordIds::IndexOf(records_, id, false) >= 0) {
+  if (check && IndexOfId(id) >= 0) {
     throw Exception("Add: Material already exists", id);
   }
   Material record;
@@ -203,6 +211,8 @@ void MaterialManager::Append(const Material& material) {
 
 void MaterialManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
+  firstOfId_.clear();
+  idsIndexed_ = 0;
   sortedIds_.Take(records_);
   sorted_ = true;
   ForgetHostLabels();
@@ -236,6 +246,8 @@ int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) 
   } catch (...) {
     // A failed load adds nothing.
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
+    firstOfId_.clear();
+    idsIndexed_ = 0;
     sorted_ = wasSorted;
     throw;
   }
