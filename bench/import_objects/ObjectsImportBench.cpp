@@ -5,9 +5,10 @@
 // first material. Three kinds more: heat loads whose values are tables
 // ("tables"), materials each used by an element set of its own
 // ("material_sets"), and a model of objects of every kind referenced as a
-// user's model references them ("model": per count, a material used by its
-// own set, which names its own optical property; a thermostat whose sensor is
-// a group of its own; a heat load over time switched by that thermostat). What
+// user's model references them ("model": per count, a thin-shell set of its
+// own material, physical property and optical property; a thermostat whose
+// sensor is a group of its own; a heat load over time on the set's element,
+// switched by that thermostat). What
 // the import costs per object must not grow with their number: each kind at
 // 10,000 and 100,000 objects (1x and 10x), with x_vs_tenth, the warm cost at
 // 10x over that at 1x, which stays near 10.
@@ -78,7 +79,12 @@ const std::string& SolutionFile(Kind kind, int count) {
         << "</Material>\n";
   out << "</MaterialList>\n";
   if (kind == kModel) {
-    out << "<OpticalPropertyList>\n";
+    out << "<PhysicalPropertyTableList>\n";
+    for (int i = 1; i <= count; ++i)
+      out << "<PhysicalPropertyTable uid=\"" << i << "\" uname=\"Sheet " << i
+          << "\" type=\"Thin Shell\"><Property name=\"Thickness\"><Value>0.002</Value>"
+          << "</Property></PhysicalPropertyTable>\n";
+    out << "</PhysicalPropertyTableList>\n<OpticalPropertyList>\n";
     for (int i = 1; i <= count; ++i)
       out << "<OpticalProperty uid=\"" << i << "\" uname=\"Paint " << i << "\">\n"
           << "<Property name=\"Emissivity\"><Value>0.8</Value></Property>\n"
@@ -97,11 +103,16 @@ const std::string& SolutionFile(Kind kind, int count) {
          "<N>4 0 1 0</N>\n<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
          "</NodeList>\n<ElementList>\n";
   if (setPerMaterial) {
-    // One hexahedron a set, on the same nodes.
+    // One element a set, on the same nodes: a hexahedron, or in the model a
+    // thin shell of its own physical property and optical property.
     for (int i = 1; i <= count; ++i) {
-      out << "<Set elementType=\"HEXA8\" material=\"" << i << "\"";
-      if (kind == kModel) out << " opticalProperty=\"" << i << "\"";
-      out << ">\n<E>" << i << " 1 2 3 4 5 6 7 8</E>\n</Set>\n";
+      if (kind == kModel)
+        out << "<Set elementType=\"QUAD4 Thin Shell\" material=\"" << i
+            << "\" physicalProperty=\"" << i << "\" topOpticalProperty=\"" << i << "\">\n<E>" << i
+            << " 1 2 3 4</E>\n</Set>\n";
+      else
+        out << "<Set elementType=\"HEXA8\" material=\"" << i << "\">\n<E>" << i
+            << " 1 2 3 4 5 6 7 8</E>\n</Set>\n";
     }
   } else {
     out << "<Set elementType=\"HEXA8\" material=\"1\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n";

@@ -45,23 +45,27 @@ bool TakesTable(int code) {
          code == xo::kOrthoConductivity;
 }
 
+// A property's table against its constant, in the host's template of the type.
+void Compare(const std::string& family, const std::string& type, const std::string& name,
+             int unitKind, const std::string& source, std::set<std::string>& disagreeing) {
+  const standin::PropertyData* property = host_templates::Find(family, type, name);
+  if (property == nullptr) return;
+  // Values of no quantity, and angles (radians in every system), convert nothing.
+  const Brenn::QuantityExponents constant = ConstantExponents(*property);
+  if (constant == Brenn::QuantityExponents() || constant.angle != 0) return;
+  const Brenn::QuantityExponents table = TableExponents(unitKind);
+  if (table == constant) return;
+  disagreeing.insert(family + " \"" + type + "\" \"" + name + "\" (" + source + ", unit kind " +
+                     std::to_string(unitKind) + "): a constant converts as " + Text(constant) +
+                     ", a table as " + Text(table));
+}
+
 void Walk(const xo::ObjectSpec& spec, const xo::Kind* kind, const std::vector<xo::Step>& steps,
           std::set<std::string>& disagreeing) {
   const std::string family = spec.modeling ? "ssmo" : "lbc";
   const std::string type = xo::HostKeyword(spec, kind);
-  for (const xo::Step& step : steps) {
-    if (!TakesTable(step.code)) continue;
-    const standin::PropertyData* property = host_templates::Find(family, type, step.name);
-    if (property == nullptr) continue;
-    // Values of no quantity, and angles (radians in every system), convert nothing.
-    const Brenn::QuantityExponents constant = ConstantExponents(*property);
-    if (constant == Brenn::QuantityExponents() || constant.angle != 0) continue;
-    const Brenn::QuantityExponents table = TableExponents(step.unit);
-    if (table == constant) continue;
-    disagreeing.insert(family + " \"" + type + "\" \"" + step.name + "\" (" + spec.element +
-                       ", unit kind " + std::to_string(step.unit) + "): a constant converts as " +
-                       Text(constant) + ", a table as " + Text(table));
-  }
+  for (const xo::Step& step : steps)
+    if (TakesTable(step.code)) Compare(family, type, step.name, step.unit, spec.element, disagreeing);
 }
 
 TEST(TableQuantities, ATableOfAPropertyConvertsAsItsConstant) {
@@ -76,6 +80,11 @@ TEST(TableQuantities, ATableOfAPropertyConvertsAsItsConstant) {
       Walk(*spec, &kind, spec->common, disagreeing);
       Walk(*spec, &kind, kind.steps, disagreeing);
     }
+  }
+  for (const auto& [kind, key] : host_templates::Templates().templates) {
+    if (kind.first != "material") continue;
+    for (const xo::MaterialEntry& entry : xo::MaterialEntries())
+      Compare(kind.first, kind.second, entry.hostName, entry.unitKind, "Material", disagreeing);
   }
   std::string text;
   for (const std::string& where : disagreeing) text += "  " + where + "\n";

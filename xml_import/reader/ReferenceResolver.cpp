@@ -356,11 +356,13 @@ void ReferenceResolver::SettleModelingObjects() {
     if (node.empty()) continue;
     const HostEntity* first = firstHolder[where.second];
     const auto count = followers.find(where);
+    const int line = node.value().SourceLine();
     BRENN_XML_WARNING(
-        "Warning: line %d: %s %d \"%s\" has the id of %s %d \"%s\", and the host numbers "
+        "Warning: %s%s %d \"%s\" has the id of %s %d \"%s\", and the host numbers "
         "every modeling object in one series; it is imported with id %d, and %d "
         "references to it follow it\n",
-        node.value().SourceLine(), node.value().GetNeutralName().c_str(), where.second,
+        line > 0 ? Brenn::FormatString("line %d: ", line).c_str() : "",
+        node.value().GetNeutralName().c_str(), where.second,
         node.value().GetName().c_str(), first->GetNeutralName().c_str(), first->GetId(),
         first->GetName().c_str(), id, count == followers.end() ? 0 : count->second);
     node.value().SetId(id);

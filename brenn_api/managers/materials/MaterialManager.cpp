@@ -103,15 +103,7 @@ const Material& MaterialManager::At(int index) const {
 }
 
 int MaterialManager::IndexOfId(int id) const {
-  if (sorted_) return sortedIds_.IndexOf(id);
-  if (idsIndexed_ > records_.size()) {
-    firstOfId_.clear();
-    idsIndexed_ = 0;
-  }
-  for (; idsIndexed_ < records_.size(); ++idsIndexed_)
-    firstOfId_.emplace(records_[idsIndexed_].Id(), static_cast<int>(idsIndexed_));
-  const auto found = firstOfId_.find(id);
-  return found == firstOfId_.end() ? -1 : found->second;
+  return sorted_ ? sortedIds_.IndexOf(id) : firstOfId_.IndexOf(records_, id);
 }
 
 MaterialIterator MaterialManager::Get(int id) {
@@ -211,8 +203,7 @@ void MaterialManager::Append(const Material& material) {
 
 void MaterialManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
-  firstOfId_.clear();
-  idsIndexed_ = 0;
+  firstOfId_.Forget();
   sortedIds_.Take(records_);
   sorted_ = true;
   ForgetHostLabels();
@@ -246,8 +237,7 @@ int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) 
   } catch (...) {
     // A failed load adds nothing.
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
-    firstOfId_.clear();
-    idsIndexed_ = 0;
+    firstOfId_.Forget();
     sorted_ = wasSorted;
     throw;
   }

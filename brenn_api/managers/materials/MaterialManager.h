@@ -207,11 +207,8 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   mutable std::unordered_map<int, LabelRun> labelRuns_;
   mutable std::vector<int> nextSameLabel_;
   mutable size_t indexedCount_ = 0;
-  // While unsorted: the first position of each id among the first idsIndexed_
-  // records, brought up to the records by IndexOfId (records are only appended
-  // until the next sort, which drops it).
-  mutable std::unordered_map<int, int> firstOfId_;
-  mutable size_t idsIndexed_ = 0;
+  // While unsorted: the first position of each id.
+  mutable RecordIds::FirstOfId firstOfId_;
 };
 
 }  // namespace BrennVorn

@@ -6,6 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,18 +182,169 @@ TEST(TableRows, RowsOutOfOrderOrRepeatedAreNamedInEveryUnitSystem) {
                        std::string("<System>") + system + "</System>");
       const solver_xml_values::Imported read = solver_xml_values::Import(document, english);
       for (const char* named :
-           {"Material 1 \"Falling\", line 10: table Thermal Conductivity: the row of "
+           {"Warning: Material 1 \"Falling\", line 10: table ThermalConductivity: the row of "
             "\"Temperature\" 300 follows the row of 400, out of ascending order; the rows are "
-            "kept as written, and the table is read in ascending order of \"Temperature\"",
-            "line 15: table Specific Heat: the row of \"Temperature\" 400 follows the row of "
-            "500, out of ascending order",
-            "line 38: table Heat Load: \"Time\" 60 is given in 2 rows; they are kept as written, "
-            "and the table steps at 60 from the value of the first of them to that of the last"})
+            "kept as written, and the table is read in ascending order of \"Temperature\"\n",
+            "Warning: Material 2 \"Shuffled\", line 14: table SpecificHeat: the row of "
+            "\"Temperature\" 400 follows the row of 500, out of ascending order",
+            "Warning: ThermalLoad 4 \"Stepped\", line 33: table Heat Load: \"Time\" 60 is given "
+            "in 2 rows; they are kept as written, and the table steps at 60 from the value of "
+            "the first of them to that of the last\n"})
         EXPECT_THAT(read.log, HasSubstr(named)) << read.log;
       // Kept as written: nothing is lost, and the import says it warned.
       EXPECT_THAT(read.log, HasSubstr(std::string(kNoErrors) + "  3 warnings (see above)."));
     }
   }
+}
+
+// ---- every fixture, with objects of another kind sharing the ids it names ----
+
+// The kinds of modeling object a reference names: the properties and set
+// attributes that name one, and the elements that define one.
+struct RefKind {
+  std::vector<std::string> properties;
+  std::vector<std::string> attributes;
+  std::vector<std::string> elements;
+};
+
+const std::vector<RefKind>& RefKinds() {
+  static const std::vector<RefKind> kinds = {
+      {{"Thermostat"}, {}, {"Thermostat"}},
+      {{"Top Optical Properties", "Bottom Optical Properties"},
+       {"opticalProperty", "advOpticalProperty", "topOpticalProperty", "advTopOpticalProperty",
+        "bottomOpticalProperty", "advBottomOpticalProperty"},
+       {"OpticalProperty", "AdvancedOpticalProperty"}},
+      {{"Joint", "Select Joint"}, {}, {"ArticulationJoint"}},
+      {{"Earth Parent Orbit", "Earth Classical Parent Orbit", "Other Parent Orbit",
+        "Other Classical Parent Orbit"},
+       {},
+       {"Orbit"}},
+  };
+  return kinds;
+}
+
+// The integer after `from` up to the next quote or "<"; 0 when none.
+int IntAt(const std::string& text, std::size_t from) {
+  return std::atoi(text.c_str() + from);
+}
+
+// Each reference of a document in order: the property or attribute, and the
+// kind (its place in RefKinds) and id it names.
+struct Reference {
+  std::string where;
+  std::size_t kind;
+  int id;
+};
+
+std::vector<Reference> References(const std::string& document) {
+  std::vector<Reference> found;
+  for (std::size_t k = 0; k < RefKinds().size(); ++k) {
+    for (const std::string& name : RefKinds()[k].properties) {
+      const std::string open = "<Property name=\"" + name + "\"";
+      for (std::size_t at = document.find(open); at != std::string::npos;
+           at = document.find(open, at + 1)) {
+        const std::size_t value = document.find("<Value>", at);
+        if (value == std::string::npos || value > document.find("</Property>", at)) continue;
+        found.push_back({name, k, IntAt(document, value + 7)});
+      }
+    }
+    for (const std::string& attribute : RefKinds()[k].attributes) {
+      const std::string open = " " + attribute + "=\"";
+      for (std::size_t at = document.find(open); at != std::string::npos;
+           at = document.find(open, at + 1))
+        found.push_back({attribute, k, IntAt(document, at + open.size())});
+    }
+  }
+  return found;
+}
+
+// The names of the objects of a kind by their uid.
+std::map<int, std::string> ObjectsOf(const std::string& document, std::size_t kind) {
+  std::map<int, std::string> objects;
+  for (const std::string& element : RefKinds()[kind].elements) {
+    const std::string open = "<" + element + " uid=\"";
+    for (std::size_t at = document.find(open); at != std::string::npos;
+         at = document.find(open, at + 1)) {
+      const std::size_t name = document.find("uname=\"", at);
+      if (name == std::string::npos || name > document.find('>', at)) continue;
+      objects.emplace(IntAt(document, at + open.size()),
+                      document.substr(name + 7, document.find('"', name + 7) - name - 7));
+    }
+  }
+  return objects;
+}
+
+// What each reference of a written document names: the object's name, or
+// "none" when no object of its kind has its id.
+std::vector<std::string> Named(const std::string& document) {
+  std::vector<std::string> named;
+  for (const Reference& ref : References(document)) {
+    if (ref.id <= 0) continue;
+    const std::map<int, std::string> objects = ObjectsOf(document, ref.kind);
+    const auto object = objects.find(ref.id);
+    named.push_back(ref.where + " -> " + (object == objects.end() ? "none" : object->second));
+  }
+  std::sort(named.begin(), named.end());
+  return named;
+}
+
+// The document with, for each id a reference names, an object of another kind
+// with that id: an optical property beside a thermostat, joint or orbit (the
+// host's first kind, which keeps its id), a thermostat beside an optical
+// property. Empty when the document names none.
+std::string WithDecoys(const std::string& document) {
+  std::string decoys;
+  std::set<std::pair<std::string, int>> made;
+  for (const Reference& ref : References(document)) {
+    if (ref.id <= 0) continue;
+    const bool optical = RefKinds()[ref.kind].elements.front() == "OpticalProperty";
+    const std::string element = optical ? "Thermostat" : "OpticalProperty";
+    const std::size_t decoyKind = optical ? 0 : 1;
+    if (ObjectsOf(document, decoyKind).count(ref.id) != 0 || !made.insert({element, ref.id}).second)
+      continue;
+    const std::string uid = std::to_string(ref.id);
+    decoys += "<" + element + "List><" + element + " uid=\"" + uid + "\" uname=\"Decoy " + uid +
+              "\">" +
+              (optical ? "<Property name=\"Cut-in Temperature\"><Value>280</Value></Property>"
+                       : "<Property name=\"Emissivity\"><Value>0.5</Value></Property>") +
+              "</" + element + "></" + element + "List>\n";
+  }
+  const std::size_t units = document.find("</Units>");
+  if (decoys.empty() || units == std::string::npos) return std::string();
+  return document.substr(0, units + 8) + "\n" + decoys + document.substr(units + 8);
+}
+
+// The solution files among the fixtures, found by their root element.
+std::vector<std::string> SolutionFixtures() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BRENN_TEST_DATA)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+    const std::string text = vornhost_test::ReadFile(entry.path().string());
+    if (text.find("<SolutionFile") != std::string::npos) paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// Every solution-file fixture that names modeling objects, given objects of
+// another kind that share each id it names: every reference still names the
+// object it named (by name), in the export of either host.
+TEST(ReferenceKindRewrites, ObjectsOfAnotherKindWithTheSameIdsChangeNoReference) {
+  int rewritten = 0;
+  bool english = false;
+  for (const std::string& path : SolutionFixtures()) {
+    const std::string fixture = vornhost_test::ReadFile(path);
+    const std::string decoyed = WithDecoys(fixture);
+    if (decoyed.empty()) continue;
+    SCOPED_TRACE(path);
+    english = !english;
+    const Trip original = Travel(fixture, english);
+    const Trip rewrite = Travel(decoyed, english);
+    if (original.own.empty()) continue;  // a fixture the reader refuses has tests of its own
+    ++rewritten;
+    EXPECT_EQ(Named(original.own), Named(rewrite.own)) << rewrite.import.out;
+  }
+  EXPECT_GE(rewritten, 2);
 }
 
 }  // namespace
