@@ -2,9 +2,16 @@
 // or groups) into a fresh stand-in host, as the import entry runs it: the
 // reader fills the import model, and the model is sent and committed. The mesh
 // is one hexahedron; every load and group holds it, the element set uses the
-// first material. What the import costs per object must not grow with their
-// number: each kind at 10,000 and 100,000 objects (1x and 10x), with
-// x_vs_tenth, the warm cost at 10x over that at 1x, which stays near 10.
+// first material. Three kinds more: heat loads whose values are tables
+// ("tables"), materials each used by an element set of its own
+// ("material_sets"), and a model of objects of every kind referenced as a
+// user's model references them ("model": per count, a thin-shell set of its
+// own material, physical property and optical property; a thermostat whose
+// sensor is a group of its own; a heat load over time on the set's element,
+// switched by that thermostat). What
+// the import costs per object must not grow with their number: each kind at
+// 10,000 and 100,000 objects (1x and 10x), with x_vs_tenth, the warm cost at
+// 10x over that at 1x, which stays near 10.
 //
 // The reference is a bare Expat parse of the same file in the same iteration
 // (ReaderVsReference.h: CPU time, cold and warm, heap peaks of both). The
@@ -43,8 +50,9 @@ namespace {
 
 using namespace BrennVorn;
 
-enum Kind { kLoads = 0, kMaterials = 1, kGroups = 2 };
-const char* const kKindNames[] = {"loads", "materials", "groups"};
+enum Kind { kLoads = 0, kMaterials = 1, kGroups = 2, kTables = 3, kMaterialSets = 4, kModel = 5 };
+const char* const kKindNames[] = {"loads", "materials", "groups", "tables", "material_sets",
+                                  "model"};
 
 bench_support::BenchFiles& Files() {
   static bench_support::BenchFiles files("import_objects");
@@ -61,31 +69,80 @@ const std::string& SolutionFile(Kind kind, int count) {
   out << "<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN THERMAL / FLOW\" "
          "class=\"Thermal\" solution=\"Thermal\">\n<Units><System>Meters</System>"
          "<AbsoluteTemperatureShift>0</AbsoluteTemperatureShift></Units>\n<MaterialList>\n";
-  const int materials = kind == kMaterials ? count : 1;
+  const bool setPerMaterial = kind == kMaterialSets || kind == kModel;
+  const int materials = kind == kMaterials || setPerMaterial ? count : 1;
   for (int i = 1; i <= materials; ++i)
     out << "<Material uid=\"" << i << "\" uname=\"Material " << i << "\" type=\"ISO\">\n"
         << "<Property name=\"Mass Density\"><Value>" << 1000 + i << "</Value></Property>\n"
         << "<Property name=\"Specific Heat\"><Value>500</Value></Property>\n"
         << "<Property name=\"Thermal Conductivity\"><Value>40</Value></Property>\n"
         << "</Material>\n";
-  out << "</MaterialList>\n<NodeList>\n<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n"
+  out << "</MaterialList>\n";
+  if (kind == kModel) {
+    out << "<PhysicalPropertyTableList>\n";
+    for (int i = 1; i <= count; ++i)
+      out << "<PhysicalPropertyTable uid=\"" << i << "\" uname=\"Sheet " << i
+          << "\" type=\"Thin Shell\"><Property name=\"Thickness\"><Value>0.002</Value>"
+          << "</Property></PhysicalPropertyTable>\n";
+    out << "</PhysicalPropertyTableList>\n<OpticalPropertyList>\n";
+    for (int i = 1; i <= count; ++i)
+      out << "<OpticalProperty uid=\"" << i << "\" uname=\"Paint " << i << "\">\n"
+          << "<Property name=\"Emissivity\"><Value>0.8</Value></Property>\n"
+          << "</OpticalProperty>\n";
+    out << "</OpticalPropertyList>\n<ThermostatList>\n";
+    // Ids past the optical properties', as the host numbers them in one series.
+    for (int i = 1; i <= count; ++i)
+      out << "<Thermostat uid=\"" << count + i << "\" uname=\"Stat " << i << "\">\n"
+          << "<Property name=\"Sensor\"><Value>" << i << "</Value></Property>\n"
+          << "<Property name=\"Cut-in Temperature\"><Value>280</Value></Property>\n"
+          << "<Property name=\"Cut-off Temperature\"><Value>290</Value></Property>\n"
+          << "</Thermostat>\n";
+    out << "</ThermostatList>\n";
+  }
+  out << "<NodeList>\n<N>1 0 0 0</N>\n<N>2 1 0 0</N>\n<N>3 1 1 0</N>\n"
          "<N>4 0 1 0</N>\n<N>5 0 0 1</N>\n<N>6 1 0 1</N>\n<N>7 1 1 1</N>\n<N>8 0 1 1</N>\n"
-         "</NodeList>\n<ElementList>\n<Set elementType=\"HEXA8\" material=\"1\">\n"
-         "<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n</ElementList>\n";
-  if (kind == kGroups) {
+         "</NodeList>\n<ElementList>\n";
+  if (setPerMaterial) {
+    // One element a set, on the same nodes: a hexahedron, or in the model a
+    // thin shell of its own physical property and optical property.
+    for (int i = 1; i <= count; ++i) {
+      if (kind == kModel)
+        out << "<Set elementType=\"QUAD4 Thin Shell\" material=\"" << i
+            << "\" physicalProperty=\"" << i << "\" topOpticalProperty=\"" << i << "\">\n<E>" << i
+            << " 1 2 3 4</E>\n</Set>\n";
+      else
+        out << "<Set elementType=\"HEXA8\" material=\"" << i << "\">\n<E>" << i
+            << " 1 2 3 4 5 6 7 8</E>\n</Set>\n";
+    }
+  } else {
+    out << "<Set elementType=\"HEXA8\" material=\"1\">\n<E>1 1 2 3 4 5 6 7 8</E>\n</Set>\n";
+  }
+  out << "</ElementList>\n";
+  if (kind == kGroups || kind == kModel) {
     out << "<SetList>\n";
     for (int i = 1; i <= count; ++i)
       out << "<Set uid=\"" << i << "\" uname=\"Group " << i << "\">\n"
-          << "<Selection step=\"1\" class=\"Elements\"><_>1</_></Selection>\n</Set>\n";
+          << "<Selection step=\"1\" class=\"Elements\"><_>" << (kind == kModel ? i : 1)
+          << "</_></Selection>\n</Set>\n";
     out << "</SetList>\n";
   }
-  if (kind == kLoads) {
+  if (kind == kLoads || kind == kTables || kind == kModel) {
     out << "<Loads>\n<ThermalLoadList>\n";
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= count; ++i) {
       out << "<ThermalLoad uid=\"" << i << "\" uname=\"Heat Load " << i
-          << "\" type=\"Heat Load\">\n<Property name=\"Heat Load\"><Value>" << i
-          << "</Value></Property>\n<Selection step=\"1\"><el>1</el></Selection>\n"
-          << "</ThermalLoad>\n";
+          << "\" type=\"Heat Load\">\n";
+      if (kind == kLoads)
+        out << "<Property name=\"Heat Load\"><Value>" << i << "</Value></Property>\n";
+      else
+        out << "<Property name=\"Heat Load\" type=\"XYTable\" x=\"Time\"><_>0 " << i
+            << "</_><_>3600 " << 2 * i << "</_></Property>\n";
+      if (kind == kModel)
+        out << "<Property name=\"Control Heater\"><Value>1</Value></Property>\n"
+            << "<Property name=\"Thermostat\" type=\"Thermostat\"><Value>" << count + i
+            << "</Value></Property>\n";
+      out << "<Selection step=\"1\"><el>" << (kind == kModel ? i : 1)
+          << "</el></Selection>\n</ThermalLoad>\n";
+    }
     out << "</ThermalLoadList>\n</Loads>\n";
   }
   out << "</SolutionFile>\n";
@@ -97,11 +154,15 @@ const std::string& SolutionFile(Kind kind, int count) {
 std::size_t Held(const HostModel& model, Kind kind) {
   switch (kind) {
     case kLoads:
+    case kTables:
       return model.heatLoads.size();
     case kMaterials:
+    case kMaterialSets:
       return model.materials.size();
     case kGroups:
       return model.groups.size();
+    case kModel:
+      return model.thermostats.size();
   }
   return 0;
 }
@@ -248,7 +309,7 @@ void BM_SaveAndLoadState(benchmark::State& state) {
 // Each kind at 10,000 and 100,000 objects, three timed runs each.
 void KindsAtBothSizes(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"kind", "objects"});
-  for (const Kind kind : {kLoads, kMaterials, kGroups})
+  for (const Kind kind : {kLoads, kMaterials, kGroups, kTables, kMaterialSets, kModel})
     for (const int count : {10000, 100000}) bench->Args({kind, count});
   bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

@@ -1,5 +1,9 @@
 #include "foundation/units/UnitSelector.h"
 
+#include <cmath>
+
+#include "foundation/units/UnitMath.h"
+
 namespace Brenn {
 
 namespace {
@@ -36,6 +40,21 @@ double UnitSelector::Factor(int unitKind) const {
     default:
       return 1.0;
   }
+}
+
+namespace {
+
+// Seven significant digits, as the writers give numbers.
+bool IsMark(double value) { return std::fabs(value - kUnsetValue) <= -kUnsetValue * 1e-7; }
+
+}  // namespace
+
+double UnitSelector::FromFile(double value, int unitKind) const {
+  return IsMark(value) ? kUnsetValue : value / Factor(unitKind);
+}
+
+double UnitSelector::ToFile(double value, int unitKind) const {
+  return IsMark(value) ? kUnsetValue : value * Factor(unitKind);
 }
 
 }  // namespace Brenn

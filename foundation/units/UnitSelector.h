@@ -33,6 +33,13 @@ class UnitSelector {
   // The factor of a unit kind of the solver's files (not a quantity id): the value
   // is multiplied by it when it is written. 1 for every kind without a factor.
   double Factor(int unitKind) const;
+  // A value of the files in the model's units: divided by the kind's factor.
+  // The "not set" mark -777777 (as a writer rounds it) is no value: it stays
+  // the mark, exactly.
+  double FromFile(double value, int unitKind) const;
+  // A value of the model's units as the files give it: times the kind's factor;
+  // the mark stays the mark.
+  double ToFile(double value, int unitKind) const;
 
  private:
   UnitSelector() = default;

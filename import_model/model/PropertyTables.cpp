@@ -18,7 +18,6 @@ void AddPropertyRows(TableRecord& table, const TableRows& rows, std::size_t depe
   constexpr int kAngleQuantity = 46;
   constexpr int kAngleUnitKind = 7;
   const Brenn::UnitSelector& units = Brenn::UnitSelector::Get();
-  const double divisor = units.Factor(unitKind);
   const std::vector<int>& axes = table.IndependentQuantities();
   const std::size_t independents = axes.size();
   const std::size_t minimum = independents + std::max<std::size_t>(dependents, 1);
@@ -32,7 +31,7 @@ void AddPropertyRows(TableRecord& table, const TableRows& rows, std::size_t depe
     std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
     for (std::size_t j = 0; j < independents; ++j)
       if (axes[j] == kAngleQuantity) in[j] /= units.Factor(kAngleUnitKind);
-    for (double& value : out) value /= divisor;
+    for (double& value : out) value = units.FromFile(value, unitKind);
     table.AddIndependentValues(in);
     table.AddDependentValues(out);
   }

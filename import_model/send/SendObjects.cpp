@@ -192,8 +192,8 @@ void MakeModelingObjectIdsDistinct(HostModel& model) {
       used.insert(largest);
       Brenn::LogWarning(FormatHostMessage(
           "Warning: modeling object %s has id %d, which another modeling object holds; it is "
-          "sent with id %d\n",
-          object.GetName().c_str(), id, largest));
+          "sent with id %d, and references by id %d still name the other object\n",
+          object.GetName().c_str(), id, largest, id));
       moved.push_back(std::move(object));
     }
     for (HostEntity& object : moved) objects.insert(std::move(object));

@@ -74,7 +74,6 @@ void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity)
   for (int i = 0; i < table.NumIndependentVariables(); ++i) {
     factors.push_back(AngleFactor(table.IndependentQuantity(i)));
   }
-  const double dependentFactor = Factor(quantity);
   Brenn::XmlValueElement row(stSF::Get(scx_name::kRow));
   for (int r = 0; r < table.NumRows(); ++r) {
     row.Clear();
@@ -85,7 +84,8 @@ void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity)
         row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
       }
     }
-    for (double y : table.DependentRow(r)) row.AddDouble(y * dependentFactor);
+    for (double y : table.DependentRow(r))
+      row.AddDouble(Brenn::UnitSelector::Get().ToFile(y, quantity));
     property.AddValue(row);
   }
 }

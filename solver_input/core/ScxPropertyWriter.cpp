@@ -178,14 +178,13 @@ void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitC
   if (n == 2) AddTableAttributes(property, {TableVariableName(q1), TableVariableName(q2)});
   const double f1 = AngleFactor(q1);
   const double f2 = AngleFactor(q2);
-  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     const Table::Row independent = IndependentRow(table, r);
     StartRow(row);
     row.AddDouble(At(independent, 0) * f1);
     if (n == 2) row.AddDouble(At(independent, 1) * f2);
-    row.AddDouble(At(table.DependentRow(r), 0) * fy);
+    row.AddDouble(Brenn::UnitSelector::Get().ToFile(At(table.DependentRow(r), 0), unitCode));
     property.AddValue(row);
   }
 }
@@ -212,12 +211,11 @@ void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
 
 void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
   AddTableAttributes(property, {FirstVariableName(table, SolverVariableName)});
-  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
     row.AddDouble(At(IndependentRow(table, r), 0));
-    row.AddDouble(At(table.DependentRow(r), 0) * fy);
+    row.AddDouble(Brenn::UnitSelector::Get().ToFile(At(table.DependentRow(r), 0), unitCode));
     property.AddValue(row);
   }
 }
@@ -231,7 +229,6 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
     factors.push_back(AngleFactor(table.IndependentQuantity(i)));
   }
   AddTableAttributes(property, names);
-  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
@@ -239,7 +236,8 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
     for (std::size_t i = 0; i < independent.size(); ++i) {
       row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
     }
-    for (double y : table.DependentRow(r)) row.AddDouble(y * fy);
+    for (double y : table.DependentRow(r))
+      row.AddDouble(Brenn::UnitSelector::Get().ToFile(y, unitCode));
     property.AddValue(row);
   }
 }
@@ -247,7 +245,7 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
 void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<TablePoint>& curve,
                               int unitCode) {
   AddTableAttributes(property, {MaterialVariableName(kTemperatureQuantity)});
-  const double fy = Brenn::UnitSelector::Get().Factor(unitCode);
+
   // The material record gives a curve's ordinates in the model's units but its
   // temperatures as the host holds them: they are converted here, as a table's
   // independent values are, so that both columns are in the file's system.
@@ -256,7 +254,7 @@ void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<Tab
   for (const TablePoint& point : curve) {
     StartRow(row);
     row.AddDouble(converter.Convert(kTemperatureQuantity, point.x));
-    row.AddDouble(point.y * fy);
+    row.AddDouble(Brenn::UnitSelector::Get().ToFile(point.y, unitCode));
     property.AddValue(row);
   }
 }

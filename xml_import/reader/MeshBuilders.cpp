@@ -171,7 +171,9 @@ void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMa
   if (!type) return;
   // The solutions that use none of these (a flow solution's walls, the
   // solutions that take the mesh alone) are written with sets that carry none
-  // of them: such a set needs nothing. A duct always carries its fluid.
+  // of them: such a set needs nothing. A duct always carries its fluid, and a
+  // thin shell its thickness and material, whatever the solution: without them
+  // it has neither.
   static const char* const kReferences[] = {"material",
                                             "physicalProperty",
                                             "opticalProperty",
@@ -185,7 +187,7 @@ void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMa
                                             "variableThickness",
                                             "thicknessTable",
                                             "mixture"};
-  if (type->family != Family::kDuct &&
+  if (type->family != Family::kDuct && type->family != Family::kThinShell &&
       std::none_of(std::begin(kReferences), std::end(kReferences),
                    [&](const char* name) { return attributes.count(name) != 0; }))
     return;
@@ -259,7 +261,7 @@ void MeshReader::OnElementSetStart(const CXMLData& data) {
                                   Parser().CurrentLine(), ref.id,
                                   ref.kind == PropertyBag::kPhysicalRef
                                       ? ReferenceResolver::kPhysicalRef
-                                      : ReferenceResolver::kModelingObjectRef});
+                                      : ReferenceResolver::ModelingObjectKind(name)});
   // So must the thickness table it names (0 or -1: none, as for the other
   // references).
   if (collector_ && IntAttribute(attributes, "thicknessTable") > 0)

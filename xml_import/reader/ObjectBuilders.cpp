@@ -66,6 +66,25 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
                         Parser().CurrentLine(), currentObject_.c_str(), value);
   }
 
+  // A heater switched on is controlled by the thermostat it names: 0 and -1
+  // name none.
+  const auto controlled = bag.Bools().find("Control Heater");
+  if (controlled != bag.Bools().end() && controlled->second) {
+    const auto thermostat = bag.References().find("Thermostat");
+    if (thermostat == bag.References().end())
+      LeaveOut("thermostat reference",
+               FormatHostMessage("Error: line %d: %s has \"Control Heater\" on but names no "
+                                 "\"Thermostat\"; it is imported without one\n",
+                                 Parser().CurrentLine(), currentObject_.c_str()));
+    else if (thermostat->second.id <= 0)
+      LeaveOut("thermostat reference",
+               FormatHostMessage("Error: line %d: %s has \"Control Heater\" on, and its "
+                                 "\"Thermostat\" %d names no thermostat; it is imported "
+                                 "without one\n",
+                                 Parser().CurrentLine(), currentObject_.c_str(),
+                                 thermostat->second.id));
+  }
+
   selections_.ApplySelections(spec.modeling ? nullptr : &object);
   object.SetSourceLine(Parser().CurrentLine());
   const auto filed = set.insert(std::move(object));
@@ -168,7 +187,6 @@ void ObjectReader::RunObjectStep(HostEntity& object, const Step& step) {
     case kOrthoConductivity:
       if (const PendingProperty* entry = find(step.name)) {
         if (entry->kind == PendingProperty::kConstant) {
-          const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
           std::vector<double> values(3, 0.0);
           double value = 0;
           xmlimport::NumberScanner scanner(entry->text);
@@ -176,7 +194,8 @@ void ObjectReader::RunObjectStep(HostEntity& object, const Step& step) {
           while (read < 3 && scanner.Double(value))
             values[static_cast<std::size_t>(read++)] = value;
           if (read < 3) BRENN_XML_ERROR("Error getting vector for prop %s\n", step.name);
-          for (double& component : values) component /= divisor;
+          for (double& component : values)
+            component = Brenn::UnitSelector::Get().FromFile(component, step.unit);
           bag.SetDoubleArray(step.name, values, PropertyBag::kVectorField);
         } else {
           const PendingProperty copy = *entry;
@@ -221,14 +240,14 @@ void ObjectReader::RunObjectStep(HostEntity& object, const Step& step) {
     }
     case kAngularPositions:
       if (const PendingProperty* entry = find(step.name)) {
-        const double divisor = Brenn::UnitSelector::Get().Factor(step.unit);
+        const Brenn::UnitSelector& units = Brenn::UnitSelector::Get();
         std::vector<double> angles;
         if (entry->kind == PendingProperty::kConstant) {
           if (!properties_.CheckNumbers(step.name, *entry, false)) break;
-          angles.push_back(xmlimport::AsDouble(entry->text) / divisor);
+          angles.push_back(units.FromFile(xmlimport::AsDouble(entry->text), step.unit));
         } else if (entry->kind == PendingProperty::kTable) {
           for (const std::vector<double>& row : entry->rows)
-            for (std::size_t i = 1; i < row.size(); ++i) angles.push_back(row[i] / divisor);
+            for (std::size_t i = 1; i < row.size(); ++i) angles.push_back(units.FromFile(row[i], step.unit));
         }
         bag.SetDoubleArray(step.aux, angles, PropertyBag::kPlainArray);
       }

@@ -248,7 +248,8 @@ void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::strin
   for (const char* name : {"top optical properties", "bottom optical properties"})
     if (const int* value = integer(name)) {
       surface.SetReference(name, *value, PropertyBag::kModelingObjectRef);
-      checkReference(name, *value, ReferenceResolver::kModelingObjectRef);
+      checkReference(name, *value,
+                     static_cast<ReferenceResolver::RefKind>(ReferenceResolver::ModelingObjectKind(name)));
     }
   if (const int* value = integer("Shell Property")) {
     surface.SetInt("Shell Property", *value);

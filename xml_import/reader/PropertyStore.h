@@ -54,6 +54,10 @@ class PropertyStore : public ValueCodes, private ReaderPart {
                           int unitKind, int tableFlag);
   // The id for a new table of the model; -1 when none is left.
   int NextTableId() const;
+  // Names the rows of a table over one variable that stand out of ascending
+  // order, and a value of it given in several rows.
+  void NameRowOrder(const TableRecord& table, const std::string& name,
+                    const PendingProperty& entry);
   // Stores the point of a constant entry, mapped by the transform (R*p + T), as a
   // point array under name; the entry stays pending.
   void SetTransformedPoint(PropertyBag& bag, const std::string& name, const PendingProperty& entry,

@@ -174,7 +174,7 @@ void PropertyStore::SetTypedProperty(PropertyBag& bag, const std::string& name, 
 
 void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int code,
                                const PendingProperty& entry, int unitKind, int tableFlag) {
-  const double divisor = Brenn::UnitSelector::Get().Factor(unitKind);
+  const Brenn::UnitSelector& units = Brenn::UnitSelector::Get();
   const bool constant = entry.kind == PendingProperty::kConstant;
   const auto requireConstant = [&]() {
     if (!constant) ReportTypeMismatch(name, CodeTypeName(code), entry.line);
@@ -235,14 +235,14 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
                entry.line, id,
                code == kMaterialId     ? ReferenceResolver::kMaterialRef
                : code == kElementSetId ? ReferenceResolver::kGroupRef
-                                       : ReferenceResolver::kModelingObjectRef});
+                                       : ReferenceResolver::ModelingObjectKind(name)});
       }
       break;
     case kBool:
       if (requireConstant()) bag.SetBool(name, AsInt(entry.text) == 1);
       break;
     case kDouble:
-      if (requireConstant()) bag.SetDouble(name, AsDouble(entry.text) / divisor);
+      if (requireConstant()) bag.SetDouble(name, units.FromFile(AsDouble(entry.text), unitKind));
       break;
     case kString:
       if (requireConstant()) bag.SetString(name, entry.text);
@@ -260,7 +260,8 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
         bag.SetIntArray(name, values, 0);
       } else {
         std::vector<double> values;
-        for (const std::string& piece : pieces) values.push_back(AsDouble(piece) / divisor);
+        for (const std::string& piece : pieces)
+          values.push_back(units.FromFile(AsDouble(piece), unitKind));
         bag.SetDoubleArray(name, values, PropertyBag::kPlainArray);
       }
       break;
@@ -307,7 +308,7 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
     case kOrthoField:
     case kField:
       if (entry.kind == PendingProperty::kConstant) {
-        bag.SetDouble(name, AsDouble(entry.text) / divisor);
+        bag.SetDouble(name, units.FromFile(AsDouble(entry.text), unitKind));
       } else if (entry.kind == PendingProperty::kTable) {
         const int id = CreatePropertyTable(name, code, entry, unitKind, tableFlag);
         if (id > 0) bag.SetReference(name, id, PropertyBag::kTableRef);
@@ -457,8 +458,38 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
     table.AddDependentQuantity(dependentQuantity);
     addRows(0);
   }
+  NameRowOrder(table, name, entry);
   model_->tables.insert(std::move(table));
   return id;
+}
+
+// Rows of a table over one variable stand in ascending order of it, each value
+// once: the host interpolates between neighbours in that order. Rows out of
+// order, or a value given twice, are kept as written and named with what the
+// table then means.
+void PropertyStore::NameRowOrder(const TableRecord& table, const std::string& name,
+                                 const PendingProperty& entry) {
+  if (table.IndependentQuantities().size() != 1) return;
+  std::vector<double> values;
+  for (const std::vector<double>& row : table.IndependentValues()) values.push_back(row.front());
+  const std::string axis = Excerpt(entry.axisNames.empty() ? std::string("x") : entry.axisNames.front());
+  const auto back = std::is_sorted_until(values.begin(), values.end());
+  if (back != values.end())
+    BRENN_XML_WARNING(
+        "Warning: %sline %d: table %s: the row of \"%s\" %g follows the row of %g, out of "
+        "ascending order; the rows are kept as written, and the table is read in ascending "
+        "order of \"%s\"\n",
+        TableOwner().c_str(), entry.line, name.c_str(), axis.c_str(), *back, *(back - 1),
+        axis.c_str());
+  std::sort(values.begin(), values.end());
+  const auto twice = std::adjacent_find(values.begin(), values.end());
+  if (twice != values.end())
+    BRENN_XML_WARNING(
+        "Warning: %sline %d: table %s: \"%s\" %g is given in %d rows; they are kept as "
+        "written, and the table steps at %g from the value of the first of them to that of the "
+        "last\n",
+        TableOwner().c_str(), entry.line, name.c_str(), axis.c_str(), *twice,
+        static_cast<int>(std::upper_bound(values.begin(), values.end(), *twice) - twice), *twice);
 }
 
 void PropertyStore::OnThicknessTable(const CXMLData& data) {

@@ -116,7 +116,7 @@ void RecordReader::SetMaterialProperty(PropertyBag& bag, const std::string& stor
                                        const PendingProperty& entry, int unitKind) {
   switch (entry.kind) {
     case PendingProperty::kConstant:
-      bag.SetDouble(storedName, AsDouble(entry.text) / Brenn::UnitSelector::Get().Factor(unitKind));
+      bag.SetDouble(storedName, Brenn::UnitSelector::Get().FromFile(AsDouble(entry.text), unitKind));
       break;
     case PendingProperty::kTable: {
       const int tableId = properties_.CreatePropertyTable(storedName, code, entry, unitKind, 0);

@@ -1,11 +1,15 @@
 #include "xml_import/reader/ReferenceResolver.h"
 
 #include <algorithm>
+#include <climits>
+#include <iterator>
+#include <utility>
 
 #include "foundation/core/FormatString.h"
 #include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
 #include "xml_import/reader/ConverterText.h"
+#include "xml_import/reader/ObjectTables.h"
 
 namespace BrennVorn {
 namespace xmlimport {
@@ -186,7 +190,185 @@ int LeaveOutUndefinedGroupMembers(HostModel& model, const NodeIdIndex& nodes) {
   return static_cast<int>(missing.Total());
 }
 
+using ModelingSet = EntitySet HostModel::*;
+
+// The collections whose objects a reference of the kind names; empty for any
+// modeling object.
+std::vector<ModelingSet> TargetSets(int kind) {
+  switch (kind) {
+    case ReferenceResolver::kThermostatRef:
+      return {&HostModel::thermostats};
+    case ReferenceResolver::kOpticalRef:
+      return {&HostModel::opticals, &HostModel::advancedOpticals};
+    case ReferenceResolver::kJointRef:
+      return {&HostModel::articulationJoints};
+    case ReferenceResolver::kOrbitRef:
+      return {&HostModel::orbits};
+    default:
+      return {};
+  }
+}
+
+// The position among ModelingObjectSets of the first collection a reference of
+// the kind names that holds the id; -1 when none does.
+int TargetHolding(const HostModel& model, int kind, int id) {
+  const std::vector<ModelingSet>& sets = ModelingObjectSets();
+  const std::vector<ModelingSet> targets = TargetSets(kind);
+  const HostEntity key(id, std::string());
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    if (!targets.empty() && std::find(targets.begin(), targets.end(), sets[i]) == targets.end())
+      continue;
+    if ((model.*sets[i]).count(key) != 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The first modeling object with the id, of any kind; null when none.
+const HostEntity* ModelingObjectOf(const HostModel& model, int id) {
+  const int at = TargetHolding(model, ReferenceResolver::kModelingObjectRef, id);
+  if (at < 0) return nullptr;
+  return &*(model.*ModelingObjectSets()[static_cast<std::size_t>(at)]).find(
+      HostEntity(id, std::string()));
+}
+
+// Every collection of objects the reader fills, once each.
+std::vector<ModelingSet> ObjectSets() {
+  std::vector<ModelingSet> sets = ModelingObjectSets();
+  const auto add = [&sets](ModelingSet set) {
+    if (set && std::find(sets.begin(), sets.end(), set) == sets.end()) sets.push_back(set);
+  };
+  for (const int category : {xmlobjects::kLoad, xmlobjects::kConstraint,
+                             xmlobjects::kSimulationObject, xmlobjects::kModelingObject})
+    for (const xmlobjects::ObjectSpec* spec : xmlobjects::ObjectSpecs(category)) {
+      add(spec->set);
+      for (const xmlobjects::Kind& kind : spec->kinds) add(kind.set);
+    }
+  add(xmlobjects::SolarHeatingSpaceSpec().set);
+  for (const xmlobjects::Kind& kind : xmlobjects::SolarHeatingSpaceSpec().kinds) add(kind.set);
+  return sets;
+}
+
 }  // namespace
+
+int ReferenceResolver::ModelingObjectKind(const std::string& property) {
+  struct Named {
+    const char* property;
+    int kind;
+  };
+  static const Named kNamed[] = {
+      {"Thermostat", kThermostatRef},
+      {"Joint", kJointRef},
+      {"Select Joint", kJointRef},
+      {"Earth Parent Orbit", kOrbitRef},
+      {"Earth Classical Parent Orbit", kOrbitRef},
+      {"Other Parent Orbit", kOrbitRef},
+      {"Other Classical Parent Orbit", kOrbitRef},
+      {"Top Optical Properties", kOpticalRef},
+      {"Bottom Optical Properties", kOpticalRef},
+      {"optical properties", kOpticalRef},
+      {"top optical properties", kOpticalRef},
+      {"bottom optical properties", kOpticalRef},
+      {"top optical properties uniform", kOpticalRef},
+      {"bottom optical properties uniform", kOpticalRef},
+  };
+  for (const Named& named : kNamed)
+    if (property == named.property) return named.kind;
+  return kModelingObjectRef;
+}
+
+void ReferenceResolver::SettleModelingObjects() {
+  HostModel& model = *model_;
+  const std::vector<ModelingSet>& sets = ModelingObjectSets();
+  // The host numbers every modeling object in one series: the first holder of
+  // an id, in the order the host receives them, keeps it, and each later one
+  // takes the next id past the largest.
+  int largest = 0;
+  for (const ModelingSet member : sets)
+    if (!(model.*member).empty()) largest = std::max(largest, (model.*member).rbegin()->GetId());
+  std::map<std::pair<int, int>, int> moved;  // (collection, id in the file) -> id
+  std::map<int, const HostEntity*> firstHolder;
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    for (const HostEntity& object : model.*sets[i])
+      if (!firstHolder.emplace(object.GetId(), &object).second && largest < INT_MAX)
+        moved[{static_cast<int>(i), object.GetId()}] = ++largest;
+
+  // Each reference to a modeling object names the object of its kind that holds
+  // its id in the file, and follows it to its new id; one naming none is not
+  // taken (named above).
+  std::map<std::pair<int, int>, int> followers;
+  using Change = std::pair<std::string, PropertyBag::Reference>;
+  const auto settle = [&](const PropertyBag& bag) {
+    std::vector<Change> changes;
+    for (const auto& [name, ref] : bag.References()) {
+      if (ref.kind != PropertyBag::kModelingObjectRef || ref.id <= 0) continue;
+      const int holder = TargetHolding(model, ModelingObjectKind(name), ref.id);
+      if (holder < 0) {
+        changes.push_back({name, {ref.id, PropertyBag::kNoRef}});
+        continue;
+      }
+      const auto to = moved.find({holder, ref.id});
+      if (to == moved.end()) continue;
+      ++followers[to->first];
+      changes.push_back({name, {to->second, PropertyBag::kModelingObjectRef}});
+    }
+    return changes;
+  };
+  const auto apply = [](PropertyBag& bag, const std::vector<Change>& changes) {
+    for (const Change& change : changes)
+      bag.SetReference(change.first, change.second.id, change.second.kind);
+  };
+  // Objects keep their place while their bag changes (solutions hold them by
+  // address).
+  const auto settleSet = [&](auto& records, auto read, auto write) {
+    for (auto it = records.begin(); it != records.end();) {
+      const std::vector<Change> changes = settle(((*it).*read)());
+      if (changes.empty()) {
+        ++it;
+        continue;
+      }
+      const auto next = std::next(it);
+      auto node = records.extract(it);
+      apply((node.value().*write)(), changes);
+      records.insert(std::move(node));
+      it = next;
+    }
+  };
+  for (const ModelingSet member : ObjectSets())
+    settleSet(model.*member, &HostEntity::Properties, &HostEntity::GetProperties);
+  settleSet(model.primitives, &PrimitiveRecord::Properties, &PrimitiveRecord::GetProperties);
+  settleSet(model.primitives, &PrimitiveRecord::Properties2, &PrimitiveRecord::GetProperties2);
+  const auto collectorChanges = [&](const ElementCollector& collector) {
+    return !settle(collector.Properties()).empty() || !settle(collector.Properties2()).empty();
+  };
+  if (std::any_of(model.elements.Collectors().begin(), model.elements.Collectors().end(),
+                  collectorChanges))
+    RebuildCollectors(
+        model.elements,
+        [&](const ElementCollector& collector, PropertyBag& properties, PropertyBag& properties2) {
+          apply(properties, settle(collector.Properties()));
+          apply(properties2, settle(collector.Properties2()));
+        },
+        kEveryElement);
+
+  for (const auto& [where, id] : moved) {
+    EntitySet& objects = model.*sets[static_cast<std::size_t>(where.first)];
+    auto node = objects.extract(HostEntity(where.second, std::string()));
+    if (node.empty()) continue;
+    const HostEntity* first = firstHolder[where.second];
+    const auto count = followers.find(where);
+    const int line = node.value().SourceLine();
+    BRENN_XML_WARNING(
+        "Warning: %s%s %d \"%s\" has the id of %s %d \"%s\", and the host numbers "
+        "every modeling object in one series; it is imported with id %d, and %d "
+        "references to it follow it\n",
+        line > 0 ? Brenn::FormatString("line %d: ", line).c_str() : "",
+        node.value().GetNeutralName().c_str(), where.second,
+        node.value().GetName().c_str(), first->GetNeutralName().c_str(), first->GetId(),
+        first->GetName().c_str(), id, count == followers.end() ? 0 : count->second);
+    node.value().SetId(id);
+    objects.insert(std::move(node));
+  }
+}
 
 void ReferenceResolver::CheckReferences() {
   // Past the first, the failures of one kind are counted, not listed.
@@ -211,25 +393,41 @@ void ReferenceResolver::CheckReferences() {
     const char* one;
     const char* many;
   };
-  const RefWords words[] = {{"modeling object", "modeling objects"},
-                            {"material", "materials"},
-                            {"group", "groups"},
-                            {"physical property", "physical properties"}};
-  ListedItems missingRefs[4];
+  const RefWords words[kRefKinds] = {{"modeling object", "modeling objects"},
+                                     {"material", "materials"},
+                                     {"group", "groups"},
+                                     {"physical property", "physical properties"},
+                                     {"thermostat", "thermostats"},
+                                     {"optical property", "optical properties"},
+                                     {"articulation joint", "articulation joints"},
+                                     {"orbit", "orbits"}};
+  ListedItems missingRefs[kRefKinds];
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     const bool held =
         ref.kind == kMaterialRef   ? model_->materials.count(MaterialRecord(ref.id)) != 0
         : ref.kind == kGroupRef    ? model_->groups.count(GroupRecord(ref.id, std::string())) != 0
         : ref.kind == kPhysicalRef ? model_->physicals.count(PhysicalRecord(ref.id)) != 0
-                                   : HoldsModelingObject(*model_, ref.id);
+                                   : TargetHolding(*model_, ref.kind, ref.id) >= 0;
     if (held) continue;
-    if (missingRefs[ref.kind].Count())
+    if (!missingRefs[ref.kind].Count()) continue;
+    // Ids are given per kind: an object of another kind with the id is not
+    // the one named.
+    const HostEntity* other =
+        ref.kind >= kThermostatRef ? ModelingObjectOf(*model_, ref.id) : nullptr;
+    if (other)
+      BRENN_XML_ERROR(
+          "Error: line %d: property %s names %s %d, which is not defined (%s %d \"%s\" is "
+          "of another kind); the reference is not imported\n",
+          ref.line, ref.property.c_str(), words[ref.kind].one, ref.id,
+          other->GetNeutralName().c_str(), other->GetId(), other->GetName().c_str());
+    else
       BRENN_XML_ERROR(
           "Error: line %d: property %s names %s %d, which is not "
           "defined; the reference is not imported\n",
           ref.line, ref.property.c_str(), words[ref.kind].one, ref.id);
   }
-  for (int kind = 0; kind < 4; ++kind) {
+  SettleModelingObjects();
+  for (int kind = 0; kind < kRefKinds; ++kind) {
     const ListedItems& missing = missingRefs[kind];
     if (missing.Rest() > 0)
       BRENN_XML_ERROR("Error: %d properties in all name %s that are not defined\n",

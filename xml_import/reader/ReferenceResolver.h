@@ -24,8 +24,23 @@ class ReferenceResolver : private ReaderPart {
  public:
   explicit ReferenceResolver(ReadContext& context) : ReaderPart(context) {}
 
-  // What a property names.
-  enum RefKind : int { kModelingObjectRef = 0, kMaterialRef = 1, kGroupRef = 2, kPhysicalRef = 3 };
+  // What a property names. A modeling object of a kind (a thermostat, an
+  // optical property, an articulation joint, an orbit) is named by its id among
+  // the objects of that kind; kModelingObjectRef, by a property whose kind the
+  // reader does not know, names whatever modeling object holds the id.
+  enum RefKind : int {
+    kModelingObjectRef = 0,
+    kMaterialRef = 1,
+    kGroupRef = 2,
+    kPhysicalRef = 3,
+    kThermostatRef = 4,
+    kOpticalRef = 5,
+    kJointRef = 6,
+    kOrbitRef = 7,
+    kRefKinds = 8
+  };
+  // The kind of modeling object a property of that (stored) name names.
+  static int ModelingObjectKind(const std::string& property);
   // The material an element set names, with the set's type and line.
   struct SetMaterialRef {
     std::string elementType;
@@ -65,6 +80,12 @@ class ReferenceResolver : private ReaderPart {
   void CheckReferences();
 
  private:
+  // References to modeling objects: one naming no object of its kind is named
+  // (above) and not taken; the modeling objects then get ids no two of them
+  // share, as the host numbers them all in one series, and the references follow
+  // the object they name.
+  void SettleModelingObjects();
+
   std::vector<SetMaterialRef> setMaterials_;
   // The modeling objects, materials and groups that properties name, checked once
   // the document is read.

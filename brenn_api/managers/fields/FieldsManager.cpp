@@ -5,17 +5,13 @@
 namespace BrennVorn {
 
 const FieldVariable* FieldsManager::FindVariable(const std::string& name, int owner) const {
-  for (const FieldVariable& variable : variables_) {
-    if (variable.Owner() == owner && variable.Name() == name) return &variable;
-  }
-  return nullptr;
+  const auto found = variableIndex_.find({name, owner});
+  return found == variableIndex_.end() ? nullptr : found->second;
 }
 
 const Table* FieldsManager::FindTable(const std::string& name, int owner) const {
-  for (const Table& table : tables_) {
-    if (table.Owner() == owner && table.Name() == name) return &table;
-  }
-  return nullptr;
+  const auto found = tableIndex_.find({name, owner});
+  return found == tableIndex_.end() ? nullptr : found->second;
 }
 
 const FieldVariable* FieldsManager::AddIndependentVariable(const std::string& name, int quantity,
@@ -46,6 +42,7 @@ const FieldVariable* FieldsManager::AddVariable(const std::string& name, int qua
     return existing;
   }
   variables_.emplace_back(name, quantity, kind, flag, owner);
+  variableIndex_.emplace(std::make_pair(name, owner), &variables_.back());
   return &variables_.back();
 }
 
@@ -56,6 +53,7 @@ const Table& FieldsManager::AddTable(const std::string& name,
                                      const Table::Rows& dependentRows, int owner) {
   tables_.emplace_back(name, independentVariables, dependentVariables, independentRows,
                        dependentRows, owner);
+  tableIndex_.emplace(std::make_pair(name, owner), &tables_.back());
   return tables_.back();
 }
 

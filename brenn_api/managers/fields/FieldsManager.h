@@ -10,6 +10,8 @@
 
 #include <deque>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "Trel/Caeapi/Fields.h"
 #include "Trel/Caeapi/Ptr.h"
@@ -67,8 +69,20 @@ class FieldsManager {
   const FieldVariable* AddVariable(const std::string& name, int quantity, int kind, int flag,
                                    int owner);
 
+  // The first variable and the first table of each owner and name, so that a
+  // look-up costs the same however many were added.
+  struct KeyHash {
+    std::size_t operator()(const std::pair<std::string, int>& key) const {
+      return std::hash<std::string>()(key.first) ^ (std::hash<int>()(key.second) << 1);
+    }
+  };
+  template <typename Item>
+  using FirstByKey = std::unordered_map<std::pair<std::string, int>, const Item*, KeyHash>;
+
   std::deque<FieldVariable> variables_;
   std::deque<Table> tables_;
+  FirstByKey<FieldVariable> variableIndex_;
+  FirstByKey<Table> tableIndex_;
 };
 
 }  // namespace BrennVorn

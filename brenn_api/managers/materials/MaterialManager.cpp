@@ -103,7 +103,7 @@ const Material& MaterialManager::At(int index) const {
 }
 
 int MaterialManager::IndexOfId(int id) const {
-  return sorted_ ? sortedIds_.IndexOf(id) : RecordIds::IndexOf(records_, id, false);
+  return sorted_ ? sortedIds_.IndexOf(id) : firstOfId_.IndexOf(records_, id);
 }
 
 MaterialIterator MaterialManager::Get(int id) {
@@ -184,7 +184,7 @@ void MaterialManager::Add(const std::string& typeName, int id, const std::string
 void MaterialManager::Add(const std::string& typeName, int id, const std::string& name,
                           const Attributes& attributes, const MaterialTableAttributes& tables,
                           bool check) {
-  if (check && RecordIds::IndexOf(records_, id, false) >= 0) {
+  if (check && IndexOfId(id) >= 0) {
     throw Exception("Add: Material already exists", id);
   }
   Material record;
@@ -203,6 +203,7 @@ void MaterialManager::Append(const Material& material) {
 
 void MaterialManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
+  firstOfId_.Forget();
   sortedIds_.Take(records_);
   sorted_ = true;
   ForgetHostLabels();
@@ -236,6 +237,7 @@ int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) 
   } catch (...) {
     // A failed load adds nothing.
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
+    firstOfId_.Forget();
     sorted_ = wasSorted;
     throw;
   }

@@ -207,6 +207,8 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   mutable std::unordered_map<int, LabelRun> labelRuns_;
   mutable std::vector<int> nextSameLabel_;
   mutable size_t indexedCount_ = 0;
+  // While unsorted: the first position of each id.
+  mutable RecordIds::FirstOfId firstOfId_;
 };
 
 }  // namespace BrennVorn

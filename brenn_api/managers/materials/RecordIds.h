@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/core/Exception.h"
@@ -54,6 +56,30 @@ class SortedIds {
 
  private:
   std::vector<int> ids_;
+};
+
+// The first position of each id in a list that is only appended to between
+// sorts, brought up to the list at each look-up, so that a look-up costs the
+// same however many records the list holds. Forget it when records move or go.
+class FirstOfId {
+ public:
+  // The position of the first record of that id, -1 when none.
+  template <class Record>
+  int IndexOf(const std::vector<Record>& records, int id) {
+    if (indexed_ > records.size()) Forget();
+    for (; indexed_ < records.size(); ++indexed_)
+      first_.emplace(records[indexed_].Id(), static_cast<int>(indexed_));
+    const auto found = first_.find(id);
+    return found == first_.end() ? -1 : found->second;
+  }
+  void Forget() {
+    first_.clear();
+    indexed_ = 0;
+  }
+
+ private:
+  std::unordered_map<int, int> first_;
+  std::size_t indexed_ = 0;
 };
 
 // The largest id; 0 without records.

@@ -81,7 +81,7 @@ PhysPropIterator PhysPropManager::Find(int id) {
 }
 
 std::string PhysPropManager::NameOf(int id) const {
-  const int index = sorted_ ? sortedIds_.IndexOf(id) : RecordIds::IndexOf(records_, id, false);
+  const int index = sorted_ ? sortedIds_.IndexOf(id) : firstOfId_.IndexOf(records_, id);
   return index < 0 ? std::string() : records_[static_cast<size_t>(index)].Name();
 }
 
@@ -137,7 +137,7 @@ Attributes& PhysPropManager::LaminateAttributes(int index) { return At(index).ca
 int PhysPropManager::Add(int id, const std::string& name, const std::string& typeName,
                          const Attributes& attributes, const std::vector<LaminatePly>& plies,
                          const Attributes& laminateAttributes, bool check) {
-  if (check && RecordIds::IndexOf(records_, id, false) >= 0) {
+  if (check && (sorted_ ? sortedIds_.IndexOf(id) : firstOfId_.IndexOf(records_, id)) >= 0) {
     throw Exception("Add: Physical Property already exists", id);
   }
   PhysProp record(agent_);
@@ -161,6 +161,7 @@ int PhysPropManager::Add(int id, const std::string& name, const std::string& typ
 
 void PhysPropManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
+  firstOfId_.Forget();
   sortedIds_.Take(records_);
   sorted_ = true;
 }
@@ -281,6 +282,7 @@ int PhysPropManager::InitializeFromVorn(const VornPhysicalManager& vornManager) 
   } catch (...) {
     // A failed load adds nothing.
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
+    firstOfId_.Forget();
     throw;
   }
   SortAndRenumber();

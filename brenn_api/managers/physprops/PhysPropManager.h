@@ -190,6 +190,8 @@ class PhysPropManager : public AttAccessNthVorn<PhysPropManager>, public PhysPro
   bool sorted_ = false;
   // The records' ids while sorted_.
   RecordIds::SortedIds sortedIds_;
+  // While unsorted: the first position of each id.
+  mutable RecordIds::FirstOfId firstOfId_;
   std::map<int, Trel::Caeapi::Ptr<Trel::Caeapi::IPhysical>> created_;
 };
 

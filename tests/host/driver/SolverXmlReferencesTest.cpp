@@ -380,7 +380,8 @@ TEST(SolverXmlReferences, AnEmptyUnknownElementAtTheTopLevelIsNamed) {
 // section) is named with its place, its type and its line, and counted; one
 // that leaves out only what its kind may do without (its optical properties, a
 // beam's physical property) imports clean, and so does a set with no
-// references at all (the form of the solutions that use none).
+// references at all (the form of the solutions that use none) but a thin
+// shell, which then has neither thickness nor material.
 TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
   const std::string records =
       "<MaterialList>\n" + Material(1, "Al", "2700") +
@@ -418,7 +419,16 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
        sets(shell, " material=\"1\"", lump + " material=\"-1\"",
             " material=\"1\" forendSection=\"1\""),
        {}},
-      {"no references at all", sets("", "", "", ""), {}},
+      // A thin shell without references has neither thickness nor material,
+      // whatever the solution: named, as one that gives only its material.
+      {"no references at all",
+       sets("", "", "", ""),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has no material; its elements are "
+        "imported without a material\n",
+        "Error: line 19: element set 1 \"TRI3 Thin Shell\" has no physical property and no "
+        "thickness table; its elements are imported without a thickness\n",
+        "were not imported (each named above): 1 material reference, 1 physical property "
+        "reference\n"}},
       {"needed ones left out",
        sets(" material=\"1\"", " opticalProperty=\"0\"", " material=\"1\"",
             " material=\"1\" physicalProperty=\"0\""),

@@ -369,7 +369,8 @@ TEST_F(SendModelTest, ModelingObjectsOfSeveralCollectionsKeepDistinctIds) {
                      {"paint", 1}, {"foil", 5}, {"grille", 6}, {"filter", 2}, {"orbit", 3}}));
   EXPECT_EQ(model_.headLosses.begin()->GetId(), 2);
   EXPECT_NE(log.Text().find("Warning: modeling object grille has id 1, which another modeling "
-                            "object holds; it is sent with id 6\n"),
+                            "object holds; it is sent with id 6, and references by id 1 still name "
+                            "the other object\n"),
             std::string::npos)
       << log.Text();
 }

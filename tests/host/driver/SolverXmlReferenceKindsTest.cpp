@@ -1,0 +1,350 @@
+// Solution files written from the file's description (tests/data/xml_import/kinds)
+// through vornhost into fresh metric and English hosts and out again: each
+// reference reaches the object of the kind its property names, ids being given
+// per kind; the "not set" mark stays no value; rows out of order and thin shells
+// without their thickness or material are named.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/driver/SolverXmlImported.h"
+#include "host/driver/SolverXmlTrip.h"
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using solver_xml_values::Travel;
+using solver_xml_values::Trip;
+using vornhost_test::kPartialLine;
+
+const char* const kNoErrors = "Import complete.  No errors found.";
+
+std::string Fixture(const std::string& name) {
+  return vornhost_test::ReadFile(std::string(BRENN_TEST_DATA) + "/xml_import/kinds/" + name);
+}
+
+// The element of tag whose start tag holds marker, start tag to end tag.
+std::string Block(const std::string& text, const std::string& tag, const std::string& marker) {
+  const std::size_t at = text.find(marker);
+  if (at == std::string::npos) return std::string();
+  const std::size_t start = text.rfind("<" + tag + " ", at);
+  const std::size_t end = text.find("</" + tag + ">", at);
+  if (start == std::string::npos || end == std::string::npos) return std::string();
+  return text.substr(start, end - start);
+}
+
+// The property element of that name inside a block, as written.
+std::string PropertyOf(const std::string& block, const std::string& name) {
+  const std::size_t at = block.find("<Property name=\"" + name + "\"");
+  if (at == std::string::npos) return std::string();
+  return block.substr(at, block.find("</Property>", at) - at);
+}
+
+class ReferenceKinds : public ::testing::TestWithParam<bool> {};
+
+// An optical property, a layer and a thermostat share the id 3. The host numbers
+// every modeling object in one series, so two of them are given new ids, said
+// with the references that follow them; each reference still names the object
+// of its kind.
+TEST_P(ReferenceKinds, EachReferenceNamesTheObjectOfItsKind) {
+  const Trip trip = Travel(Fixture("shared_ids.xml"), GetParam());
+  EXPECT_THAT(trip.import.out, HasSubstr(kNoErrors)) << trip.import.out;
+  EXPECT_THAT(trip.import.out,
+              HasSubstr("Layer 3 \"Skin\" has the id of Optical Properties 3 \"Paint\", and the "
+                        "host numbers every modeling object in one series; it is imported with "
+                        "id 4, and 0 references to it follow it"));
+  EXPECT_THAT(trip.import.out,
+              HasSubstr("Thermostat 3 \"Stat\" has the id of Optical Properties 3 \"Paint\", and "
+                        "the host numbers every modeling object in one series; it is imported "
+                        "with id 5, and 1 references to it follow it"));
+  for (const std::string* written : {&trip.own, &trip.other}) {
+    EXPECT_THAT(*written, HasSubstr("<Thermostat uid=\"5\" uname=\"Stat\">"));
+    EXPECT_THAT(*written, HasSubstr("<Layer uid=\"4\" uname=\"Skin\">"));
+    EXPECT_THAT(*written, HasSubstr("<OpticalProperty uid=\"3\" uname=\"Paint\">"));
+    // The heater's thermostat is the thermostat, not the optical property.
+    const std::string heater = PropertyOf(Block(*written, "ThermalLoad", "uname=\"Heater\""),
+                                          "Thermostat");
+    EXPECT_THAT(heater, HasSubstr("type=\"Thermostat\"")) << heater;
+    EXPECT_THAT(heater, HasSubstr("<Value>5</Value>")) << heater;
+    // The layer's and the set's optical references stay with the optical property.
+    const std::string top = PropertyOf(Block(*written, "Layer", "uname=\"Skin\""),
+                                       "Top Optical Properties");
+    EXPECT_THAT(top, HasSubstr("type=\"Optical Properties\"")) << top;
+    EXPECT_THAT(top, HasSubstr("<Value>3</Value>")) << top;
+    EXPECT_THAT(*written, HasSubstr("<Set elementType=\"HEXA8\" material=\"1\" "
+                                    "opticalProperty=\"3\">"));
+  }
+}
+
+// A reference to an object of another kind that has its id is named with the
+// object, property, id and line and not taken; so is a heater switched on with
+// a "Thermostat" of 0 or -1.
+TEST_P(ReferenceKinds, AReferenceToAnObjectOfAnotherKindIsNamedAndNotTaken) {
+  const Trip trip = Travel(Fixture("wrong_kinds.xml"), GetParam());
+  for (const char* named :
+       {"Error: line 48: property \"Thermostat\" of ThermalLoad 4 \"ByLayer\" names thermostat 7, "
+        "which is not defined (Layer 7 \"Skin\" is of another kind); the reference is not "
+        "imported",
+        "Error: line 22: property \"Top Optical Properties\" of Layer 7 \"Skin\" names optical "
+        "property 2, which is not defined (Thermostat 2 \"Stat\" is of another kind); the "
+        "reference is not imported",
+        "Error: line 33: property \"optical properties\" of element set \"HEXA8\" names optical "
+        "property 2, which is not defined (Thermostat 2 \"Stat\" is of another kind)",
+        "Error: line 56: ThermalLoad 5 \"ByZero\" has \"Control Heater\" on, and its "
+        "\"Thermostat\" 0 names no thermostat; it is imported without one",
+        "Error: line 62: ThermalLoad 6 \"ByNone\" has \"Control Heater\" on, and its "
+        "\"Thermostat\" -1 names no thermostat; it is imported without one"})
+    EXPECT_THAT(trip.import.out, HasSubstr(named));
+  EXPECT_THAT(trip.import.out, HasSubstr(kPartialLine));
+  // Nothing names the layer as a thermostat or the thermostat as an optical
+  // property.
+  EXPECT_THAT(trip.own, Not(HasSubstr("<Value>7</Value>")));
+  EXPECT_THAT(trip.own, Not(HasSubstr("opticalProperty=\"2\"")));
+  EXPECT_THAT(PropertyOf(Block(trip.own, "Layer", "uname=\"Skin\""), "Top Optical Properties"),
+              Not(HasSubstr("<Value>2</Value>")));
+}
+
+// The "not set" mark as a constant and as a table cell, in an Inches file whose
+// heat loads, specific heats and conductivities carry the English factor: no
+// value in either host, and the mark again where the export writes a table.
+TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
+  const bool english = GetParam();
+  const solver_xml_values::Imported read =
+      solver_xml_values::Import(Fixture("no_value_marks.xml"), english);
+  EXPECT_THAT(read.log, HasSubstr(kNoErrors)) << read.log;
+  const std::string al = Block(read.state, "material", "name=\"Al\"");
+  EXPECT_THAT(al, HasSubstr("name=\"SpecificHeat\" kind=\"double\" unset=\"1\"")) << al;
+  EXPECT_THAT(al, HasSubstr("name=\"ThermalConductivity\" kind=\"double\" unset=\"1\"")) << al;
+  const std::string heater = Block(read.state, "lbc", "name=\"Heater\"");
+  EXPECT_THAT(heater, Not(HasSubstr("value=\"-"))) << heater;
+  EXPECT_THAT(read.state, HasSubstr("<row>0 -777777</row>"));
+  EXPECT_THAT(read.state, HasSubstr(" -777777</row>"));
+  const Trip trip = Travel(Fixture("no_value_marks.xml"), english);
+  for (const std::string* written : {&trip.own, &trip.other}) {
+    EXPECT_THAT(*written, HasSubstr("0.0000000E+000   -7.7777700E+005</_>"));
+    EXPECT_THAT(*written, HasSubstr("-7.7777700E+005</_>"));
+    EXPECT_THAT(*written, Not(HasSubstr("-8.33")));
+    EXPECT_THAT(*written, Not(HasSubstr("E+009")));
+    EXPECT_THAT(*written, Not(HasSubstr("E+008")));
+  }
+}
+
+// A thin shell without its physical property has no thickness, whether or not
+// it names its material: both sets are named, in a thermal and in a flow
+// solution.
+TEST_P(ReferenceKinds, AThinShellWithoutThicknessIsNamedWhateverItNames) {
+  for (const char* solution : {"class=\"Thermal\" solution=\"Thermal\"",
+                               "class=\"Flow\" solution=\"Flow\""}) {
+    SCOPED_TRACE(solution);
+    std::string document = Fixture("thin_shells.xml");
+    const std::string thermal = "class=\"Thermal\" solution=\"Thermal\"";
+    document.replace(document.find(thermal), thermal.size(), solution);
+    const solver_xml_values::Imported read = solver_xml_values::Import(document, GetParam());
+    for (const char* named :
+         {"element set 1 \"QUAD4 Thin Shell\" has no material; its elements are imported "
+          "without a material",
+          "element set 1 \"QUAD4 Thin Shell\" has no physical property and no thickness table; "
+          "its elements are imported without a thickness",
+          "element set 2 \"TRI3 Thin Shell\" has no physical property and no thickness table; "
+          "its elements are imported without a thickness"})
+      EXPECT_THAT(read.log, HasSubstr(named)) << read.log;
+    EXPECT_THAT(read.log, HasSubstr(kPartialLine));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ReferenceKinds, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+// Rows out of ascending order, or a value given in several rows, are named
+// with what the table then means, in every unit system, and kept as written.
+TEST(TableRows, RowsOutOfOrderOrRepeatedAreNamedInEveryUnitSystem) {
+  const char* const systems[] = {"Meters",      "Foot Pound",  "Meters Kilograms",
+                                 "Foot Poundal", "Millimeters", "Centimeters",
+                                 "Inches",      "Millimeters Kilograms", "Millimeters Newtons"};
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    for (const char* system : systems) {
+      SCOPED_TRACE(system);
+      std::string document = Fixture("table_rows.xml");
+      const std::string meters = "<System>Meters</System>";
+      document.replace(document.find(meters), meters.size(),
+                       std::string("<System>") + system + "</System>");
+      const solver_xml_values::Imported read = solver_xml_values::Import(document, english);
+      for (const char* named :
+           {"Warning: Material 1 \"Falling\", line 10: table ThermalConductivity: the row of "
+            "\"Temperature\" 300 follows the row of 400, out of ascending order; the rows are "
+            "kept as written, and the table is read in ascending order of \"Temperature\"\n",
+            "Warning: Material 2 \"Shuffled\", line 14: table SpecificHeat: the row of "
+            "\"Temperature\" 400 follows the row of 500, out of ascending order",
+            "Warning: ThermalLoad 4 \"Stepped\", line 33: table Heat Load: \"Time\" 60 is given "
+            "in 2 rows; they are kept as written, and the table steps at 60 from the value of "
+            "the first of them to that of the last\n"})
+        EXPECT_THAT(read.log, HasSubstr(named)) << read.log;
+      // Kept as written: nothing is lost, and the import says it warned.
+      EXPECT_THAT(read.log, HasSubstr(std::string(kNoErrors) + "  3 warnings (see above)."));
+    }
+  }
+}
+
+// ---- every fixture, with objects of another kind sharing the ids it names ----
+
+// The kinds of modeling object a reference names: the properties and set
+// attributes that name one, and the elements that define one.
+struct RefKind {
+  std::vector<std::string> properties;
+  std::vector<std::string> attributes;
+  std::vector<std::string> elements;
+};
+
+const std::vector<RefKind>& RefKinds() {
+  static const std::vector<RefKind> kinds = {
+      {{"Thermostat"}, {}, {"Thermostat"}},
+      {{"Top Optical Properties", "Bottom Optical Properties"},
+       {"opticalProperty", "advOpticalProperty", "topOpticalProperty", "advTopOpticalProperty",
+        "bottomOpticalProperty", "advBottomOpticalProperty"},
+       {"OpticalProperty", "AdvancedOpticalProperty"}},
+      {{"Joint", "Select Joint"}, {}, {"ArticulationJoint"}},
+      {{"Earth Parent Orbit", "Earth Classical Parent Orbit", "Other Parent Orbit",
+        "Other Classical Parent Orbit"},
+       {},
+       {"Orbit"}},
+  };
+  return kinds;
+}
+
+// The integer after `from` up to the next quote or "<"; 0 when none.
+int IntAt(const std::string& text, std::size_t from) {
+  return std::atoi(text.c_str() + from);
+}
+
+// Each reference of a document in order: the property or attribute, and the
+// kind (its place in RefKinds) and id it names.
+struct Reference {
+  std::string where;
+  std::size_t kind;
+  int id;
+};
+
+std::vector<Reference> References(const std::string& document) {
+  std::vector<Reference> found;
+  for (std::size_t k = 0; k < RefKinds().size(); ++k) {
+    for (const std::string& name : RefKinds()[k].properties) {
+      const std::string open = "<Property name=\"" + name + "\"";
+      for (std::size_t at = document.find(open); at != std::string::npos;
+           at = document.find(open, at + 1)) {
+        const std::size_t value = document.find("<Value>", at);
+        if (value == std::string::npos || value > document.find("</Property>", at)) continue;
+        found.push_back({name, k, IntAt(document, value + 7)});
+      }
+    }
+    for (const std::string& attribute : RefKinds()[k].attributes) {
+      const std::string open = " " + attribute + "=\"";
+      for (std::size_t at = document.find(open); at != std::string::npos;
+           at = document.find(open, at + 1))
+        found.push_back({attribute, k, IntAt(document, at + open.size())});
+    }
+  }
+  return found;
+}
+
+// The names of the objects of a kind by their uid.
+std::map<int, std::string> ObjectsOf(const std::string& document, std::size_t kind) {
+  std::map<int, std::string> objects;
+  for (const std::string& element : RefKinds()[kind].elements) {
+    const std::string open = "<" + element + " uid=\"";
+    for (std::size_t at = document.find(open); at != std::string::npos;
+         at = document.find(open, at + 1)) {
+      const std::size_t name = document.find("uname=\"", at);
+      if (name == std::string::npos || name > document.find('>', at)) continue;
+      objects.emplace(IntAt(document, at + open.size()),
+                      document.substr(name + 7, document.find('"', name + 7) - name - 7));
+    }
+  }
+  return objects;
+}
+
+// What each reference of a written document names: the object's name, or
+// "none" when no object of its kind has its id.
+std::vector<std::string> Named(const std::string& document) {
+  std::vector<std::string> named;
+  for (const Reference& ref : References(document)) {
+    if (ref.id <= 0) continue;
+    const std::map<int, std::string> objects = ObjectsOf(document, ref.kind);
+    const auto object = objects.find(ref.id);
+    named.push_back(ref.where + " -> " + (object == objects.end() ? "none" : object->second));
+  }
+  std::sort(named.begin(), named.end());
+  return named;
+}
+
+// The document with, for each id a reference names, an object of another kind
+// with that id: an optical property beside a thermostat, joint or orbit (the
+// host's first kind, which keeps its id), a thermostat beside an optical
+// property. Empty when the document names none.
+std::string WithDecoys(const std::string& document) {
+  std::string decoys;
+  std::set<std::pair<std::string, int>> made;
+  for (const Reference& ref : References(document)) {
+    if (ref.id <= 0) continue;
+    const bool optical = RefKinds()[ref.kind].elements.front() == "OpticalProperty";
+    const std::string element = optical ? "Thermostat" : "OpticalProperty";
+    const std::size_t decoyKind = optical ? 0 : 1;
+    if (ObjectsOf(document, decoyKind).count(ref.id) != 0 || !made.insert({element, ref.id}).second)
+      continue;
+    const std::string uid = std::to_string(ref.id);
+    decoys += "<" + element + "List><" + element + " uid=\"" + uid + "\" uname=\"Decoy " + uid +
+              "\">" +
+              (optical ? "<Property name=\"Cut-in Temperature\"><Value>280</Value></Property>"
+                       : "<Property name=\"Emissivity\"><Value>0.5</Value></Property>") +
+              "</" + element + "></" + element + "List>\n";
+  }
+  const std::size_t units = document.find("</Units>");
+  if (decoys.empty() || units == std::string::npos) return std::string();
+  return document.substr(0, units + 8) + "\n" + decoys + document.substr(units + 8);
+}
+
+// The solution files among the fixtures, found by their root element.
+std::vector<std::string> SolutionFixtures() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(BRENN_TEST_DATA)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+    const std::string text = vornhost_test::ReadFile(entry.path().string());
+    if (text.find("<SolutionFile") != std::string::npos) paths.push_back(entry.path().string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// Every solution-file fixture that names modeling objects, given objects of
+// another kind that share each id it names: every reference still names the
+// object it named (by name), in the export of either host.
+TEST(ReferenceKindRewrites, ObjectsOfAnotherKindWithTheSameIdsChangeNoReference) {
+  int rewritten = 0;
+  bool english = false;
+  for (const std::string& path : SolutionFixtures()) {
+    const std::string fixture = vornhost_test::ReadFile(path);
+    const std::string decoyed = WithDecoys(fixture);
+    if (decoyed.empty()) continue;
+    SCOPED_TRACE(path);
+    english = !english;
+    const Trip original = Travel(fixture, english);
+    const Trip rewrite = Travel(decoyed, english);
+    if (original.own.empty()) continue;  // a fixture the reader refuses has tests of its own
+    ++rewritten;
+    EXPECT_EQ(Named(original.own), Named(rewrite.own)) << rewrite.import.out;
+  }
+  EXPECT_GE(rewritten, 2);
+}
+
+}  // namespace
