@@ -9,6 +9,8 @@
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
@@ -43,6 +45,14 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
         it.GetSectionOrientation(Text(kSectionOrientation));
     const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
     const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
+    // The cylinders are drawn from the beam property's section: a property
+    // without one cannot be drawn, and the refusal says what is missing where.
+    if (section.ForeSectionId() < 1) {
+      throw Exception(Brenn::FormatString(
+          "The beams of element collector \"%s\" have no cross section: their Beam Property "
+          "\"%s\" (%d) names none. Give the Beam Property a beam section",
+          it.CollectorName().c_str(), property.Name().c_str(), property.Id()));
+    }
     if (section.IsTapered()) {
       Brenn::LogWarning(FormatHostMessage(
           "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
