@@ -40,19 +40,21 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
   const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
   double radius = kUnset;
   if (property.Index() < physicals.Size()) {
+    // The cylinders are drawn from the beam property's section: a property
+    // without one cannot be drawn, and the refusal says what is missing where.
+    const auto noSection = [&] {
+      return Exception(Brenn::FormatString(
+          "The beams of element collector \"%s\" have no cross section: their Beam Property "
+          "\"%s\" (%d) names none. Give the Beam Property a beam section",
+          it.CollectorName().c_str(), property.Name().c_str(), property.Id()));
+    };
+    if (!property.PropExists(Text(kSection))) throw noSection();
     const SectionRefValue reference = property.GetSectionRef(Text(kSection));
     const SectionOrientationValue orientation =
         it.GetSectionOrientation(Text(kSectionOrientation));
     const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
     const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
-    // The cylinders are drawn from the beam property's section: a property
-    // without one cannot be drawn, and the refusal says what is missing where.
-    if (section.ForeSectionId() < 1) {
-      throw Exception(Brenn::FormatString(
-          "The beams of element collector \"%s\" have no cross section: their Beam Property "
-          "\"%s\" (%d) names none. Give the Beam Property a beam section",
-          it.CollectorName().c_str(), property.Name().c_str(), property.Id()));
-    }
+    if (section.ForeSectionId() < 1) throw noSection();
     if (section.IsTapered()) {
       Brenn::LogWarning(FormatHostMessage(
           "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));
