@@ -28,6 +28,23 @@ std::vector<std::string> InHost(bool english, std::vector<std::string> words) {
 
 const char* HostName(bool english) { return english ? "English host" : "metric host"; }
 
+// The export of a metric state, in a metric host or, with the same numbers, in
+// an English one: the run with the export's messages, and the written file.
+Outcome Exported(const std::string& state, bool english, std::string& written) {
+  ScratchDirectory dir;
+  if (dir.Path().empty()) return Outcome();
+  std::string inHost = state;
+  const std::string metric = "english-units=\"0\"";
+  if (english && inHost.find(metric) != std::string::npos)
+    inHost.replace(inHost.find(metric), metric.size(), "english-units=\"1\"");
+  std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
+  std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
+  const Outcome run =
+      dir.Run(InHost(english, {"--state", "state.xml", "run", "job.txt"}), CleanEnvironment({}));
+  written = ReadFile(dir.File("out.xml"));
+  return run;
+}
+
 TEST(UnheldValuesExport, AHeatLoadImportedWithoutItsValueIsNamedWhereItsZeroIsWritten) {
   const std::string document =
       std::string(BRENN_TEST_DATA) + "/xml_import/unheld/heat_load_without_value.xml";
@@ -71,16 +88,9 @@ TEST(UnheldValuesExport, AMeshWithoutAMaterialIsNamed) {
   state.replace(ref, material.size(), "<property name=\"material\" kind=\"material\" ref=\"0\"/>");
   for (const bool english : {false, true}) {
     SCOPED_TRACE(HostName(english));
-    ScratchDirectory dir;
-    ASSERT_FALSE(dir.Path().empty());
-    std::string inHost = state;
-    if (english) inHost.replace(inHost.find("english-units=\"0\""), 17, "english-units=\"1\"");
-    std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
-    std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
-    const Outcome run =
-        dir.Run(InHost(english, {"--state", "state.xml", "run", "job.txt"}), CleanEnvironment({}));
-    EXPECT_THAT(ReadFile(dir.File("out.xml")), HasSubstr("<Set elementType=\"HEXA8\" type=\"1\" "
-                                                         "material=\"-1\""));
+    std::string written;
+    const Outcome run = Exported(state, english, written);
+    EXPECT_THAT(written, HasSubstr("<Set elementType=\"HEXA8\" type=\"1\" material=\"-1\""));
     EXPECT_THAT(run.out + run.err,
                 HasSubstr("Vorn Thermal/Flow exporter: Warning, there is no material assigned to "
                           "mesh = block for thermal or flow calculation; its elements are written "
@@ -113,15 +123,9 @@ TEST(UnheldValuesExport, ATableThatAnEntryOfNumbersCannotTakeIsNamed) {
   state.replace(at, end - at, block);
   for (const bool english : {false, true}) {
     SCOPED_TRACE(HostName(english));
-    ScratchDirectory dir;
-    ASSERT_FALSE(dir.Path().empty());
-    std::string inHost = state;
-    if (english) inHost.replace(inHost.find("english-units=\"0\""), 17, "english-units=\"1\"");
-    std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
-    std::ofstream(dir.File("job.txt")) << "export --file out.xml\nshowlog --kind 2\n";
-    const Outcome run =
-        dir.Run(InHost(english, {"--state", "state.xml", "run", "job.txt"}), CleanEnvironment({}));
-    EXPECT_THAT(ReadFile(dir.File("out.xml")), HasSubstr("uname=\"Interface Between 2 Sets\""));
+    std::string written;
+    const Outcome run = Exported(state, english, written);
+    EXPECT_THAT(written, HasSubstr("uname=\"Interface Between 2 Sets\""));
     EXPECT_THAT(run.out + run.err,
                 HasSubstr("Warning, Interface Between 2 Sets Interface Between 2 Sets: property "
                           "Conductance per Length is a table, which this entry takes as a number "
