@@ -236,7 +236,8 @@ bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector) {
   return false;
 }
 
-int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
+int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables,
+                 BeamSectionMap* beamSections) {
   ElementManager& elements = *fe.GetElementManager();
   const bool axisymmetric = model.elements.HasAxisymmetric();
   elements.Reserve(model.elements.NumElements());
@@ -261,6 +262,10 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
       section.SetAftSectionId(aft);
       section.SetTapered(aft > 0 && aft != fore);
       second.SetSectionRef(stSF::Get(1744).c_str(), section);
+      const auto physical = collector.Properties().References().find(stSF::Get(1806));
+      if (beamSections != nullptr && physical != collector.Properties().References().end() &&
+          physical->second.kind == PropertyBag::kPhysicalRef && physical->second.id > 0)
+        beamSections->emplace(physical->second.id, section);
     }
     // Every element of the collector is added with the same names and attributes,
     // so those of one node count all go where the first of them went: only that
@@ -400,12 +405,17 @@ int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables) {
   return 0;
 }
 
-int SendPhysicals(FeModel& fe, HostModel& model, bool keep) {
+int SendPhysicals(FeModel& fe, HostModel& model, bool keep, const BeamSectionMap* beamSections) {
   if (model.physicals.empty()) return 0;
   PhysPropManager& physicals = *fe.GetPhysPropManager();
+  const char* const section = stSF::Get(1744).c_str();
   for (const PhysicalRecord& physical : model.physicals) {
     Attributes attributes;
     CopyAttributes(physical.Properties(), attributes, nullptr, nullptr);
+    const auto beams = beamSections != nullptr ? beamSections->find(physical.GetId())
+                                               : BeamSectionMap::const_iterator();
+    if (beamSections != nullptr && beams != beamSections->end() && !attributes.Has(section))
+      attributes.SetSectionRef(section, beams->second);
     physicals.Add(physical.GetId(), physical.GetName(), physical.GetNeutralName(), attributes,
                   false);
   }

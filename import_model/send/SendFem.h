@@ -6,6 +6,9 @@
 // BrennVorn::Exception on conflicts; the exception ends the transfer.
 #pragma once
 
+#include <map>
+
+#include "brenn_api/access/values/SectionValues.h"
 #include "import_model/model/HostModel.h"
 #include "import_model/send/PropertyCopy.h"
 
@@ -26,11 +29,22 @@ bool BeamSectionsDefined(HostModel& model, const ElementCollector& collector);
 
 int SendFields(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
 int SendNodes(FeModel& fe, HostModel& model, bool keep);
-int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
+// The sections of the beams, by the id of the beam physical property they use:
+// a beam property holds the section of its beams (a solver input file gives
+// it on the beams' set only).
+using BeamSectionMap = std::map<int, SectionRefValue>;
+
+// With beamSections, the section of each beam collector that names a beam
+// physical property goes there (the first collector's, where several name one).
+int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables,
+                 BeamSectionMap* beamSections = nullptr);
 int SendGroups(FeModel& fe, HostModel& model, bool keep);
 int SendRegions(FeModel& fe, HostModel& model, bool keep, RegionMap& regions);
 int SendMaterials(FeModel& fe, HostModel& model, bool keep, TableMap& tables);
-int SendPhysicals(FeModel& fe, HostModel& model, bool keep);
+// A physical property without a section of its own takes the one beamSections
+// gives it.
+int SendPhysicals(FeModel& fe, HostModel& model, bool keep,
+                  const BeamSectionMap* beamSections = nullptr);
 int SendCoordSystems(FeModel& fe, HostModel& model, bool keep);
 int SendSections(FeModel& fe, HostModel& model, bool keep);
 int SendPrimitives(FeModel& fe, HostModel& model, bool keep);

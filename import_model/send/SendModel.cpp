@@ -155,11 +155,12 @@ int BuildHostModel(FeModel& fe, HostModel& model, bool keep) {
   SendFields(fe, model, keep, tables);
   SendModelingObjects(fe, model, keep, tables);
   SendNodes(fe, model, keep);
-  SendElements(fe, model, keep, tables);
+  BeamSectionMap beamSections;
+  SendElements(fe, model, keep, tables, &beamSections);
   SendGroups(fe, model, keep);
   SendRegions(fe, model, keep, regions);
   SendMaterials(fe, model, keep, tables);
-  SendPhysicals(fe, model, keep);
+  SendPhysicals(fe, model, keep, &beamSections);
   SendCoordSystems(fe, model, keep);
   SendSections(fe, model, keep);
   SendPrimitives(fe, model, keep);

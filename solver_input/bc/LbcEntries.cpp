@@ -159,7 +159,11 @@ EntrySpec Convection() {
                {"Exponent", kLbcDouble},
                {kEnvironmentTemperatureType, kLbcInteger, -1, When::kAlways, Special::kMapped,
                 EnvironmentTemperatureType},
-               {"Environment Temperature", kLbcDoubleOrTable}});
+               {"Environment Temperature", kLbcDoubleOrTable},
+               {"Convection Distribution Field", kLbcDouble, 20, When::kAlways,
+                Special::kFieldScale},
+               {"Temperature Distribution Field", kLbcDouble, -1, When::kAlways,
+                Special::kFieldScale}});
   spec.distribution = Distribution::kFields;
   spec.fields = {{kSpecify, 1, "Convection Distribution Field", 0},
                  {kEnvironmentTemperatureType, 3, "Temperature Distribution Field", 1}};
@@ -585,6 +589,13 @@ void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIt
       case Special::kJoint:
         WriteJoint(entry, it, flags);
         break;
+      case Special::kFieldScale:
+        if (WritesField(it, spec, property.name) && !it.GetBTable(property.name) &&
+            it.GetB(property.name)) {
+          WriteArrayOrTableProperty(entry, property.name, property.name, it, property.valueType,
+                                    property.quantity);
+        }
+        break;
     }
   }
   const std::string selection = stSF::Get(bc_text::kSelection);
@@ -597,6 +608,16 @@ void ScxBoundaryConditionsWriter::WriteEntry(std::ostream& os, int indent, LbcIt
   }
   WriteDistributionData(entry, it, spec);
   entry.Write(os, indent);
+}
+
+bool ScxBoundaryConditionsWriter::WritesField(LbcIterator& it, const EntrySpec& spec,
+                                              const char* field) const {
+  for (const FieldDistribution& candidate : spec.fields) {
+    if (std::string(candidate.field) != field) continue;
+    return it.PropExists(candidate.option) && it.PropExists(candidate.field) &&
+           it.GetI(candidate.option) == candidate.value;
+  }
+  return false;
 }
 
 void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry, LbcIterator& it,

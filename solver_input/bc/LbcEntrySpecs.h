@@ -91,7 +91,10 @@ enum class When {
 // - kRadiationFallback: a radiation method property written as `fixed` when
 //   the plain solver is asked for a method it does not have;
 // - kControllerGroup: the four fan-controller properties, together or none;
-// - kJoint: an articulation's joint, left out for an orbital tracker.
+// - kJoint: an articulation's joint, left out for an orbital tracker;
+// - kFieldScale: the own value of a field of a kFields rule, written when its
+//   SelectionData is and the field holds a value, so that a reader can take
+//   the values per location back from their ratios to it.
 enum class Special {
   kNone,
   kPlaneCsys,
@@ -102,7 +105,8 @@ enum class Special {
   kMapped,
   kRadiationFallback,
   kControllerGroup,
-  kJoint
+  kJoint,
+  kFieldScale
 };
 
 // The value a kMapped integer property is written as; none for a value the

@@ -101,6 +101,15 @@ Table ValidTable(LbcIterator& it, const char* name) {
   return table.IsValid() ? table : Table();
 }
 
+// Whether the property holds a table; false for a kind of value that holds none.
+bool HoldsTable(LbcIterator& it, const char* name) {
+  try {
+    return it.GetBTable(name);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 // The values times factor. The unset marker is not a value: it is written as 0,
 // as an unset double is, with a warning.
 std::vector<double> SetValues(const LbcIterator& it, const char* name, std::vector<double> values,
@@ -198,8 +207,14 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       return;
     default:
       // The format has no form for a value the model does not hold: the
-      // double-or-zero rule writes 0 for it, which is named.
-      if ((valueType == kLbcDouble || valueType == kLbcDoubleOrTable) && !it.GetB(hostName))
+      // double-or-zero rule writes 0 for it, which is named. Nor has an entry
+      // that takes plain numbers a form for a table.
+      if (valueType == kLbcDouble && HoldsTable(it, hostName))
+        bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
+                                        " is a table, which this entry takes as a number "
+                                        "only; the table is not written, and 0 is written in "
+                                        "its place");
+      else if ((valueType == kLbcDouble || valueType == kLbcDoubleOrTable) && !it.GetB(hostName))
         bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
                                         " holds no value; written as 0");
       ScxProperty::WriteTypedPropertyValue(

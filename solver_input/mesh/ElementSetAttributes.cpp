@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <set>
+#include <string>
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
@@ -172,30 +174,52 @@ namespace {
 // Heat transfer coefficients are converted by this unit factor code.
 constexpr int kHeatTransferFactorCode = 20;
 
-// The current element's material id of a collector material property under
-// the attribute attributeId; the element property warning when the collector
-// lacks the property.
-void WriteNamedMaterial(std::ostream& out, ElementManager& manager, ElementIteratorColl& it,
-                        int collectorIndex, int propertyId, int attributeId) {
-  const char* name = mt::CText(propertyId);
-  if (manager.PropExists(name, collectorIndex))
-    WriteAttribute(out, attributeId, it.GetMaterialId(name));
-  else
-    WarnMissingElementProperty(propertyId);
+// A mesh's elements written without a material: the solver cannot take them,
+// which the host log says once per mesh.
+void NameMissingMaterial(std::set<std::string>& reported, int materialId, const char* what,
+                         const std::string& mesh) {
+  if (materialId >= 1 || mesh.empty() || !reported.insert(std::string(what) + "\n" + mesh).second)
+    return;
+  HostServices::Get().LogLine(std::string("Vorn Thermal/Flow exporter: Warning, there is no ") +
+                              what + " assigned to mesh = " + mesh +
+                              " for thermal or flow calculation; its elements are written with " +
+                              what + " " + std::to_string(materialId) + "\n");
 }
 
 }  // namespace
 
-void ScxElementWriter::WriteMaterial(std::ostream& out, int materialId) {
-  WriteAttribute(out, mt::kMaterial, materialId);
+// The current element's material id of a collector material property under
+// the attribute attributeId; the element property warning when the collector
+// lacks the property.
+void ScxElementWriter::WriteNamedMaterial(std::ostream& out, ElementManager& manager,
+                                          ElementIteratorColl& it, int collectorIndex,
+                                          int propertyId, int attributeId) {
+  const char* name = mt::CText(propertyId);
+  if (!manager.PropExists(name, collectorIndex)) {
+    WarnMissingElementProperty(propertyId);
+    return;
+  }
+  const int id = it.GetMaterialId(name);
+  WriteAttribute(out, attributeId, id);
+  NameMissingMaterial(data_->noMaterialReported, id,
+                      attributeId == mt::kWallMaterial ? "wall material" : "material",
+                      it.CollectorName());
 }
 
-void ScxElementWriter::WriteFluidMaterial(std::ostream& out, int materialId) {
+void ScxElementWriter::WriteMaterial(std::ostream& out, int materialId, const std::string& mesh) {
   WriteAttribute(out, mt::kMaterial, materialId);
+  NameMissingMaterial(data_->noMaterialReported, materialId, "material", mesh);
 }
 
-void ScxElementWriter::WriteWallMaterial(std::ostream& out, int materialId) {
+void ScxElementWriter::WriteFluidMaterial(std::ostream& out, int materialId,
+                                          const std::string& mesh) {
+  WriteMaterial(out, materialId, mesh);
+}
+
+void ScxElementWriter::WriteWallMaterial(std::ostream& out, int materialId,
+                                         const std::string& mesh) {
   WriteAttribute(out, mt::kWallMaterial, materialId);
+  NameMissingMaterial(data_->noMaterialReported, materialId, "wall material", mesh);
 }
 
 void ScxElementWriter::WriteOrientationVectors(std::ostream& out, int hasOrientation,
@@ -251,7 +275,7 @@ void ScxElementWriter::WriteCollectorMaterial(std::ostream& out, ElementManager&
     return;
   }
   if (mixtureId < 1) {
-    WriteMaterial(out, -1);
+    WriteMaterial(out, -1, it.CollectorName());
     return;
   }
   SsmoManager& ssmos = *data_->model.GetSsmoManager();
@@ -260,7 +284,7 @@ void ScxElementWriter::WriteCollectorMaterial(std::ostream& out, ElementManager&
   if (mixtureObject.Index() >= ssmos.Size()) return;
   const char* gas = mt::CText(homogeneous ? mt::kGas1 : mt::kGas);
   if (mixtureObject.PropExists(gas))
-    WriteMaterial(out, mixtureObject.GetMaterialId(gas, -1));
+    WriteMaterial(out, mixtureObject.GetMaterialId(gas, -1), it.CollectorName());
   else
     WarnMissing("property ", gas);
 }

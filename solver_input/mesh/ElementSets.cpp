@@ -175,7 +175,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
           if (ownMaterial)
             WriteCollectorMaterial(out, manager, it, collectorIndex, false, false);
           else
-            WriteMaterial(out, group.materialId);
+            WriteMaterial(out, group.materialId, it.CollectorName());
         };
         auto writeOrientation = [&] {
           if (ownMaterial)
@@ -219,7 +219,7 @@ void ScxElementWriter::WriteElementSets(std::ostream& out, ElementManager& manag
               WriteCollectorMaterial(out, manager, it, collectorIndex, switches.fluid,
                                      switches.advancedFluid);
             else
-              WriteMaterial(out, group.materialId);
+              WriteMaterial(out, group.materialId, it.CollectorName());
             if (switches.solidOpticals)
               WriteOpticalProperties(out, manager, collectorIndex, false, false);
             if (ownMaterial)

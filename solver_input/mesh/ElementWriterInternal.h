@@ -25,6 +25,8 @@ struct ScxElementWriter::Data {
   std::set<int> droppedPhysicalReported;
   // Collectors whose main conduction direction the file has no place for, told once.
   std::set<int> conductionDirectionReported;
+  // Meshes written without a material, told once.
+  std::set<std::string> noMaterialReported;
 };
 
 namespace element_writer {

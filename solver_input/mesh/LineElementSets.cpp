@@ -123,19 +123,19 @@ void ScxElementWriter::WriteLineElementSets(std::ostream& out, ElementManager& m
         if (attributes) {
           if (beam) {
             if (splitByMaterial)
-              WriteMaterial(out, triple.beam);
+              WriteMaterial(out, triple.beam, it.CollectorName());
             else
               WriteCollectorMaterial(out, manager, it, collectorIndex, false, false);
             WritePhysicalProperty(out, manager, collectorIndex, mt::Text(mt::kBeamProperty));
             WriteOpticalProperties(out, manager, collectorIndex, false, false);
           } else if (duct) {
             if (fluidGrouping)
-              WriteFluidMaterial(out, triple.fluid);
+              WriteFluidMaterial(out, triple.fluid, it.CollectorName());
             else
               WriteCollectorFluidMaterial(out, manager, it, collectorIndex);
             if (thickWall) {
               if (wallGrouping)
-                WriteWallMaterial(out, triple.wall);
+                WriteWallMaterial(out, triple.wall, it.CollectorName());
               else
                 WriteCollectorWallMaterial(out, manager, it, collectorIndex);
               WriteOpticalProperties(out, manager, collectorIndex, false, false);

@@ -80,13 +80,16 @@ class ScxElementWriter {
                             int& nextLabel);
 
   // --- Set attribute writers ---
-  void WriteMaterial(std::ostream& out, int materialId);
+  // A material id below 1 is named in the host log, once per mesh, when the
+  // mesh's name is given: the elements have no material.
+  void WriteMaterial(std::ostream& out, int materialId, const std::string& mesh = std::string());
   void WarnUnwrittenConductionDirection(ElementManager& manager, ElementIteratorColl& it,
                                         int collectorIndex, int orientationType);
   void WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
                            const std::string& propertyName);
-  void WriteFluidMaterial(std::ostream& out, int materialId);
-  void WriteWallMaterial(std::ostream& out, int materialId);
+  void WriteFluidMaterial(std::ostream& out, int materialId,
+                          const std::string& mesh = std::string());
+  void WriteWallMaterial(std::ostream& out, int materialId, const std::string& mesh = std::string());
   void WriteOrientationVectors(std::ostream& out, int hasOrientation,
                                const std::vector<double>& xAxis, const std::vector<double>& yAxis);
   void WriteVariableThickness(std::ostream& out, ShellType shellType, int thicknessTableUid);
@@ -96,6 +99,8 @@ class ScxElementWriter {
                                    ElementIteratorColl& it, int collectorIndex);
   void WriteCollectorWallMaterial(std::ostream& out, ElementManager& manager,
                                   ElementIteratorColl& it, int collectorIndex);
+  void WriteNamedMaterial(std::ostream& out, ElementManager& manager, ElementIteratorColl& it,
+                          int collectorIndex, int propertyId, int attributeId);
   void WritePhysicalProperty(std::ostream& out, ElementManager& manager, int collectorIndex,
                              const std::string& propertyName);
   void WriteOpticalProperties(std::ostream& out, ElementManager& manager, int collectorIndex,

@@ -160,7 +160,11 @@ const ObjectSpec kConstraints[] = {
                {"Convection Parameter", D},
                {"Exponent", D},
                {"Environment Temperature Type", I},
-               {"Environment Temperature", F, kTemperatureUnit}},
+               {"Environment Temperature", F, kTemperatureUnit},
+               // The own values of the fields, which their values per
+               // location are written over.
+               {"Convection Distribution Field", F, 20},
+               {"Temperature Distribution Field", F, kTemperatureUnit}},
               &Make<ConvectionConstraint>,
               &HostModel::convections},
              {"Free Convection to Environment", nullptr, kFreeConvectionReads,

@@ -91,10 +91,10 @@ const std::vector<SpatialRule>& SpatialRules() {
 }
 
 // A convection's two fields, each of its own step, with the option (and its
-// host value) that the field is written under. The file gives neither the
-// fields' own values nor the host's option values apart from the others: the
-// field's presence tells the option, and its values are its own, each over a
-// field value of 1.
+// host value) that the field is written under. The file does not give the
+// host's option values apart from the others: the field's presence tells the
+// option. Its values per location are over the field's own value where the
+// file gives it, else each over a field value of 1.
 struct ConvectionField {
   int step;
   const char* field;
@@ -127,24 +127,42 @@ bool IsNoValue(double value, double held, double written) {
   return false;
 }
 
-// A temperature's value per location as a factor of the temperature the host
-// will hold: the host may count temperatures from another zero than the file
-// (degrees against kelvin), so the factor is taken between the two values as
-// the host holds them (the file's units are converted as the sender converts
-// them). `ratio` is the file's value over `divisor`, `held` the temperature the
-// object holds.
-double HostTemperatureFactor(double ratio, double divisor, double held, int fileSystem,
-                             bool relative) {
-  Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
-  const int hostSystem = converter.GetTargetSystem();
-  if (fileSystem < 0 || hostSystem < 0) return ratio;
-  const int quantity = Brenn::QuantityTable::FindByName("Temperature");
-  const bool was = Brenn::UnitSystemTable::IsRelativeTemperature(fileSystem);
-  Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem, relative);
-  const double host = converter.ConvertBetween(quantity, held, fileSystem, hostSystem);
-  const double value = converter.ConvertBetween(quantity, ratio * divisor, fileSystem, hostSystem);
-  Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem, was);
-  return host == 0.0 ? ratio : value / host;
+// Temperatures between the file's scale and the host's: the host may count
+// temperatures from another zero than the file (degrees against kelvin), so a
+// factor of a temperature is taken between two temperatures as the host holds
+// them (the file's units are converted as the sender converts them).
+class TemperatureScales {
+ public:
+  TemperatureScales(int fileSystem, bool relative)
+      : fileSystem_(fileSystem),
+        hostSystem_(Brenn::UnitsConverter::Get().GetTargetSystem()),
+        relative_(relative) {}
+
+  bool Known() const { return fileSystem_ >= 0 && hostSystem_ >= 0; }
+  double ToHost(double value) const { return Convert(value, fileSystem_, hostSystem_); }
+  double ToFile(double value) const { return Convert(value, hostSystem_, fileSystem_); }
+
+ private:
+  double Convert(double value, int from, int to) const {
+    if (!Known()) return value;
+    const int quantity = Brenn::QuantityTable::FindByName("Temperature");
+    const bool was = Brenn::UnitSystemTable::IsRelativeTemperature(fileSystem_);
+    Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem_, relative_);
+    const double converted =
+        Brenn::UnitsConverter::Get().ConvertBetween(quantity, value, from, to);
+    Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem_, was);
+    return converted;
+  }
+
+  int fileSystem_;
+  int hostSystem_;
+  bool relative_;
+};
+
+// The distributed properties that are temperatures on a scale with a zero.
+bool IsAbsoluteTemperature(const std::string& keyword, const std::string& property) {
+  return (keyword == "Temperature" && property == "Temperature") ||
+         property == "Temperature Distribution Field";
 }
 
 // The property that references an object's table of values per location.
@@ -290,12 +308,30 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
   std::vector<std::vector<double>> rows;
   int conflicts = 0;
   int unsetValues = 0;
+  const TemperatureScales scales(model_->unitSystem, model_->absoluteTemperature == 0);
   for (const auto& [entry, property] : distributed) {
     // A location without a value is written as the unset marker over the scale.
     const double scale = ScaleOf(bag.Doubles(), property);
     const double written = ScaleOf(entry->written, property);
-    const bool temperature = keyword == "Temperature";
+    // A value per location of a temperature is its ratio to the own value on
+    // the file's scale; the host holds the ratio to the own value on its own.
+    // An own value that is the host's zero scales nothing: the host holds one
+    // degree of its own instead, and the values per location over that.
     const auto held = bag.Doubles().find(property);
+    const bool temperature = IsAbsoluteTemperature(keyword, property) &&
+                             held != bag.Doubles().end() && scales.Known();
+    double hostOwn = temperature ? scales.ToHost(held->second) : 1.0;
+    if (temperature && std::fabs(hostOwn) < 1e-6) {
+      const double own = held->second;
+      const double degree = scales.ToFile(1.0);
+      bag.SetDouble(property, degree);
+      hostOwn = scales.ToHost(degree);
+      BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" %g is the zero of this host's temperature "
+                        "scale, which scales no value per location; it is held as one degree "
+                        "of the host's scale (%g in the file's units), and the values per "
+                        "location over it\n",
+                        entry->line, currentObject_.c_str(), property.c_str(), own, degree);
+    }
     std::size_t column = 0;
     while (column < columns.size() && columns[column] != property) ++column;
     if (column == columns.size()) {
@@ -312,9 +348,7 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
       const bool unset = IsNoValue(value.value, scale, written);
       if (unset) ++unsetValues;
       double read = unset ? kNoValue : value.value;
-      if (!unset && temperature && held != bag.Doubles().end())
-        read = HostTemperatureFactor(read, scale, held->second, model_->unitSystem,
-                                     model_->absoluteTemperature == 0);
+      if (!unset && temperature) read = scales.ToHost(read * scale) / hostOwn;
       double& cell = rows[placed.first->second][column];
       if (cell != kNoValue && cell != read) {
         // A location in two target sets is walked twice; with two values, the

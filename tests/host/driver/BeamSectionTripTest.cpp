@@ -1,0 +1,110 @@
+// A beam's section through the solver input file: the model of every kind,
+// exported and imported into a fresh metric and a fresh English host, holds the
+// section where the original held it, on the beam's physical property as well
+// as on its mesh, and every radiation model of it is written. A beam property
+// without a section is refused by name, with what to give it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/driver/SavedStateText.h"
+#include "host/driver/VornhostRunner.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+
+const std::string kState = std::string(BRENN_TEST_DATA) + "/host/every_kind.xml";
+
+// The section references of the saved object whose tag holds head, or "" when
+// there is no such object or it names no section.
+std::string SectionOf(const std::string& state, const std::string& head) {
+  const std::size_t at = state.find(head);
+  if (at == std::string::npos) return std::string();
+  const std::size_t section = state.find("<property name=\"section\" kind=\"section\"", at);
+  if (section == std::string::npos || section > state.find("</", at)) return std::string();
+  return vornhost_test::Attribute(state.substr(section, state.find('>', section) - section),
+                                  "refs");
+}
+
+std::vector<std::string> InHost(bool english, std::vector<std::string> words) {
+  if (english) words.insert(words.begin(), "--english-units");
+  return words;
+}
+
+TEST(BeamSectionTrip, TheBeamPropertyKeepsItsSectionAndEveryRadiationModelIsWritten) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  ASSERT_FALSE(SectionOf(ReadFile(kState), "name=\"Strut\" class=\"Beam Property\"").empty());
+  dir.Run({"--state", kState, "export", "--file", "model.xml"}, CleanEnvironment({}));
+  ASSERT_FALSE(ReadFile(dir.File("model.xml")).empty());
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    dir.Run(InHost(english, {"--save", "imported.xml", "import", "--type", "3", "--file",
+                             "model.xml"}),
+            CleanEnvironment({}));
+    const std::string imported = ReadFile(dir.File("imported.xml"));
+    const std::string onProperty = SectionOf(imported, "name=\"Strut\" class=\"Beam Property\"");
+    const std::string onMesh = SectionOf(imported, "kind=\"Beam\">");
+    EXPECT_FALSE(onProperty.empty()) << imported;
+    EXPECT_NE(onProperty.substr(0, 2), "0 ") << imported;
+    EXPECT_EQ(onProperty, onMesh);
+    for (const char* radiation : {"TSS", "ESARAD", "Thermica"}) {
+      SCOPED_TRACE(radiation);
+      const Outcome run = dir.Run(InHost(english, {"--state", "imported.xml", "export", "--type",
+                                                   "Radiation Model", "--rad-type", radiation,
+                                                   "--target", "radiation.out"}),
+                                  CleanEnvironment({}));
+      EXPECT_THAT(run.out + run.err, Not(HasSubstr("Invalid section id")));
+      EXPECT_THAT(run.out, HasSubstr("File successfully exported")) << run.out << run.err;
+    }
+  }
+}
+
+// The beam property of the model of every kind without its section: its
+// "section" property left out, or naming none.
+TEST(BeamSectionTrip, ABeamPropertyWithoutASectionIsNamedWithWhatToGiveIt) {
+  const std::string original = ReadFile(kState);
+  const std::string head = "name=\"Strut\" class=\"Beam Property\">\n";
+  const std::size_t at = original.find(head);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t line = at + head.size();
+  const std::size_t lineEnd = original.find('\n', line) + 1;
+  std::string withoutProperty = original;
+  withoutProperty.erase(line, lineEnd - line);
+  std::string namingNone = original;
+  namingNone.replace(line, lineEnd - line,
+                     "      <property name=\"section\" kind=\"section\" refs=\"0 0\"/>\n");
+  for (const std::string& state : {withoutProperty, namingNone}) {
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(english ? "English host" : "metric host");
+      ScratchDirectory dir;
+      ASSERT_FALSE(dir.Path().empty());
+      std::string inHost = state;
+      if (english) inHost.replace(inHost.find("english-units=\"0\""), 17, "english-units=\"1\"");
+      std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
+      for (const char* radiation : {"TSS", "ESARAD", "Thermica"}) {
+        SCOPED_TRACE(radiation);
+        const Outcome run = dir.Run(InHost(english, {"--state", "state.xml", "export", "--type",
+                                                     "Radiation Model", "--rad-type", radiation,
+                                                     "--target", "radiation.out"}),
+                                    CleanEnvironment({}));
+        EXPECT_THAT(run.out,
+                    HasSubstr("The beams of element collector \"strut\" have no cross section: "
+                              "their Beam Property \"Strut\" (3) names none. Give the Beam "
+                              "Property a beam section"));
+        EXPECT_THAT(run.out, Not(HasSubstr("File successfully exported")));
+      }
+    }
+  }
+}
+
+}  // namespace
