@@ -761,6 +761,18 @@ struct KnownFault {
   const char* bullet;
 };
 const KnownFault kKnownFaults[] = {
+    {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length", false,
+     "a table of \"Conductance per Length\" held as a film coefficient"},
+    {Shape::kTimeTable, "Edge Interface", "Conductance per Length", false,
+     "a table of \"Conductance per Length\" held as a film coefficient"},
+    {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature", false,
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature", false,
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTemperatureTable, "complete_coupled_neutral", "Radiative Environment Temperature",
+     false, "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature", false,
+     "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kDistribution, "Convection", "Convection Distribution Field", false,
      "distributed temperatures across scales (a convection's values per element)"},
     {Shape::kConstant, "Temperature", "Temperature", false,
