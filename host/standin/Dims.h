@@ -38,9 +38,9 @@ inline Dims Of(const char* quantity) {
   const int id = Brenn::QuantityTable::FindByName(quantity);
   if (id == 0 && std::string(quantity) != "Unitless")
     throw std::invalid_argument(std::string("no quantity \"") + quantity + "\"");
-  return Dims(Brenn::DimensionsOf<Trel::Caeapi::UnitDimensions>(
-                  Brenn::QuantityTable::Get(id).exponents),
-              quantity);
+  return Dims(
+      Brenn::DimensionsOf<Trel::Caeapi::UnitDimensions>(Brenn::QuantityTable::Get(id).exponents),
+      quantity);
 }
 
 // A unit raised to a power, and the product of two, under a quantity name of
@@ -53,9 +53,8 @@ inline Dims Raised(const Dims& d, int power, const char* quantity) {
 inline Dims Times(const Dims& a, const Dims& b, const char* quantity) {
   const Trel::Caeapi::UnitDimensions& x = a.unit;
   const Trel::Caeapi::UnitDimensions& y = b.unit;
-  return Make(x.time + y.time, x.length + y.length, x.mass + y.mass,
-              x.temperature + y.temperature, x.absolute + y.absolute, x.angle + y.angle,
-              x.charge + y.charge, quantity);
+  return Make(x.time + y.time, x.length + y.length, x.mass + y.mass, x.temperature + y.temperature,
+              x.absolute + y.absolute, x.angle + y.angle, x.charge + y.charge, quantity);
 }
 
 inline Dims Unitless() { return Of("Unitless"); }

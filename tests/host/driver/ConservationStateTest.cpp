@@ -22,11 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
-#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -36,6 +34,7 @@
 
 #include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitSystemTable.h"
+#include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
@@ -61,9 +60,15 @@ struct System {
   const char* name;
 };
 const System kSystems[] = {
-    {0, "Meters"},      {1, "Foot Pound"},  {2, "Meters Kilograms"},
-    {3, "Foot Poundal"}, {4, "Millimeters"}, {5, "Centimeters"},
-    {6, "Inches"},      {7, "Millimeters Kilograms"}, {8, "Millimeters Newtons"},
+    {0, "Meters"},
+    {1, "Foot Pound"},
+    {2, "Meters Kilograms"},
+    {3, "Foot Poundal"},
+    {4, "Millimeters"},
+    {5, "Centimeters"},
+    {6, "Inches"},
+    {7, "Millimeters Kilograms"},
+    {8, "Millimeters Newtons"},
 };
 
 // How the values that may be tables are given: constants (and the
@@ -143,7 +148,8 @@ double ConvertSystems(const Quantity& q, double value, int from, int to) {
   const Brenn::QuantityExponents& e = q.exponents;
   const auto ratio = [](double a, double b, int exponent) { return std::pow(a / b, exponent); };
   if (e.absolute != 0)
-    return t.temperatureZero + (value - f.temperatureZero) * t.temperatureScale / f.temperatureScale;
+    return t.temperatureZero +
+           (value - f.temperatureZero) * t.temperatureScale / f.temperatureScale;
   // Electric units are not converted: a voltage per temperature converts as
   // one over a temperature, a resistivity as a length.
   if (e.charge != 0) {
@@ -191,9 +197,12 @@ int ActiveSolution(const standin::Store& store) {
 
 std::vector<Entity> Entities(const standin::Store& store) {
   std::vector<Entity> entities;
-  for (const auto& [key, m] : store.materials) entities.push_back({"material", m.className, m.name, key});
-  for (const auto& [key, p] : store.physicals) entities.push_back({"physical", p.className, p.name, key});
-  for (const auto& [key, s] : store.sections) entities.push_back({"section", s.typeName, s.name, key});
+  for (const auto& [key, m] : store.materials)
+    entities.push_back({"material", m.className, m.name, key});
+  for (const auto& [key, p] : store.physicals)
+    entities.push_back({"physical", p.className, p.name, key});
+  for (const auto& [key, s] : store.sections)
+    entities.push_back({"section", s.typeName, s.name, key});
   for (const auto& [key, s] : store.ssmos) entities.push_back({"ssmo", s.typeName, s.name, key});
   for (const auto& [key, l] : store.lbcs) entities.push_back({"lbc", l.neutralName, l.name, key});
   // Only the active solution is written.
@@ -212,8 +221,9 @@ std::string KindOf(const Entity& e) { return e.family + " \"" + e.type + "\""; }
 // The name an object is found by in another host: its own, or for a solution
 // its family alone.
 std::string IdentityOf(const Entity& e) {
-  return e.family == "solution" || e.family == "solver-parameters" ? e.family
-                                                                   : e.family + "|" + e.type + "|" + e.name;
+  return e.family == "solution" || e.family == "solver-parameters"
+             ? e.family
+             : e.family + "|" + e.type + "|" + e.name;
 }
 
 bool IsNumberKind(standin::ValueKind kind) {
@@ -221,6 +231,8 @@ bool IsNumberKind(standin::ValueKind kind) {
   return kind == ValueKind::Double || kind == ValueKind::DoubleField ||
          kind == ValueKind::ScalarField || kind == ValueKind::DoubleArray;
 }
+// Whether a value of the kind may be a table (a material's values, plain
+// numbers to the host, are tables too).
 bool TakesTable(standin::ValueKind kind) {
   return kind == standin::ValueKind::DoubleField || kind == standin::ValueKind::ScalarField;
 }
@@ -284,8 +296,8 @@ Quantity QuantityOfProperty(const Entity& e, const std::string& name) {
 // The name of the quantity table that the template's dimensions are: what a
 // table's dependent variable states as its unit.
 std::string UnitNameOf(const Trel::Caeapi::UnitDimensions& d) {
-  const Brenn::QuantityDimensions dims{d.time, d.length, d.mass, d.temperature, d.absolute, d.angle,
-                                      d.charge};
+  const Brenn::QuantityDimensions dims{d.time,     d.length, d.mass,  d.temperature,
+                                       d.absolute, d.angle,  d.charge};
   const int id = Brenn::QuantityTable::FindByDimensions(dims);
   return id == 0 ? "Unitless" : Brenn::QuantityTable::GetName(id);
 }
@@ -378,7 +390,9 @@ class StateMaker {
         p->numbers = {value, value + 0.5};
         given.shape = Shape::kArray;
         given.numbers = p->numbers;
-      } else if (form_ != Form::kConstants && TakesTable(t.kind)) {
+      } else if (form_ != Form::kConstants &&
+                 (TakesTable(t.kind) ||
+                  (e.family == "material" && t.kind == standin::ValueKind::Double))) {
         const bool overTemperature = (tables_++ % 2 == 0) == (form_ == Form::kTablesEven);
         p->number = value;
         p->tableKey = Table(t, overTemperature, value, given);
@@ -518,9 +532,9 @@ class StateMaker {
                                                 store.physicals.at(key).name
                                           : "";
       case Family::Ssmo:
-        return store.ssmos.count(key) ? "ssmo|" + store.ssmos.at(key).typeName + "|" +
-                                            store.ssmos.at(key).name
-                                      : "";
+        return store.ssmos.count(key)
+                   ? "ssmo|" + store.ssmos.at(key).typeName + "|" + store.ssmos.at(key).name
+                   : "";
       case Family::Group:
         return store.groups.count(key) ? "group||" + store.groups.at(key).name : "";
       default:
@@ -536,18 +550,6 @@ class StateMaker {
   int tables_ = 0;
 };
 
-const standin::Store& Templates() {
-  static const standin::Store* const store = [] {
-    auto* loaded = new standin::Store;
-    const std::string path =
-        std::filesystem::path(VORNHOST_PATH).parent_path().string() + "/templates.xml";
-    std::ifstream in(path);
-    standin::LoadState(in, *loaded, path);
-    return loaded;
-  }();
-  return *store;
-}
-
 // The state of the row: the skeleton with every value given, its active
 // solution solved in the system, held by a metric or an English host.
 Generated Generate(const Row& row) {
@@ -555,11 +557,12 @@ Generated Generate(const Row& row) {
   std::ifstream in(kSkeleton);
   standin::LoadState(in, store, kSkeleton);
   Generated out;
-  StateMaker(store, Templates(), row.form).Run(out);
+  StateMaker(store, host_templates::Templates(), row.form).Run(out);
   store.services.englishUnits = row.english;
   out.hostSystem = row.english ? kEnglishHost : kMetricHost;
   const int active = ActiveSolution(store);
-  standin::PropertySetData* solution = store.FindPropertySet(store.solutions.at(active).propertiesKey);
+  standin::PropertySetData* solution =
+      store.FindPropertySet(store.solutions.at(active).propertiesKey);
   std::shared_ptr<standin::PropertyData> units = solution->Find("Solve-Time Units");
   if (units == nullptr) {
     solution->properties.push_back(std::make_shared<standin::PropertyData>());
@@ -704,7 +707,8 @@ std::string Squeezed(const std::string& name) {
 // write it there.
 std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
                                    std::vector<double>& axis, std::string* where = nullptr) {
-  const bool solution = given.entity.family == "solution" || given.entity.family == "solver-parameters";
+  const bool solution =
+      given.entity.family == "solution" || given.entity.family == "solver-parameters";
   const std::string owner = "[" + given.entity.name + "]/";
   const std::string name = Squeezed(given.property);
   std::vector<double> numbers;
@@ -728,8 +732,8 @@ std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
       if (sxv::AsNumber(w, n)) words.push_back(n);
     }
     if (where != nullptr && where->empty()) *where = path;
-    if ((tail == "/Value" || tail.rfind("/Value#", 0) == 0) && given.shape != Shape::kTemperatureTable &&
-        given.shape != Shape::kTimeTable) {
+    if ((tail == "/Value" || tail.rfind("/Value#", 0) == 0) &&
+        given.shape != Shape::kTemperatureTable && given.shape != Shape::kTimeTable) {
       numbers.insert(numbers.end(), words.begin(), words.end());
     } else if (tail.rfind("/_", 0) == 0 && words.size() == 2) {
       axis.push_back(words[0]);
@@ -747,12 +751,13 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
   return false;
 }
 
-// ---- rows of the table that fail for a fault another change mends ----
+// ---- the expected failures: rows that fail for a fault another change mends ----
 
-// A value of the table known to arrive wrong: the issue's bullet it belongs
-// to. Matched by the value's shape, its object's type and its property (empty
-// matches every one) and by the hosts (the writing host's and the reading
-// host's scales differ, or any).
+// A value of the table known to arrive wrong, with the bullet of the issue it
+// belongs to. Matched by the value's shape, its object's type and its property
+// and by the hosts (the writing host's and the reading host's scales differ,
+// or any). A row that meets one of them and arrives right fails, so that the
+// mark is taken off once the fault is mended.
 struct KnownFault {
   Shape shape;
   const char* type;
@@ -761,6 +766,10 @@ struct KnownFault {
   const char* bullet;
 };
 const KnownFault kKnownFaults[] = {
+    {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat", false,
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat", false,
+     "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length", false,
      "a table of \"Conductance per Length\" held as a film coefficient"},
     {Shape::kTimeTable, "Edge Interface", "Conductance per Length", false,
@@ -924,8 +933,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
           row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
           (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
-          (got.what.empty() ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
-                            : got.what) +
+          (got.what.empty()
+               ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
+               : got.what) +
           "\n";
       if (fault != nullptr) {
         known += line + "    (" + fault->bullet + ")\n";
@@ -942,13 +952,10 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       if (p == nullptr) continue;
       const std::string got =
           p->refs.empty() ? std::string() : StateMaker::Target(host.store, p->refs[0]);
-      if (std::getenv("CONSERVATION_TRACE") != nullptr)
-        std::cout << "reference " << r.property << " of " << r.entity.name << ": " << r.target
-                  << " -> " << got << "\n";
       if (got == r.target) continue;
       wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
-               "\", " + row.system.name + " from " + from + " into " + into + ": want " +
-               r.target + ", got " + (got.empty() ? std::string("none") : got) + "\n";
+               "\", " + row.system.name + " from " + from + " into " + into + ": want " + r.target +
+               ", got " + (got.empty() ? std::string("none") : got) + "\n";
     }
   }
   EXPECT_GT(generated.references.size(), 15u) << "the state holds few references";
@@ -959,8 +966,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     EXPECT_EQ(1u, knownFailed.count(fault))
         << fault->property << " of \"" << fault->type << "\" (" << ShapeName(fault->shape)
         << ") arrives right now: take its mark off the known faults (" << fault->bullet << ")";
-  if (!known.empty())
-    std::cout << "known faults of other changes (expected to fail):\n" << known;
+  if (!known.empty()) std::cout << "known faults of other changes (expected to fail):\n" << known;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Rows()), RowName);
