@@ -755,47 +755,43 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
 
 // A value of the table known to arrive wrong, with the bullet of the issue it
 // belongs to. Matched by the value's shape, its object's type and its property
-// and by the hosts (the writing host's and the reading host's scales differ,
-// or any). A row that meets one of them and arrives right fails, so that the
+// (in any host and unit system). A row that meets one of them and arrives right fails, so that the
 // mark is taken off once the fault is mended.
 struct KnownFault {
   Shape shape;
   const char* type;
   const char* property;
-  bool acrossScalesOnly;
   const char* bullet;
 };
 const KnownFault kKnownFaults[] = {
-    {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat", false,
+    {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat",
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat", false,
+    {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat",
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length", false,
+    {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length",
      "a table of \"Conductance per Length\" held as a film coefficient"},
-    {Shape::kTimeTable, "Edge Interface", "Conductance per Length", false,
+    {Shape::kTimeTable, "Edge Interface", "Conductance per Length",
      "a table of \"Conductance per Length\" held as a film coefficient"},
-    {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature", false,
+    {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature",
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature", false,
+    {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature",
      "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTemperatureTable, "complete_coupled_neutral", "Radiative Environment Temperature",
-     false, "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature", false,
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kDistribution, "Convection", "Convection Distribution Field", false,
+    {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kDistribution, "Convection", "Convection Distribution Field",
      "distributed temperatures across scales (a convection's values per element)"},
-    {Shape::kConstant, "Temperature", "Temperature", false,
+    {Shape::kConstant, "Temperature", "Temperature",
      "distributed temperatures across scales (the own value of a distributed temperature)"},
-    {Shape::kDistribution, "Convection", "Temperature Distribution Field", false,
+    {Shape::kDistribution, "Convection", "Temperature Distribution Field",
      "distributed temperatures across scales"},
-    {Shape::kDistribution, "Temperature", "Temperature", false,
-     "distributed temperatures across scales"},
+    {Shape::kDistribution, "Temperature", "Temperature", "distributed temperatures across scales"},
 };
 
-const KnownFault* KnownFaultOf(const Given& given, bool acrossScales) {
+const KnownFault* KnownFaultOf(const Given& given) {
   for (const KnownFault& k : kKnownFaults)
-    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property &&
-        (acrossScales || !k.acrossScalesOnly))
+    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property)
       return &k;
   return nullptr;
 }
@@ -875,7 +871,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
     for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
       same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
-    const KnownFault* fault = KnownFaultOf(given, false);
+    const KnownFault* fault = KnownFaultOf(given);
     if (same) continue;
     const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
                              given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
@@ -895,7 +891,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   for (const bool english : {false, true}) {
     const Imported host = Import(file, english);
     const int to = english ? kEnglishHost : kMetricHost;
-    const bool acrossScales = english != row.english;
     const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
     const char* const into = english ? "an English host" : "a metric host";
     std::set<std::string> faultsSeen;
@@ -924,7 +919,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
       for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
         same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-      const KnownFault* fault = KnownFaultOf(given, acrossScales);
+      const KnownFault* fault = KnownFaultOf(given);
       if (fault != nullptr) knownMet.insert(fault);
       if (same) continue;
       const std::string line =
