@@ -123,10 +123,6 @@ const PhysicalQuantity& DefaultRow() {
   return row;
 }
 
-QuantityExponents ToExponents(const QuantityDimensions& d) {
-  return {d.length, d.mass, d.temperature, d.absolute, d.time, d.angle, d.charge};
-}
-
 }  // namespace
 
 bool operator==(const QuantityExponents& a, const QuantityExponents& b) {
@@ -154,9 +150,12 @@ const PhysicalQuantity& QuantityTable::Get(int id) {
 }
 
 int QuantityTable::FindByDimensions(const QuantityDimensions& dimensions) {
-  const QuantityExponents wanted = ToExponents(dimensions);
+  return FindByExponents(ExponentsOf(dimensions));
+}
+
+int QuantityTable::FindByExponents(const QuantityExponents& exponents) {
   for (const PhysicalQuantity& row : BuiltRows()) {
-    if (row.exponents == wanted) return row.id;
+    if (row.exponents == exponents) return row.id;
   }
   return 0;
 }

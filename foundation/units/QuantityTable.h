@@ -28,6 +28,37 @@ struct QuantityExponents {
 bool operator==(const QuantityExponents& a, const QuantityExponents& b);
 inline bool operator!=(const QuantityExponents& a, const QuantityExponents& b) { return !(a == b); }
 
+// The exponents of a quantity as a dimension record of the host's order (time
+// first), and back: the one place where the two orders meet. D is any record
+// with the members time, length, mass, temperature, absolute, angle and charge
+// (QuantityDimensions, the host's own record of a value's unit), so that whoever
+// states a unit takes its exponents from the quantity table rather than from a
+// copy of its own.
+template <class D>
+D DimensionsOf(const QuantityExponents& e) {
+  D d{};
+  d.time = e.time;
+  d.length = e.length;
+  d.mass = e.mass;
+  d.temperature = e.temperature;
+  d.absolute = e.absolute;
+  d.angle = e.angle;
+  d.charge = e.charge;
+  return d;
+}
+template <class D>
+QuantityExponents ExponentsOf(const D& d) {
+  QuantityExponents e;
+  e.length = d.length;
+  e.mass = d.mass;
+  e.temperature = d.temperature;
+  e.absolute = d.absolute;
+  e.time = d.time;
+  e.angle = d.angle;
+  e.charge = d.charge;
+  return e;
+}
+
 // One row of the quantity table. The default row has id 0, an empty name and no
 // dimensions.
 struct PhysicalQuantity {
@@ -62,6 +93,7 @@ class QuantityTable {
   static const PhysicalQuantity& Get(int id);
   // The lowest id whose exponents equal the record's, or 0 when none does.
   static int FindByDimensions(const QuantityDimensions& dimensions);
+  static int FindByExponents(const QuantityExponents& exponents);
   // The lowest id whose name equals name exactly (case counts), or 0.
   static int FindByName(const std::string& name);
   // The name of the row with that id, or "Unknown" when there is none.

@@ -50,12 +50,14 @@ constexpr int kHostVersion = 75007;
 // The result properties of the solid-properties object; the plug-in fills them.
 // Energy per temperature step.
 const standin::Dims kCapacitance =
-    standin::dims::Make(-2, 2, 1, -1, 0, 0, 0, "Thermal_Capacitance");
+    standin::dims::Times(standin::dims::Energy(),
+                         standin::dims::Raised(standin::dims::TemperatureDifference(), -1, ""),
+                         "Thermal_Capacitance");
 
 // The results of the solid properties, each with its unit.
 const std::pair<const char*, standin::Dims> kSolidPropertyResults[] = {
     {"Surface Area", standin::dims::Area()},
-    {"Volume", standin::dims::Make(0, 3, 0, 0, 0, 0, 0, "Volume")},
+    {"Volume", standin::dims::Raised(standin::dims::Length(), 3, "Volume")},
     {"Total Mass", standin::dims::Mass()},
     {"Structural Mass", standin::dims::Mass()},
     {"Nonstructural Mass", standin::dims::Mass()},

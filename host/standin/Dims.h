@@ -2,10 +2,12 @@
 // value, with the quantity name that a field variable of that unit carries.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "Trel/Caeapi/Records.h"
+#include "foundation/units/QuantityTable.h"
 
 namespace standin {
 
@@ -29,34 +31,58 @@ inline Dims Make(int time, int length, int mass, int temperature, int absolute, 
       quantity);
 }
 
-inline Dims Unitless() { return Make(0, 0, 0, 0, 0, 0, 0, "Unitless"); }
-inline Dims Length() { return Make(0, 1, 0, 0, 0, 0, 0, "Length"); }
-inline Dims Area() { return Make(0, 2, 0, 0, 0, 0, 0, "Area"); }
-inline Dims Mass() { return Make(0, 0, 1, 0, 0, 0, 0, "Mass"); }
-inline Dims Time() { return Make(1, 0, 0, 0, 0, 0, 0, "Time"); }
-inline Dims Angle() { return Make(0, 0, 0, 0, 0, 1, 0, "Angle"); }
-// A temperature level (absolute flag set).
-inline Dims Temperature() { return Make(0, 0, 0, 1, 1, 0, 0, "Temperature"); }
-inline Dims TemperatureDifference() { return Make(0, 0, 0, 1, 0, 0, 0, "Temperature_Difference"); }
-inline Dims Density() { return Make(0, -3, 1, 0, 0, 0, 0, "Mass_Density"); }
-inline Dims Conductivity() { return Make(-3, 1, 1, -1, 0, 0, 0, "Thermal_Conductivity"); }
-inline Dims SpecificHeat() { return Make(-2, 2, 0, -1, 0, 0, 0, "Specific_Heat"); }
-inline Dims Power() { return Make(-3, 2, 1, 0, 0, 0, 0, "Power"); }
-inline Dims HeatFlux() { return Make(-3, 0, 1, 0, 0, 0, 0, "Heat_Flux"); }
-inline Dims HeatGeneration() { return Make(-3, -1, 1, 0, 0, 0, 0, "Heat_Generation"); }
-inline Dims FilmCoefficient() { return Make(-3, 0, 1, -1, 0, 0, 0, "Convection_Coefficient"); }
-inline Dims Conductance() { return Make(-3, 2, 1, -1, 0, 0, 0, "Thermal_Conductance"); }
-inline Dims Pressure() { return Make(-2, -1, 1, 0, 0, 0, 0, "Pressure"); }
-inline Dims Force() { return Make(-2, 1, 1, 0, 0, 0, 0, "Force"); }
-inline Dims Energy() { return Make(-2, 2, 1, 0, 0, 0, 0, "Energy"); }
-inline Dims Velocity() { return Make(-1, 1, 0, 0, 0, 0, 0, "Velocity"); }
-inline Dims MassFlowRate() { return Make(-1, 0, 1, 0, 0, 0, 0, "Mass_Flow_Rate"); }
-inline Dims VolumeFlowRate() { return Make(-1, 3, 0, 0, 0, 0, 0, "Volume_Flow_Rate"); }
-inline Dims DynamicViscosity() { return Make(-1, -1, 1, 0, 0, 0, 0, "Dynamic_Viscosity"); }
-inline Dims ThermalExpansion() {
-  return Make(0, 0, 0, -1, 0, 0, 0, "Thermal_Expansion_Coefficient");
+// The dimensions of the quantity of that name, as the plug-in's quantity table
+// holds them: the one record of exponents the stand-in, the plug-in and the
+// tests share. A name the table lacks is a fault of the caller.
+inline Dims Of(const char* quantity) {
+  const int id = Brenn::QuantityTable::FindByName(quantity);
+  if (id == 0 && std::string(quantity) != "Unitless")
+    throw std::invalid_argument(std::string("no quantity \"") + quantity + "\"");
+  return Dims(
+      Brenn::DimensionsOf<Trel::Caeapi::UnitDimensions>(Brenn::QuantityTable::Get(id).exponents),
+      quantity);
 }
-inline Dims Frequency() { return Make(-1, 0, 0, 0, 0, 0, 0, "Frequency"); }
+
+// A unit raised to a power, and the product of two, under a quantity name of
+// their own (units the table has no row for).
+inline Dims Raised(const Dims& d, int power, const char* quantity) {
+  const Trel::Caeapi::UnitDimensions& u = d.unit;
+  return Make(u.time * power, u.length * power, u.mass * power, u.temperature * power,
+              u.absolute * power, u.angle * power, u.charge * power, quantity);
+}
+inline Dims Times(const Dims& a, const Dims& b, const char* quantity) {
+  const Trel::Caeapi::UnitDimensions& x = a.unit;
+  const Trel::Caeapi::UnitDimensions& y = b.unit;
+  return Make(x.time + y.time, x.length + y.length, x.mass + y.mass, x.temperature + y.temperature,
+              x.absolute + y.absolute, x.angle + y.angle, x.charge + y.charge, quantity);
+}
+
+inline Dims Unitless() { return Of("Unitless"); }
+inline Dims Length() { return Of("Length"); }
+inline Dims Area() { return Of("Area"); }
+inline Dims Mass() { return Of("Mass"); }
+inline Dims Time() { return Of("Time"); }
+inline Dims Angle() { return Of("Angle"); }
+// A temperature level (absolute flag set).
+inline Dims Temperature() { return Of("Temperature"); }
+inline Dims TemperatureDifference() { return Of("Temperature_Difference"); }
+inline Dims Density() { return Of("Mass_Density"); }
+inline Dims Conductivity() { return Of("Thermal_Conductivity"); }
+inline Dims SpecificHeat() { return Of("Specific_Heat"); }
+inline Dims Power() { return Of("Power"); }
+inline Dims HeatFlux() { return Of("Heat_Flux"); }
+inline Dims HeatGeneration() { return Of("Heat_Generation"); }
+inline Dims FilmCoefficient() { return Of("Convection_Coefficient"); }
+inline Dims Conductance() { return Of("Thermal_Conductance"); }
+inline Dims Pressure() { return Of("Pressure"); }
+inline Dims Force() { return Of("Force"); }
+inline Dims Energy() { return Of("Energy"); }
+inline Dims Velocity() { return Of("Velocity"); }
+inline Dims MassFlowRate() { return Of("Mass_Flow_Rate"); }
+inline Dims VolumeFlowRate() { return Of("Volume_Flow_Rate"); }
+inline Dims DynamicViscosity() { return Of("Dynamic_Viscosity"); }
+inline Dims ThermalExpansion() { return Of("Thermal_Expansion_Coefficient"); }
+inline Dims Frequency() { return Of("Frequency"); }
 
 }  // namespace dims
 }  // namespace standin

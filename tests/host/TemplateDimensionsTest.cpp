@@ -32,15 +32,7 @@ Trel::Caeapi::UnitDimensions DimensionsOf(const char* quantity) {
   if (quantity == kNone || *quantity == '\0') return d;
   const int id = Brenn::QuantityTable::FindByName(quantity);
   EXPECT_NE(0, id) << "the quantity table has no \"" << quantity << "\"";
-  const Brenn::QuantityExponents& e = Brenn::QuantityTable::Get(id).exponents;
-  d.time = e.time;
-  d.length = e.length;
-  d.mass = e.mass;
-  d.temperature = e.temperature;
-  d.absolute = e.absolute;
-  d.angle = e.angle;
-  d.charge = e.charge;
-  return d;
+  return Brenn::DimensionsOf<Trel::Caeapi::UnitDimensions>(Brenn::QuantityTable::Get(id).exponents);
 }
 
 std::string Text(const Trel::Caeapi::UnitDimensions& d) {

@@ -14,15 +14,7 @@ namespace VornUnits {
 inline constexpr int kLength = 30;
 
 inline int QuantityOf(const Trel::Caeapi::UnitDimensions& unit) {
-  Brenn::QuantityDimensions dimensions;
-  dimensions.time = unit.time;
-  dimensions.length = unit.length;
-  dimensions.mass = unit.mass;
-  dimensions.temperature = unit.temperature;
-  dimensions.absolute = unit.absolute;
-  dimensions.angle = unit.angle;
-  dimensions.charge = unit.charge;
-  return Brenn::QuantityTable::FindByDimensions(dimensions);
+  return Brenn::QuantityTable::FindByExponents(Brenn::ExponentsOf(unit));
 }
 
 // Converts by the process-wide converter in its current direction.

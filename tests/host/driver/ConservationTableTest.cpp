@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "cgns/CgnsFixtures.h"
+#include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
@@ -38,23 +39,21 @@ using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
-// The value kinds of a material, with their SI dimensions: exponents of
-// length, mass and temperature (time plays no part: every system counts
+// The value kinds of a material, with the quantities they are (their
+// exponents are the quantity table's; time plays no part: every system counts
 // seconds).
 enum Kind { kDensity, kSpecificHeat, kConductivity, kConductivityY, kConductivityZ, kKinds };
 struct KindInfo {
   const char* name;
-  int length;
-  int mass;
-  int temperature;
+  const char* quantity;
   const char* xmlName;  // the solver input file's name (an orthotropic one's)
 };
 const KindInfo kKindInfo[kKinds] = {
-    {"density", -3, 1, 0, "Mass Density"},
-    {"specific heat", 2, 0, -1, "Specific Heat"},
-    {"conductivity", 1, 1, -1, "Thermal Conductivity"},
-    {"conductivity y", 1, 1, -1, "Thermal Conductivity Y"},
-    {"conductivity z", 1, 1, -1, "Thermal Conductivity Z"},
+    {"density", "Mass_Density", "Mass Density"},
+    {"specific heat", "Specific_Heat", "Specific Heat"},
+    {"conductivity", "Thermal_Conductivity", "Thermal Conductivity"},
+    {"conductivity y", "Thermal_Conductivity", "Thermal Conductivity Y"},
+    {"conductivity z", "Thermal_Conductivity", "Thermal Conductivity Z"},
 };
 
 // A material as the host holds it after the import: its name there and its SI
@@ -78,16 +77,17 @@ const System kSystems[] = {
     {6, "Inches"},      {7, "Millimeters Kilograms"}, {8, "Millimeters Newtons"},
 };
 
-// The SI value of a quantity of those exponents (length, mass, temperature
-// step) in the system's units, by the host's unit-system table.
-double InSystem(int length, int mass, int temperature, double si, const System& s) {
+// The SI value of the quantity in the system's units, by the host's
+// unit-system table and the quantity table's exponents.
+double InSystem(const char* quantity, double si, const System& s) {
   const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(s.id);
-  return si * std::pow(u.length, length) * std::pow(u.mass, mass) *
-         std::pow(u.temperatureScale, temperature);
+  const Brenn::QuantityExponents& e =
+      Brenn::QuantityTable::Get(Brenn::QuantityTable::FindByName(quantity)).exponents;
+  return si * std::pow(u.length, e.length) * std::pow(u.mass, e.mass) *
+         std::pow(u.temperatureScale, e.temperature);
 }
 double InSystem(Kind kind, double si, const System& s) {
-  const KindInfo& k = kKindInfo[kind];
-  return InSystem(k.length, k.mass, k.temperature, si, s);
+  return InSystem(kKindInfo[kind].quantity, si, s);
 }
 
 // The optical values of a surface: infrared emissivity and transmissivity,
@@ -133,29 +133,27 @@ const TabledMaterial kTabled = {
     "tab", 1000, {{-50, 800}, {20, 900}, {100, 1000}}, {{-50, 100}, {20, 120}, {100, 150}}};
 
 // The loads and constraints of the solver solution file, SI values on
-// element 1: their list and item elements, names, the value's name and its
-// dimension (exponents of length, mass and temperature step; a temperature,
-// which has a zero of its own, is marked apart).
+// element 1: their list and item elements, names, the value's name and the
+// quantity it is (a temperature, which has a zero of its own, is marked
+// apart).
 struct LoadValue {
   const char* list;
   const char* item;
   const char* type;
   const char* valueName;
   double si;
-  int length;
-  int mass;
-  int temperature;
+  const char* quantity;
   bool isTemperature;
 };
 const LoadValue kLoads[] = {
-    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Load", "Heat Load", 25, 2, 1, 0, false},
-    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Flux", "Heat Flux", 100, 0, 1, 0, false},
-    {"Constraints/ConvectionList", "Convection", "Convection", "Convection Coefficient", 12, 0, 1,
-     -1, false},
-    {"Constraints/ConvectionList", "Convection", "Convection", "Environment Temperature", 35, 0,
-     0, 0, true},
-    {"Constraints/TemperatureList", "Temperature", "Temperature", "Temperature", 30, 0, 0, 0,
-     true},
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Load", "Heat Load", 25, "Power", false},
+    {"Loads/ThermalLoadList", "ThermalLoad", "Heat Flux", "Heat Flux", 100, "Heat_Flux", false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Convection Coefficient", 12,
+     "Convection_Coefficient", false},
+    {"Constraints/ConvectionList", "Convection", "Convection", "Environment Temperature", 35,
+     "Temperature", true},
+    {"Constraints/TemperatureList", "Temperature", "Temperature", "Temperature", 30,
+     "Temperature", true},
 };
 
 std::string XmlLoads() {
@@ -1079,7 +1077,7 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
         solver_xml_values::AsNumber(value, number))
       thicknesses.push_back(number);
   }
-  ExpectSurfaces(source, XmlOptics(values), thicknesses, InSystem(1, 0, 0, 1, system), log, 1e-7);
+  ExpectSurfaces(source, XmlOptics(values), thicknesses, InSystem("Length", 1, system), log, 1e-7);
   // The loads and constraints, in the system's units.
   if (source == kXml) {
     const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system.id);
@@ -1097,7 +1095,7 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
       }
       const double want =
           load.isTemperature ? u.temperatureZero + load.si * u.temperatureScale
-                             : InSystem(load.length, load.mass, load.temperature, load.si, system);
+                             : InSystem(load.quantity, load.si, system);
       EXPECT_TRUE(Near(want, written, 1e-7)) << written << " for " << want;
     }
   }
@@ -1117,15 +1115,15 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
     for (int n = 0; n < 8; ++n) {
       const auto at = [&](const std::vector<double>& node) {
         for (int axis = 0; axis < 3; ++axis) {
-          const double want = InSystem(1, 0, 0, kNodes[n][axis], system);
+          const double want = InSystem("Length", kNodes[n][axis], system);
           if (std::fabs(want - node[axis]) > 1e-7 * std::max(1.0, std::fabs(want))) return false;
         }
         return true;
       };
       EXPECT_TRUE(std::any_of(nodes.begin(), nodes.end(), at))
-          << "no node at " << InSystem(1, 0, 0, kNodes[n][0], system) << " "
-          << InSystem(1, 0, 0, kNodes[n][1], system) << " "
-          << InSystem(1, 0, 0, kNodes[n][2], system);
+          << "no node at " << InSystem("Length", kNodes[n][0], system) << " "
+          << InSystem("Length", kNodes[n][1], system) << " "
+          << InSystem("Length", kNodes[n][2], system);
     }
   }
 }

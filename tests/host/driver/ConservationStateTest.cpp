@@ -1,0 +1,969 @@
+// The conservation table over the values of every object kind, made from the
+// host's own templates: a state holding an object of every kind
+// (every_kind.xml gives the objects, the mesh and the solutions) is given, for
+// every property a template holds as a physical value, a value in the
+// template's dimensions, never 0 or 1:
+// - as a constant, and where the host takes one, as a table over temperature
+//   and as a table over time (three forms, one state each), and the loads
+//   that take values per node or per element as such a distribution
+//   (absolute temperatures among them);
+// - every reference of the state pointing at an object that shares its id
+//   with an object of another kind (the host numbers each part's modeling
+//   objects from 1, so optical properties and modeling objects share ids).
+// The state of a metric and of an English host is written in every solve
+// unit system and the file is read into a fresh metric and a fresh English
+// host. Every value the import gives must be the source's value converted by
+// the quantity the property is (host/PropertyQuantities.h, never the
+// template under test), with the unit systems' own factors; the file's own
+// number must be the source's in the file's units; every reference must reach
+// the object of its kind it named.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/units/QuantityTable.h"
+#include "foundation/units/UnitSystemTable.h"
+#include "host/HostTemplates.h"
+#include "host/PropertyQuantities.h"
+#include "host/driver/SolverXmlValues.h"
+#include "host/driver/VornhostRunner.h"
+#include "host/standin/StateFile.h"
+#include "host/standin/Store.h"
+
+namespace {
+
+using vornhost_test::CleanEnvironment;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+using vornhost_test::ScratchDirectory;
+namespace sxv = solver_xml_values;
+
+const std::string kSkeleton = std::string(BRENN_TEST_DATA) + "/host/every_kind.xml";
+
+// The unit systems of the hosts in the unit-system table.
+constexpr int kMetricHost = 9;
+constexpr int kEnglishHost = 10;
+
+struct System {
+  int id;
+  const char* name;
+};
+const System kSystems[] = {
+    {0, "Meters"},
+    {1, "Foot Pound"},
+    {2, "Meters Kilograms"},
+    {3, "Foot Poundal"},
+    {4, "Millimeters"},
+    {5, "Centimeters"},
+    {6, "Inches"},
+    {7, "Millimeters Kilograms"},
+    {8, "Millimeters Newtons"},
+};
+
+// How the values that may be tables are given: constants (and the
+// distributions), or tables, every other one over temperature and the rest
+// over time, and the other way round.
+enum class Form { kConstants, kTablesEven, kTablesOdd };
+const char* FormName(Form form) {
+  return form == Form::kConstants ? "Constants" : form == Form::kTablesEven ? "TablesA" : "TablesB";
+}
+
+struct Row {
+  System system;
+  bool english;  // the host that writes the file
+  Form form;
+};
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows;
+  for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
+    for (const System& system : kSystems)
+      for (const bool english : {false, true}) rows.push_back({system, english, form});
+  return rows;
+}
+
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name;
+  for (const char c : std::string(info.param.system.name))
+    if (c != ' ') name += c;
+  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric") +
+         "To" + name;
+}
+
+// ---- quantities and their conversion, from the unit systems' factors ----
+
+// The quantity of a value: its exponents in the quantity table, found by the
+// name the property's quantity has (host/PropertyQuantities.h).
+struct Quantity {
+  std::string name;  // empty: a pure number
+  Brenn::QuantityExponents exponents;
+};
+
+Quantity QuantityNamed(const char* name) {
+  Quantity q;
+  if (name == nullptr || *name == '\0') return q;
+  q.name = name;
+  q.exponents = Brenn::QuantityTable::Get(Brenn::QuantityTable::FindByName(name)).exponents;
+  return q;
+}
+
+// How many units of energy a thermal value holds (a heat rate, flux or
+// generation, a conductivity, conductance or film coefficient, a specific heat
+// have one; a thermal resistance minus one; any other value none): an English
+// host holds them in Btu, 9331.79 inch-pounds, the English factor of the
+// solver's files.
+constexpr double kInchPoundsPerBtu = 9331.79;
+int EnergiesOf(const Brenn::QuantityExponents& e) {
+  const bool thermal = e.temperature < 0 || (std::abs(e.time) == 3 && std::abs(e.mass) == 1);
+  return thermal && e.charge == 0 ? -e.time / 2 : 0;
+}
+
+double ConvertSystems(const Quantity& q, double value, int from, int to);
+
+// A value of the quantity in unit system `from`, in unit system `to`, where
+// the English host's system counts thermal energy in Btu.
+double Convert(const Quantity& q, double value, int from, int to) {
+  if (q.name.empty() || from == to) return value;
+  const double btu = std::pow(kInchPoundsPerBtu, EnergiesOf(q.exponents));
+  if (from == kEnglishHost) value *= btu;
+  value = ConvertSystems(q, value, from, to);
+  if (to == kEnglishHost) value /= btu;
+  return value;
+}
+
+double ConvertSystems(const Quantity& q, double value, int from, int to) {
+  const Brenn::UnitSystem& f = Brenn::UnitSystemTable::Get(from);
+  const Brenn::UnitSystem& t = Brenn::UnitSystemTable::Get(to);
+  const Brenn::QuantityExponents& e = q.exponents;
+  const auto ratio = [](double a, double b, int exponent) { return std::pow(a / b, exponent); };
+  if (e.absolute != 0)
+    return t.temperatureZero +
+           (value - f.temperatureZero) * t.temperatureScale / f.temperatureScale;
+  // Electric units are not converted: a voltage per temperature converts as
+  // one over a temperature, a resistivity as a length.
+  if (e.charge != 0) {
+    if (e.length == 3) return value * ratio(t.length, f.length, 1);
+    if (e.temperature != 0)
+      return value * ratio(t.temperatureScale, f.temperatureScale, e.temperature);
+    return value;
+  }
+  return value * ratio(t.length, f.length, e.length) * ratio(t.mass, f.mass, e.mass) *
+         ratio(t.temperatureScale, f.temperatureScale, e.temperature) *
+         ratio(t.time, f.time, e.time);
+}
+
+const Quantity kTemperature = QuantityNamed("Temperature");
+const Quantity kTime = QuantityNamed("Time");
+
+bool Near(double want, double got, bool absolute) {
+  const double slack = 3e-7 * std::fabs(want) + (absolute ? 1e-4 : 1e-300);
+  return std::fabs(want - got) <= slack;
+}
+
+std::string Number(double value) {
+  std::ostringstream text;
+  text.precision(10);
+  text << value;
+  return text.str();
+}
+
+// ---- the objects of a state ----
+
+// An object whose properties the templates give: its template's family and
+// type, its name and the key of its property set.
+struct Entity {
+  std::string family;
+  std::string type;
+  std::string name;
+  int setKey;
+};
+
+int ActiveSolution(const standin::Store& store) {
+  for (const auto& [key, sim] : store.sims)
+    if (sim.activeSolutionKey != 0) return sim.activeSolutionKey;
+  return store.solutions.empty() ? 0 : store.solutions.begin()->first;
+}
+
+std::vector<Entity> Entities(const standin::Store& store) {
+  std::vector<Entity> entities;
+  for (const auto& [key, m] : store.materials)
+    entities.push_back({"material", m.className, m.name, key});
+  for (const auto& [key, p] : store.physicals)
+    entities.push_back({"physical", p.className, p.name, key});
+  for (const auto& [key, s] : store.sections)
+    entities.push_back({"section", s.typeName, s.name, key});
+  for (const auto& [key, s] : store.ssmos) entities.push_back({"ssmo", s.typeName, s.name, key});
+  for (const auto& [key, l] : store.lbcs) entities.push_back({"lbc", l.neutralName, l.name, key});
+  // Only the active solution is written.
+  const int active = ActiveSolution(store);
+  if (active != 0) {
+    const standin::SolutionData& s = store.solutions.at(active);
+    entities.push_back({"solution", s.neutralName, "the active solution", s.propertiesKey});
+    entities.push_back(
+        {"solver-parameters", s.neutralName, "the active solution", s.solverParametersKey});
+  }
+  return entities;
+}
+
+std::string KindOf(const Entity& e) { return e.family + " \"" + e.type + "\""; }
+
+// The name an object is found by in another host: its own, or for a solution
+// its family alone.
+std::string IdentityOf(const Entity& e) {
+  return e.family == "solution" || e.family == "solver-parameters"
+             ? e.family
+             : e.family + "|" + e.type + "|" + e.name;
+}
+
+bool IsNumberKind(standin::ValueKind kind) {
+  using standin::ValueKind;
+  return kind == ValueKind::Double || kind == ValueKind::DoubleField ||
+         kind == ValueKind::ScalarField || kind == ValueKind::DoubleArray;
+}
+// Whether a value of the kind may be a table (a material's values, plain
+// numbers to the host, are tables too).
+bool TakesTable(standin::ValueKind kind) {
+  return kind == standin::ValueKind::DoubleField || kind == standin::ValueKind::ScalarField;
+}
+bool IsReferenceKind(standin::ValueKind kind) {
+  using standin::ValueKind;
+  return kind == ValueKind::Material || kind == ValueKind::Physical || kind == ValueKind::Ssmo ||
+         kind == ValueKind::Group || kind == ValueKind::Region || kind == ValueKind::DofSet ||
+         kind == ValueKind::Csys;
+}
+
+// ---- what the state holds, to be found again ----
+
+enum class Shape { kConstant, kArray, kTemperatureTable, kTimeTable, kDistribution };
+
+// A value given to the state: where it stands, its quantity and its numbers
+// (a table: independent and dependent values per row; a distribution: a value
+// per location, by location).
+struct Given {
+  Entity entity;
+  std::string property;
+  Quantity quantity;
+  Shape shape = Shape::kConstant;
+  std::vector<double> numbers;
+  std::vector<double> axis;
+  std::vector<std::pair<int, int>> locations;  // type, id
+  int valueIndex = 0;                          // the distribution's value
+};
+
+// A reference of the state: where it stands and the object it names.
+struct Reference {
+  Entity entity;
+  std::string property;
+  std::string target;  // IdentityOf the object it names
+};
+
+// The rows of a table given to a property: three points.
+const double kCelsiusAxis[] = {-40, 20, 150};
+const double kSecondsAxis[] = {10, 60, 600};
+
+struct Generated {
+  std::string state;
+  std::vector<Given> values;
+  std::vector<Reference> references;
+  int hostSystem = kMetricHost;
+};
+
+// The template property set of (family, type), or null.
+const standin::PropertySetData* TemplateOf(const standin::Store& templates,
+                                           const std::string& family, const std::string& type) {
+  const auto found = templates.templates.find({family, type});
+  return found == templates.templates.end() ? nullptr : templates.FindPropertySet(found->second);
+}
+
+// The quantity a property of that kind of object is, by the table of
+// quantities; kNone and names the table does not list are pure numbers.
+Quantity QuantityOfProperty(const Entity& e, const std::string& name) {
+  const char* q = property_quantities::QuantityOf(e.type, name);
+  return QuantityNamed(q);
+}
+
+// The name of the quantity table that the template's dimensions are: what a
+// table's dependent variable states as its unit.
+std::string UnitNameOf(const Trel::Caeapi::UnitDimensions& d) {
+  const Brenn::QuantityDimensions dims{d.time,     d.length, d.mass,  d.temperature,
+                                       d.absolute, d.angle,  d.charge};
+  const int id = Brenn::QuantityTable::FindByDimensions(dims);
+  return id == 0 ? "Unitless" : Brenn::QuantityTable::GetName(id);
+}
+
+class StateMaker {
+ public:
+  StateMaker(standin::Store& store, const standin::Store& templates, Form form)
+      : store_(store), templates_(templates), form_(form) {}
+
+  void Run(Generated& out) {
+    Relabel();
+    NameThermostats();
+    for (const Entity& e : Entities(store_)) GiveValues(e, out);
+    Distribute(out);
+    for (const Entity& e : Entities(store_)) CollectReferences(e, out);
+  }
+
+ private:
+  // Each part numbers its modeling objects from 1, as the host does, so that
+  // an optical property of the FEM and a modeling object of the SIM share ids.
+  // The modeling objects that loads name come first, so that a thermostat and
+  // a layer share their ids with the optical properties.
+  void Relabel() {
+    std::map<int, int> next;
+    const auto first = [](const standin::SsmoData& s) {
+      return s.typeName == "Thermostat" || s.typeName == "Layer";
+    };
+    for (const bool named : {true, false})
+      for (auto& [key, s] : store_.ssmos)
+        if (first(s) == named) s.label = ++next[s.partKey];
+  }
+
+  // Every heater names the thermostat that controls it.
+  void NameThermostats() {
+    int thermostat = 0;
+    for (const auto& [key, s] : store_.ssmos)
+      if (s.typeName == "Thermostat") thermostat = key;
+    for (auto& [key, lbc] : store_.lbcs) {
+      standin::PropertySetData* set = store_.FindPropertySet(key);
+      const standin::PropertySetData* model = TemplateOf(templates_, "lbc", lbc.neutralName);
+      if (set == nullptr || model == nullptr || thermostat == 0) continue;
+      for (const auto& t : model->properties) {
+        if (t->name == "Thermostat" && t->kind == standin::ValueKind::Ssmo) {
+          auto p = Own(*set, *t);
+          p->unset = false;
+          p->refs = {{standin::Family::Ssmo, thermostat}};
+        } else if (t->name == "Control Heater") {
+          auto p = Own(*set, *t);
+          p->unset = false;
+          p->flag = true;
+          p->integer = 1;
+        }
+      }
+    }
+  }
+
+  std::shared_ptr<standin::PropertyData> Own(standin::PropertySetData& set,
+                                             const standin::PropertyData& from) {
+    for (auto& p : set.properties)
+      if (p->name == from.name) {
+        p = std::make_shared<standin::PropertyData>(*p);
+        return p;
+      }
+    set.properties.push_back(std::make_shared<standin::PropertyData>(from));
+    return set.properties.back();
+  }
+
+  void GiveValues(const Entity& e, Generated& out) {
+    standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
+    const standin::PropertySetData* model = TemplateOf(templates_, e.family, e.type);
+    if (set == nullptr || model == nullptr) return;
+    for (const auto& held : model->properties) {
+      const standin::PropertyData& t = *held;
+      if (!IsNumberKind(t.kind)) continue;
+      const Quantity quantity = QuantityOfProperty(e, t.name);
+      // A value of a quantity, or one the template gives dimensions.
+      if (quantity.name.empty() && standin::IsDimensionless(t.Unit(0))) continue;
+      auto p = Own(*set, t);
+      p->kind = t.kind;
+      p->SetUnit(0, t.Unit(0));
+      p->unset = false;
+      p->atDefault = false;
+      p->tableKey = 0;
+      const double value = NextValue(quantity);
+      Given given;
+      given.entity = e;
+      given.property = t.name;
+      given.quantity = quantity;
+      if (t.kind == standin::ValueKind::DoubleArray) {
+        p->numbers = {value, value + 0.5};
+        given.shape = Shape::kArray;
+        given.numbers = p->numbers;
+      } else if (form_ != Form::kConstants &&
+                 (TakesTable(t.kind) ||
+                  (e.family == "material" && t.kind == standin::ValueKind::Double))) {
+        const bool overTemperature = (tables_++ % 2 == 0) == (form_ == Form::kTablesEven);
+        p->number = value;
+        p->tableKey = Table(t, overTemperature, value, given);
+        p->SetFactor(0, 1.0);
+      } else {
+        p->number = value;
+        given.numbers = {value};
+      }
+      out.values.push_back(given);
+    }
+  }
+
+  // A value of its quantity, never 0 or 1, each its own.
+  double NextValue(const Quantity& q) {
+    ++count_;
+    // Temperatures of a few tens of degrees on either scale.
+    if (q.exponents.absolute != 0) return 20.5 + 0.75 * (count_ % 40);
+    return 2.5 + 0.125 * (count_ % 200);
+  }
+
+  int Table(const standin::PropertyData& t, bool overTemperature, double value, Given& given) {
+    const int part = store_.workSimKey;
+    const int independent = store_.NewKey();
+    store_.variables[independent] = {independent, part, overTemperature ? "Temperature" : "Time",
+                                     overTemperature ? "Temperature" : "Time", false};
+    const int dependent = store_.NewKey();
+    store_.variables[dependent] = {dependent, part, t.name, UnitNameOf(t.Unit(0)), true};
+    const int key = store_.NewKey();
+    standin::FieldTableData& table = store_.fieldTables[key];
+    table.key = key;
+    table.partKey = part;
+    table.name = t.name;
+    table.independent = {independent};
+    table.dependent = {dependent};
+    given.shape = overTemperature ? Shape::kTemperatureTable : Shape::kTimeTable;
+    const double* axis = overTemperature ? kCelsiusAxis : kSecondsAxis;
+    for (int row = 0; row < 3; ++row) {
+      const double y = value * (1 + 0.5 * row);
+      table.values.push_back(axis[row]);
+      table.values.push_back(y);
+      given.axis.push_back(axis[row]);
+      given.numbers.push_back(y);
+    }
+    return key;
+  }
+
+  // The loads that take values per node or per element, in the constants'
+  // state: a temperature per node, heat loads, fluxes and generations per
+  // element, a convection's coefficient and environment temperature per
+  // element.
+  void Distribute(Generated& out) {
+    if (form_ != Form::kConstants) return;
+    for (auto& [key, lbc] : store_.lbcs) {
+      const Entity e{"lbc", lbc.neutralName, lbc.name, key};
+      standin::PropertySetData* set = store_.FindPropertySet(key);
+      const standin::PropertySetData* model = TemplateOf(templates_, "lbc", lbc.neutralName);
+      if (set == nullptr || model == nullptr) continue;
+      std::vector<std::string> names;
+      int locationType = 1;
+      if (lbc.neutralName == "Temperature") {
+        names = {"Temperature"};
+        locationType = 0;
+        SetInt(*set, *model, "Option", 0);
+      } else if (lbc.neutralName == "Heat Load" || lbc.neutralName == "Heat Flux" ||
+                 lbc.neutralName == "Heat Generation") {
+        names = {lbc.neutralName};
+      } else if (lbc.neutralName == "Convection") {
+        names = {"Convection Distribution Field", "Temperature Distribution Field"};
+        SetInt(*set, *model, "Specify", 1);
+        SetInt(*set, *model, "Environment Temperature Type", 3);
+      } else {
+        continue;
+      }
+      SetInt(*set, *model, "distributionType", 18);
+      lbc.distribution = {};
+      lbc.distribution.present = true;
+      lbc.distribution.propertyNames = names;
+      const int ids[] = {1, 2};
+      for (const int id : ids) {
+        standin::LbcLocationData location;
+        location.type = locationType;
+        location.id = id;
+        lbc.distribution.locations.push_back(location);
+      }
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        Given given;
+        given.entity = e;
+        given.property = names[k];
+        given.quantity = QuantityOfProperty(e, names[k]);
+        given.shape = Shape::kDistribution;
+        given.valueIndex = static_cast<int>(k);
+        for (standin::LbcLocationData& location : lbc.distribution.locations) {
+          const double value = NextValue(given.quantity) + 10 * location.id;
+          location.values.push_back(value);
+          location.tableKeys.push_back(0);
+          given.numbers.push_back(value);
+          given.locations.push_back({location.type, location.id});
+        }
+        out.values.push_back(given);
+      }
+    }
+  }
+
+  void SetInt(standin::PropertySetData& set, const standin::PropertySetData& model,
+              const std::string& name, int value) {
+    for (const auto& t : model.properties)
+      if (t->name == name) {
+        auto p = Own(set, *t);
+        p->unset = false;
+        p->integer = value;
+      }
+  }
+
+  void CollectReferences(const Entity& e, Generated& out) {
+    const standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
+    if (set == nullptr) return;
+    for (const auto& p : set->properties) {
+      if (!IsReferenceKind(p->kind) || p->refs.empty() || p->refs[0].IsNone()) continue;
+      const std::string target = Target(store_, p->refs[0]);
+      if (!target.empty()) out.references.push_back({e, p->name, target});
+    }
+  }
+
+ public:
+  // The identity of the object a reference names; empty for one of no kind
+  // the file carries by name.
+  static std::string Target(const standin::Store& store, const standin::EntityRef& ref) {
+    using standin::Family;
+    const int key = ref.key;
+    switch (ref.family) {
+      case Family::Material:
+        return store.materials.count(key) ? "material|" + store.materials.at(key).className + "|" +
+                                                store.materials.at(key).name
+                                          : "";
+      case Family::Physical:
+        return store.physicals.count(key) ? "physical|" + store.physicals.at(key).className + "|" +
+                                                store.physicals.at(key).name
+                                          : "";
+      case Family::Ssmo:
+        return store.ssmos.count(key)
+                   ? "ssmo|" + store.ssmos.at(key).typeName + "|" + store.ssmos.at(key).name
+                   : "";
+      case Family::Group:
+        return store.groups.count(key) ? "group||" + store.groups.at(key).name : "";
+      default:
+        return "";
+    }
+  }
+
+ private:
+  standin::Store& store_;
+  const standin::Store& templates_;
+  Form form_;
+  int count_ = 0;
+  int tables_ = 0;
+};
+
+// The state of the row: the skeleton with every value given, its active
+// solution solved in the system, held by a metric or an English host.
+Generated Generate(const Row& row) {
+  standin::Store store;
+  std::ifstream in(kSkeleton);
+  standin::LoadState(in, store, kSkeleton);
+  Generated out;
+  StateMaker(store, host_templates::Templates(), row.form).Run(out);
+  store.services.englishUnits = row.english;
+  out.hostSystem = row.english ? kEnglishHost : kMetricHost;
+  const int active = ActiveSolution(store);
+  standin::PropertySetData* solution =
+      store.FindPropertySet(store.solutions.at(active).propertiesKey);
+  std::shared_ptr<standin::PropertyData> units = solution->Find("Solve-Time Units");
+  if (units == nullptr) {
+    solution->properties.push_back(std::make_shared<standin::PropertyData>());
+    units = solution->properties.back();
+    units->name = "Solve-Time Units";
+    units->kind = standin::ValueKind::Int;
+  }
+  units->integer = row.system.id;
+  units->unset = false;
+  std::ostringstream text;
+  standin::SaveState(store, text);
+  out.state = text.str();
+  return out;
+}
+
+// ---- the host after the import ----
+
+struct Imported {
+  std::unique_ptr<standin::Store> owned = std::make_unique<standin::Store>();
+  standin::Store& store = *owned;
+  std::map<std::string, Entity> entities;  // by identity
+  std::string log;
+};
+
+const standin::PropertyData* PropertyOf(const standin::Store& store, const Entity& e,
+                                        const std::string& name) {
+  const standin::PropertySetData* set = store.FindPropertySet(e.setKey);
+  if (set == nullptr) return nullptr;
+  for (const auto& p : set->properties)
+    if (p->name == name) return p.get();
+  return nullptr;
+}
+
+// What a value arrived as, in words and numbers; empty numbers when it did
+// not arrive.
+struct Arrived {
+  std::vector<double> numbers;
+  std::vector<double> axis;
+  std::string what;
+};
+
+Arrived ArrivedValue(const Imported& host, const Given& given) {
+  Arrived a;
+  const auto found = host.entities.find(IdentityOf(given.entity));
+  if (found == host.entities.end()) {
+    a.what = "no such object";
+    return a;
+  }
+  const Entity& e = found->second;
+  if (given.shape == Shape::kDistribution) {
+    const standin::LbcData& lbc = host.store.lbcs.at(e.setKey);
+    const auto& names = lbc.distribution.propertyNames;
+    const auto at = std::find(names.begin(), names.end(), given.property);
+    if (at == names.end()) {
+      a.what = "no distribution of it";
+      return a;
+    }
+    const std::size_t k = static_cast<std::size_t>(at - names.begin());
+    for (const auto& [type, id] : given.locations)
+      for (const standin::LbcLocationData& l : lbc.distribution.locations)
+        if (l.type == type && l.id == id && k < l.values.size()) a.numbers.push_back(l.values[k]);
+    if (a.numbers.size() != given.locations.size()) {
+      a.numbers.clear();
+      a.what = "not at every location";
+    }
+    return a;
+  }
+  const standin::PropertyData* p = PropertyOf(host.store, e, given.property);
+  if (p == nullptr) {
+    a.what = "no such property";
+    return a;
+  }
+  if (p->unset) {
+    a.what = "unset";
+    return a;
+  }
+  if (given.shape == Shape::kArray) {
+    a.numbers = p->numbers;
+    return a;
+  }
+  if (given.shape == Shape::kTemperatureTable || given.shape == Shape::kTimeTable) {
+    if (p->tableKey == 0 || host.store.fieldTables.count(p->tableKey) == 0) {
+      a.what = "a constant " + Number(p->number) + ", no table";
+      return a;
+    }
+    const standin::FieldTableData& t = host.store.fieldTables.at(p->tableKey);
+    const double factor = p->Factor(0) == 0 ? 1 : p->Factor(0);
+    if (t.independent.size() != 1 || t.dependent.empty()) {
+      a.what = "a table of other variables";
+      return a;
+    }
+    for (int r = 0; r < t.NumRows(); ++r) {
+      a.axis.push_back(t.values[static_cast<std::size_t>(r * t.Width())]);
+      a.numbers.push_back(t.values[static_cast<std::size_t>(r * t.Width() + 1)] * factor);
+    }
+    const standin::VariableData& x = host.store.variables.at(t.independent[0]);
+    const std::string wanted = given.shape == Shape::kTemperatureTable ? "Temperature" : "Time";
+    if (x.unitName != wanted) a.what = "a table over " + x.unitName;
+    return a;
+  }
+  if (p->tableKey != 0) {
+    a.what = "a table";
+    return a;
+  }
+  a.numbers = {p->number};
+  return a;
+}
+
+std::string Listed(const std::vector<double>& numbers) {
+  std::string text;
+  for (const double n : numbers) text += (text.empty() ? "" : " ") + Number(n);
+  return text;
+}
+
+const char* ShapeName(Shape shape) {
+  switch (shape) {
+    case Shape::kConstant:
+      return "constant";
+    case Shape::kArray:
+      return "array";
+    case Shape::kTemperatureTable:
+      return "table over temperature";
+    case Shape::kTimeTable:
+      return "table over time";
+    case Shape::kDistribution:
+      return "distribution";
+  }
+  return "";
+}
+
+// The names the file gives a property: its own, and without blanks (a
+// material's "MassDensity" is the file's "Mass Density").
+std::string Squeezed(const std::string& name) {
+  std::string text;
+  for (const char c : name)
+    if (c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The file's numbers of the value: the "Value" or the rows of the property of
+// that name in the element of the object's name; empty when the file does not
+// write it there.
+std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
+                                   std::vector<double>& axis, std::string* where = nullptr) {
+  const bool solution =
+      given.entity.family == "solution" || given.entity.family == "solver-parameters";
+  const std::string owner = "[" + given.entity.name + "]/";
+  const std::string name = Squeezed(given.property);
+  std::vector<double> numbers;
+  // The first property of the name found; its values only.
+  std::string base;
+  for (const auto& [path, value] : file) {
+    if (!base.empty() && path.rfind(base, 0) != 0) continue;
+    if (!solution && path.find(owner) == std::string::npos) continue;
+    if (solution && path.rfind("Solver", 0) != 0 && path.rfind("SolutionParameters", 0) != 0)
+      continue;
+    const std::size_t open = path.rfind("/Property[");
+    if (open == std::string::npos) continue;
+    const std::size_t close = path.find(']', open);
+    if (Squeezed(path.substr(open + 10, close - open - 10)) != name) continue;
+    const std::string tail = path.substr(close + 1);
+    if (tail.rfind("/Value", 0) != 0 && tail.rfind("/_", 0) != 0) continue;
+    base = path.substr(0, close + 1) + "/";
+    std::vector<double> words;
+    for (const std::string& w : sxv::Words(value)) {
+      double n = 0;
+      if (sxv::AsNumber(w, n)) words.push_back(n);
+    }
+    if (where != nullptr && where->empty()) *where = path;
+    if ((tail == "/Value" || tail.rfind("/Value#", 0) == 0) &&
+        given.shape != Shape::kTemperatureTable && given.shape != Shape::kTimeTable) {
+      numbers.insert(numbers.end(), words.begin(), words.end());
+    } else if (tail.rfind("/_", 0) == 0 && words.size() == 2) {
+      axis.push_back(words[0]);
+      numbers.push_back(words[1]);
+    }
+  }
+  return numbers;
+}
+
+// Whether the value's path stands under an element the log names.
+bool Named(const std::vector<std::string>& named, const std::string& path) {
+  const std::string element = sxv::ElementPath(path);
+  for (const std::string& n : named)
+    if (element == n || element.rfind(n + ".", 0) == 0) return true;
+  return false;
+}
+
+// ---- the expected failures: rows that fail for a fault another change mends ----
+
+// A value of the table known to arrive wrong, with the bullet of the issue it
+// belongs to. Matched by the value's shape, its object's type and its property
+// (in any host and unit system). A row that meets one of them and arrives right fails, so that the
+// mark is taken off once the fault is mended.
+struct KnownFault {
+  Shape shape;
+  const char* type;
+  const char* property;
+  const char* bullet;
+};
+const KnownFault kKnownFaults[] = {
+    {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length",
+     "a table of \"Conductance per Length\" held as a film coefficient"},
+    {Shape::kTimeTable, "Edge Interface", "Conductance per Length",
+     "a table of \"Conductance per Length\" held as a film coefficient"},
+    {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTemperatureTable, "complete_coupled_neutral", "Radiative Environment Temperature",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature",
+     "one source for a value's quantity (a table's dependent quantity)"},
+    {Shape::kDistribution, "Convection", "Convection Distribution Field",
+     "distributed temperatures across scales (a convection's values per element)"},
+    {Shape::kConstant, "Temperature", "Temperature",
+     "distributed temperatures across scales (the own value of a distributed temperature)"},
+    {Shape::kDistribution, "Convection", "Temperature Distribution Field",
+     "distributed temperatures across scales"},
+    {Shape::kDistribution, "Temperature", "Temperature", "distributed temperatures across scales"},
+};
+
+const KnownFault* KnownFaultOf(const Given& given) {
+  for (const KnownFault& k : kKnownFaults)
+    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property)
+      return &k;
+  return nullptr;
+}
+
+class ConservationStateTest : public ::testing::TestWithParam<Row> {
+ protected:
+  Imported Import(const std::string& file, bool english) {
+    Imported host;
+    const std::string saved = dir_.File(std::string("host") + (english ? "E" : "M") + ".xml");
+    std::vector<std::string> words = {"--save", saved, "import", "--type", "3", "--file", file};
+    if (english) words.insert(words.begin(), "--english-units");
+    const Outcome outcome = dir_.Run(words, CleanEnvironment({}));
+    host.log = outcome.out + outcome.err;
+    // An import that names records it did not take ends with 1.
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << host.log;
+    std::ifstream in(saved);
+    if (!in) {
+      ADD_FAILURE() << "no saved host: " << host.log;
+      return host;
+    }
+    standin::LoadState(in, host.store, saved);
+    // The values per location, as the host computes them from what the
+    // import gave it.
+    for (auto& [key, lbc] : host.store.lbcs) host.store.ComputeLbcDistribution(key);
+    for (const Entity& e : Entities(host.store)) host.entities[IdentityOf(e)] = e;
+    return host;
+  }
+
+  ScratchDirectory dir_;
+};
+
+TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
+  const Row& row = GetParam();
+  const Generated generated = Generate(row);
+  ASSERT_GT(generated.values.size(), 500u) << "the state holds few values";
+  const std::string state = dir_.File("state.xml");
+  std::ofstream(state, std::ios::binary) << generated.state;
+  const std::string file = dir_.File("out.xml");
+  std::vector<std::string> words = {"--state", state, "export", "--file", file};
+  if (row.english) words.insert(words.begin(), "--english-units");
+  const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  const sxv::Values written = sxv::ValuesOf(ReadFile(file));
+  ASSERT_EQ(row.system.name, written.count("Units/System") ? written.at("Units/System") : "")
+      << exported.out << exported.err;
+
+  const char* const from = row.english ? "an English host" : "a metric host";
+  std::string wrong;
+  std::string known;
+  // Known faults met in this row, and those of them that failed.
+  std::set<const KnownFault*> knownMet;
+  std::set<const KnownFault*> knownFailed;
+  int compared = 0;
+  int inFile = 0;
+  // The file: each number of a value the file writes is the source's in the
+  // file's units.
+  for (const Given& given : generated.values) {
+    // A distribution's values per location are written as factors of its
+    // own value: the hosts that read them tell.
+    if (given.shape == Shape::kDistribution) continue;
+    std::vector<double> axis;
+    const std::vector<double> numbers = WrittenNumbers(written, given, axis);
+    if (numbers.empty()) continue;
+    ++inFile;
+    // The file gives angles in degrees.
+    const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
+    std::vector<double> want;
+    for (const double n : given.numbers)
+      want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
+    std::vector<double> wantAxis;
+    for (const double x : given.axis)
+      wantAxis.push_back(given.shape == Shape::kTemperatureTable
+                             ? Convert(kTemperature, x, generated.hostSystem, row.system.id)
+                             : Convert(kTime, x, generated.hostSystem, row.system.id));
+    bool same = numbers.size() == want.size() && axis.size() == wantAxis.size();
+    for (std::size_t i = 0; same && i < want.size(); ++i)
+      same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
+    for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
+      same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
+    const KnownFault* fault = KnownFaultOf(given);
+    if (same) continue;
+    const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                             given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
+                             (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
+                             "), written in " + row.system.name + " by " + from + ": want " +
+                             Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
+                             ", the file holds " + Listed(numbers) +
+                             (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
+    if (fault != nullptr) {
+      known += line + "    (" + fault->bullet + ")\n";
+      knownFailed.insert(fault);
+    } else {
+      wrong += line;
+    }
+  }
+  // The hosts that read the file: every value in the host's own units.
+  for (const bool english : {false, true}) {
+    const Imported host = Import(file, english);
+    const int to = english ? kEnglishHost : kMetricHost;
+    const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
+    const char* const into = english ? "an English host" : "a metric host";
+    std::set<std::string> faultsSeen;
+    for (const Given& given : generated.values) {
+      const Arrived got = ArrivedValue(host, given);
+      // A value the file does not carry arrives as its template's default.
+      std::vector<double> axis;
+      std::string where;
+      if (WrittenNumbers(written, given, axis, &where).empty() &&
+          given.shape != Shape::kDistribution)
+        continue;
+      // An object of an element the import names as not read.
+      if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
+      ++compared;
+      std::vector<double> want;
+      for (const double n : given.numbers)
+        want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+      std::vector<double> wantAxis;
+      for (const double x : given.axis)
+        wantAxis.push_back(given.shape == Shape::kTemperatureTable
+                               ? Convert(kTemperature, x, generated.hostSystem, to)
+                               : x);
+      bool same = got.what.empty() && got.numbers.size() == want.size() &&
+                  got.axis.size() == wantAxis.size();
+      for (std::size_t i = 0; same && i < want.size(); ++i)
+        same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
+      for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
+        same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
+      const KnownFault* fault = KnownFaultOf(given);
+      if (fault != nullptr) knownMet.insert(fault);
+      if (same) continue;
+      const std::string line =
+          "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
+          "\" (" + ShapeName(given.shape) + ", " +
+          (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
+          row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
+          (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
+          (got.what.empty()
+               ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
+               : got.what) +
+          "\n";
+      if (fault != nullptr) {
+        known += line + "    (" + fault->bullet + ")\n";
+        knownFailed.insert(fault);
+      } else {
+        wrong += line;
+      }
+    }
+    // References: each reaches the object it named.
+    for (const Reference& r : generated.references) {
+      const auto found = host.entities.find(IdentityOf(r.entity));
+      if (found == host.entities.end()) continue;
+      const standin::PropertyData* p = PropertyOf(host.store, found->second, r.property);
+      if (p == nullptr) continue;
+      const std::string got =
+          p->refs.empty() ? std::string() : StateMaker::Target(host.store, p->refs[0]);
+      if (got == r.target) continue;
+      wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
+               "\", " + row.system.name + " from " + from + " into " + into + ": want " + r.target +
+               ", got " + (got.empty() ? std::string("none") : got) + "\n";
+    }
+  }
+  EXPECT_GT(generated.references.size(), 15u) << "the state holds few references";
+  EXPECT_GT(inFile, 200) << "the file carries few of the state's values";
+  EXPECT_GT(compared, 400) << "few values compared";
+  EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
+  for (const KnownFault* fault : knownMet)
+    EXPECT_EQ(1u, knownFailed.count(fault))
+        << fault->property << " of \"" << fault->type << "\" (" << ShapeName(fault->shape)
+        << ") arrives right now: take its mark off the known faults (" << fault->bullet << ")";
+  if (!known.empty()) std::cout << "known faults of other changes (expected to fail):\n" << known;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Rows()), RowName);
+
+}  // namespace
