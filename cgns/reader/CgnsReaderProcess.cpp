@@ -1,6 +1,7 @@
 #include "cgns/reader/CgnsReaderProcess.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <poll.h>
@@ -39,10 +40,19 @@ using namespace cgns_records;
 
 std::string CgnsReaderProgram() {
   Dl_info info{};
-  if (::dladdr(reinterpret_cast<void*>(&CgnsReaderProgram), &info) == 0 ||
-      info.dli_fname == nullptr || info.dli_fname[0] != '/')
+  link_map* map = nullptr;
+  if (::dladdr1(reinterpret_cast<void*>(&CgnsReaderProgram), &info, reinterpret_cast<void**>(&map),
+                RTLD_DL_LINKMAP) == 0 ||
+      map == nullptr || map->l_name == nullptr)
     return {};
-  const std::string loaded(info.dli_fname);
+  std::string loaded = map->l_name;
+  // Linked into a program (whose name the loader does not keep): the program's file.
+  if (loaded.empty()) {
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0) loaded.assign(self, static_cast<std::size_t>(length));
+  }
+  if (loaded.empty() || loaded[0] != '/') return {};
   return loaded.substr(0, loaded.rfind('/') + 1) + "brenn_cgns_reader";
 }
 

@@ -94,9 +94,9 @@ bool CgnsReaderFitForAnother(int reads, long peakKilobytes, long libraryObjects,
 int CgnsReaderServerProcess();
 
 // Where the reader program is: beside the file this code was loaded from (the
-// plug-in, or a program the reader is linked into), and nowhere else: a reader
-// missing there, or that cannot be run, ends the import naming it. Empty when the
-// file this code was loaded from is not known.
+// plug-in as it was loaded, or the file of a program the reader is linked into), and
+// nowhere else: a reader missing there, or that cannot be run, ends the import naming
+// it. Empty when that file is not known by a full path.
 std::string CgnsReaderProgram();
 
 }  // namespace BrennVorn
