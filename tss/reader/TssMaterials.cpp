@@ -186,39 +186,41 @@ void OnTableDefinition(tssMaterialData& m, const std::string& text) {
   m.definitions.push_back(std::move(table));
 }
 
+// Every handler is given its text with its blanks: a table line's values are
+// parted by them, and the other handlers remove them themselves.
 const std::vector<MaterialHandler>& MaterialTable() {
   // The host's materials have no place for a colour, nor for conductivity
   // tables over time or pressure: the importer names them.
   constexpr KeywordUse kNamed = KeywordUse::kNamed;
   static const std::vector<MaterialHandler> table = {
-      {"color", OnColor, false, kNamed},
-      {"density,", OnDensity},
-      {"units_density", OnDensity},
-      {"spec_heat,", OnSpecHeat},
-      {"spec-heat,", OnSpecHeatHyphen},
-      {"units_spec_heat", OnSpecHeat},
-      {"cond,", OnCondUnits},
-      {"units_cond", OnCondUnits},
-      {"density", OnDensity},
-      {"spec_heat", OnSpecHeat},
-      {"spec_heat_table", OnSpecHeatTable},
-      {"variable_conductivity", OnVariableConductivity},
-      {"beta_cond", OnBetaCond},
-      {"beta_ctemp", OnBetaCtemp},
-      {"beta_ptime", OnBetaPtime, false, kNamed},
-      {"beta_tpress", OnBetaTpress, false, kNamed},
-      {"theta_cond", OnThetaCond},
-      {"theta_ctemp", OnThetaCtemp},
-      {"theta_ptime", OnThetaPtime, false, kNamed},
-      {"theta_tpress", OnThetaTpress, false, kNamed},
-      {"gamma_cond", OnGammaCond},
-      {"gamma_ctemp", OnGammaCtemp},
-      {"gamma_ptime", OnGammaPtime, false, kNamed},
-      {"gamma_tpress", OnGammaTpress, false, kNamed},
+      {"color", OnColor, true, kNamed},
+      {"density,", OnDensity, true},
+      {"units_density", OnDensity, true},
+      {"spec_heat,", OnSpecHeat, true},
+      {"spec-heat,", OnSpecHeatHyphen, true},
+      {"units_spec_heat", OnSpecHeat, true},
+      {"cond,", OnCondUnits, true},
+      {"units_cond", OnCondUnits, true},
+      {"density", OnDensity, true},
+      {"spec_heat", OnSpecHeat, true},
+      {"spec_heat_table", OnSpecHeatTable, true},
+      {"variable_conductivity", OnVariableConductivity, true},
+      {"beta_cond", OnBetaCond, true},
+      {"beta_ctemp", OnBetaCtemp, true},
+      {"beta_ptime", OnBetaPtime, true, kNamed},
+      {"beta_tpress", OnBetaTpress, true, kNamed},
+      {"theta_cond", OnThetaCond, true},
+      {"theta_ctemp", OnThetaCtemp, true},
+      {"theta_ptime", OnThetaPtime, true, kNamed},
+      {"theta_tpress", OnThetaTpress, true, kNamed},
+      {"gamma_cond", OnGammaCond, true},
+      {"gamma_ctemp", OnGammaCtemp, true},
+      {"gamma_ptime", OnGammaPtime, true, kNamed},
+      {"gamma_tpress", OnGammaTpress, true, kNamed},
       // A record defines as many tables as it likes.
-      {"table_ctemp", OnTableDefinition, false, KeywordUse::kCarried, KeywordRepeat::kFree},
-      {"table_ptime", OnTableDefinition, false, kNamed, KeywordRepeat::kFree},
-      {"table_tpress", OnTableDefinition, false, kNamed, KeywordRepeat::kFree},
+      {"table_ctemp", OnTableDefinition, true, KeywordUse::kCarried, KeywordRepeat::kFree},
+      {"table_ptime", OnTableDefinition, true, kNamed, KeywordRepeat::kFree},
+      {"table_tpress", OnTableDefinition, true, kNamed, KeywordRepeat::kFree},
   };
   return table;
 }

@@ -538,7 +538,7 @@ TEST_P(TssKeywordsCarriedTest, MaterialValuesLeftOutAreNamed) {
         "materials have no place for a color",
         "uniform.mat:13: Error: material ortho: its gamma, theta conductivity is not imported: its "
         "conductivity is uniform",
-        "uniform.mat:4: Error: \"thermal_mass = 5\" matches no keyword and is not read"})
+        "uniform.mat:5: Error: \"thermal_mass = 5\" matches no keyword and is not read"})
     EXPECT_THAT(out.out, ::testing::HasSubstr(named));
   // A uniform material whose other conductivities equal its beta_cond loses
   // nothing.

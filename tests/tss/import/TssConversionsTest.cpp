@@ -12,6 +12,23 @@ const double kPi = std::acos(-1.0);
 
 const std::string kCountLine = "Number of primitives read: 1\n";
 
+
+// The log without the lines that name a mesh count the record does not give
+// (raised to divisions of at most 15 degrees).
+std::string WithoutCountDefaults(const std::string& log) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    end = end == std::string::npos ? log.size() : end + 1;
+    const std::string line = log.substr(start, end - start);
+    if (line.find("Warning: primitive") != 0 || line.find("\" gives no n") == std::string::npos)
+      kept += line;
+    start = end;
+  }
+  return kept;
+}
+
 TEST(TssConversionsTest, ShapesWriteTheirGeometry) {
   struct Case {
     const char* text;
@@ -105,7 +122,7 @@ TEST(TssConversionsTest, ShapesWriteTheirGeometry) {
   };
   for (const Case& c : cases) {
     HostModel model;
-    EXPECT_EQ(ImportTss(model, c.text), kCountLine) << c.text;
+    EXPECT_EQ(WithoutCountDefaults(ImportTss(model, c.text)), kCountLine) << c.text;
     ASSERT_EQ(model.primitives.size(), 1u) << c.text;
     const PrimitiveRecord& p = *model.primitives.begin();
     EXPECT_EQ(p.GetType(), c.type) << c.text;
@@ -222,7 +239,7 @@ TEST(TssConversionsTest, ScarfAnglesWarnAndConvert) {
   };
   for (const auto& c : cases) {
     HostModel model;
-    EXPECT_EQ(ImportTss(model, c.first), c.second + kCountLine) << c.first;
+    EXPECT_EQ(WithoutCountDefaults(ImportTss(model, c.first)), c.second + kCountLine) << c.first;
     EXPECT_EQ(model.primitives.size(), 1u) << c.first;
   }
 }

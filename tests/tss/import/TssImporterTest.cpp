@@ -171,7 +171,7 @@ TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) 
       // A count below 1 is reported and the primitive kept with the count 1.
       {"box good\nparam=6,1,2,3\ncylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
        kImportPartial,
-       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "1 errors and 2 warnings"}},
+       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "1 errors and 3 warnings"}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << c.geometry;

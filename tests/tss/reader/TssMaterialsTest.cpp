@@ -101,9 +101,11 @@ TEST(TssMaterialTest, ScalarValuesAndUnitTexts) {
   };
   const Case cases[] = {
       {"density = 2.7e3", true, 2700, ""},
-      {"density = 2*1350", false, 0, ""},
+      // A value is read by the rules of every TSS value: an expression
+      // evaluates; text after the number, or no number, is named and not read.
+      {"density = 2*1350", true, 2700, ""},
       {"density = 12 kg", false, 0, ""},
-      {"density =", true, 0, ""},
+      {"density =", false, 0, ""},
       {"density", false, 0, ""},
       {"UNITS_DENSITY = LBM/FT^3", false, 0, "lbm/ft^3"},
       {"units_density = 5", false, 0, "5"},

@@ -146,11 +146,11 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
        "tx=7\n"  // the broken record's line: box a does not move
        "box c\nparam=u\n");
   const std::vector<tssPrimitive>& boxes = model.Primitives(kTssBox);
-  ASSERT_EQ(boxes.size(), 2u);
+  // Box c's value does not evaluate: it is left out.
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].GetParams(), (std::vector<double>{3}));
   EXPECT_EQ(boxes[0].GetTranslations()[0].value, 0.0);
-  EXPECT_EQ(boxes[1].GetParams(), (std::vector<double>{0}));
-  EXPECT_EQ(model.Dropped(), 2);
+  EXPECT_EQ(model.Dropped(), 3);
   // The body lines that match no keyword and the broken records are named.
   EXPECT_EQ(out.Text(),
             "Error: record \"box x\" is not read: a tab, not a blank, follows its keyword\n"
@@ -159,7 +159,9 @@ TEST(TssGeometryTest, HeaderWordsAndDefinitions) {
             "Error: \"*define/global u=4\" matches no keyword and is not read\n"
             "Error: record \"box b\" is not read: a tab, not a blank, follows its keyword; its "
             "lines up to the next record are skipped\n"
-            " Error: Unknown variable in the value \"u\" at \"u\"\n");
+            " Error: Unknown variable in the value \"u\" at \"u\"\n"
+            "Error: primitive \"c\" is not imported: a value of it does not evaluate (named "
+            "above)\n");
 }
 
 TEST(TssGeometryTest, UnsupportedRecordsAreProcessedAndDropped) {
