@@ -121,18 +121,26 @@ bool Names(const std::string& log, const std::set<std::string>& spellings) {
 
 enum class Change { kTakenAway, kTwice, kLonger };
 
-// A change, and the half of the keyword table it is tried on (the keywords
+// A change, and the part of the keyword table it is tried on (the keywords
 // in turn), so that each case runs in a bounded time.
+constexpr std::size_t kParts = 4;
 struct Part {
   Change change;
   std::size_t half;
 };
 
+std::vector<Part> Parts() {
+  std::vector<Part> parts;
+  for (const Change change : {Change::kTakenAway, Change::kTwice, Change::kLonger})
+    for (std::size_t k = 0; k < kParts; ++k) parts.push_back({change, k});
+  return parts;
+}
+
 void PrintTo(const Part& part, std::ostream* out) {
   *out << (part.change == Change::kTakenAway ? "taken away"
            : part.change == Change::kTwice   ? "given twice"
                                              : "longer")
-       << ", half " << part.half + 1;
+       << ", part " << part.half + 1;
 }
 
 class ThermicaKeywordsTest : public ::testing::TestWithParam<Part> {};
@@ -175,7 +183,7 @@ TEST_P(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
   std::vector<Case> cases;
   for (std::size_t k = 0; k < table.size(); ++k) {
     const KeywordSpelling& keyword = table[k];
-    if (k % 2 != GetParam().half) continue;
+    if (k % kParts != GetParam().half) continue;
     for (const Change change : {GetParam().change}) {
       if (change == Change::kTwice && keyword.role != KeywordRole::kParameter) continue;
       // A "$" word with a letter more is the keyword and a name: the file's
@@ -270,9 +278,7 @@ TEST_P(ThermicaKeywordsTest, EveryKeywordChangesTheHostOrIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ThermicaKeywordsTest,
-                         ::testing::Values(Part{Change::kTakenAway, 0}, Part{Change::kTakenAway, 1},
-                                           Part{Change::kTwice, 0}, Part{Change::kTwice, 1},
-                                           Part{Change::kLonger, 0}, Part{Change::kLonger, 1}),
+                         ::testing::ValuesIn(Parts()),
                          [](const ::testing::TestParamInfo<Part>& info) {
                            std::string name;
                            switch (info.param.change) {
