@@ -184,6 +184,9 @@ std::pair<std::size_t, std::size_t> ItemAt(const std::string& text, int line,
       if ((c == ',' || c == ';') && depth == 0) break;
     }
     if (k == text.size() || text[k] == ';') return {none, none};
+    while (k > equals + 1 && (text[k - 1] == ' ' || text[k - 1] == '\t' || text[k - 1] == '\n' ||
+                              text[k - 1] == '\r'))
+      --k;
     return {at, k};
   }
   return {none, none};
@@ -217,7 +220,8 @@ class EsaradKeywordsTest : public vornhost_test::RadiationImportTest,
   }
   // Each keyword at its first place made a longer word, or (twiceOnly) each
   // that gives a value in a list given twice there.
-  void CheckLongerOrTwice(bool twiceOnly);
+  // part: 0 or 1 for the keywords of that half of the table, -1 for all.
+  void CheckLongerOrTwice(bool twiceOnly, int part);
 };
 
 TEST_P(EsaradKeywordsTest, EveryKeywordOfTheTableDoesWhatItsFateSays) {
@@ -301,7 +305,7 @@ std::vector<std::string> MessagesAt(const vornhost_test::EsaradImport& import, i
 // says what was met. Each keyword that gives a value in a list, given twice
 // there, is named at its line by a warning that names it; the last value is
 // taken.
-void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly) {
+void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly, int part) {
   struct Case {
     std::size_t keyword;
     bool twice;  // else lengthened
@@ -313,6 +317,7 @@ void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly) {
   std::vector<Place> places(Table().size());
   for (std::size_t k = 0; k < Table().size(); ++k) {
     if (k % 2 != (Inches() ? 1u : 0u) || Table()[k].fate == "Refused") continue;
+    if (part >= 0 && static_cast<int>(k / 2 % 2) != part) continue;
     const Place place = FirstPlace(Table()[k].text);
     ASSERT_FALSE(place.file.empty()) << Table()[k].text;
     places[k] = place;
@@ -349,7 +354,8 @@ void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly) {
       continue;
     }
     bool named = false;
-    for (int line = place.line; line <= place.line + 1; ++line) {
+    // At the line or at the next token's, past a comment.
+    for (int line = place.line; line <= place.line + 3; ++line) {
       const std::vector<std::string> before = MessagesAt(original, line);
       for (const std::string& message : MessagesAt(rewritten, line))
         named = named || ((message.find("Warning") != message.npos ||
@@ -360,9 +366,12 @@ void EsaradKeywordsTest::CheckLongerOrTwice(bool twiceOnly) {
   }
 }
 
-TEST_P(EsaradKeywordsTest, LongerWordsAreNotReadAsKeywords) { CheckLongerOrTwice(false); }
+// The longer words in two parts, each in its own time.
+TEST_P(EsaradKeywordsTest, LongerWordsAreNotReadAsKeywords) { CheckLongerOrTwice(false, 0); }
 
-TEST_P(EsaradKeywordsTest, KeywordsGivenTwiceAreNamed) { CheckLongerOrTwice(true); }
+TEST_P(EsaradKeywordsTest, MoreLongerWordsAreNotReadAsKeywords) { CheckLongerOrTwice(false, 1); }
+
+TEST_P(EsaradKeywordsTest, KeywordsGivenTwiceAreNamed) { CheckLongerOrTwice(true, -1); }
 
 // The first label of a shell's nodes (the base of the numbering of its active
 // side) is the host's primitive label, which the export writes back as the

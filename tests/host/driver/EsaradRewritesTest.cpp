@@ -270,6 +270,8 @@ std::vector<Rewrite> OtherNumberForms(const std::string& text, std::set<std::str
       }
       if (tokens[j].kind == Token::kOther && text[tokens[j].begin] == ';') break;
     }
+    // A statement of a reserved word is a syntax error already.
+    if (IsReserved(field)) continue;
     if (Keywords().count(field) == 0) field = "a name";
     const std::string number = text.substr(tokens[k].begin, tokens[k].end - tokens[k].begin);
     {
