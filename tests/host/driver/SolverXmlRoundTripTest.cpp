@@ -197,11 +197,14 @@ TEST_P(SolverXmlRoundTripTest, ExportImportExportKeepsEveryValue) {
         continue;
       }
       // A set of a model without the record its kind needs is written with the
-      // id -1, and named when read back.
+      // id -1, and named when read back; so is a thin shell written bare (by a
+      // solution that uses no records), which then has no thickness.
       const std::pair<const char*, const char*> missingRecords[] = {
           {"material reference", "material=\"-1\""},
           {"physical property reference", "physicalProperty=\"-1\""},
-          {"beam section reference", "forendSection=\"-1\""}};
+          {"beam section reference", "forendSection=\"-1\""},
+          {"material reference", "Thin Shell\">"},
+          {"physical property reference", "Thin Shell\">"}};
       bool written = false;
       for (const auto& [kind, attribute] : missingRecords)
         written = written || (what == kind && firstFile.find(attribute) != std::string::npos);
