@@ -258,7 +258,12 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
         continue;
       }
       bag.SetInt(field->option, field->value);
-      if (bag.Doubles().count(field->field) == 0) bag.SetDouble(field->field, 1.0);
+      if (bag.Doubles().count(field->field) == 0) {
+        bag.SetDouble(field->field, 1.0);
+        BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" is not given; the values per location "
+                          "of \"SelectionData\" step %d are held over an own value of 1\n",
+                          entry.line, currentObject_.c_str(), field->field, entry.step);
+      }
       distributed.emplace_back(&entry, field->field);
       continue;
     }
