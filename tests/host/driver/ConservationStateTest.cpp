@@ -751,6 +751,13 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
   return false;
 }
 
+// Whether a line of the log names both texts.
+bool NamedTogether(const std::string& log, const std::string& a, const std::string& b) {
+  for (const std::string& line : sxv::Lines(log))
+    if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+  return false;
+}
+
 // ---- the expected failures: rows that fail for a fault another change mends ----
 
 // A value of the table known to arrive wrong, with the bullet of the issue it
@@ -762,8 +769,39 @@ struct KnownFault {
   const char* type;
   const char* property;
   const char* bullet;
+  // A table the file writes as one number (the hosts that read the file are
+  // not asked about it).
+  bool asOneNumber = false;
 };
 const KnownFault kKnownFaults[] = {
+    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Total Conductance",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTimeTable, "Interface Between 2 Sets", "Total Conductance",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Total Resistance",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTimeTable, "Interface Between 2 Sets", "Total Resistance",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Conductance per Length",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTimeTable, "Interface Between 2 Sets", "Conductance per Length",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Heat Transfer Coefficient",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTimeTable, "Interface Between 2 Sets", "Heat Transfer Coefficient",
+     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
+     true},
+    {Shape::kTemperatureTable, "Temperature", "Temperature",
+     "a value the model does not hold, written as a number (a temperature's table)", true},
+    {Shape::kTimeTable, "Temperature", "Temperature",
+     "a value the model does not hold, written as a number (a temperature's table)", true},
     {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat",
      "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat",
@@ -789,9 +827,10 @@ const KnownFault kKnownFaults[] = {
     {Shape::kDistribution, "Temperature", "Temperature", "distributed temperatures across scales"},
 };
 
-const KnownFault* KnownFaultOf(const Given& given) {
+const KnownFault* KnownFaultOf(const Given& given, bool asOneNumber = false) {
   for (const KnownFault& k : kKnownFaults)
-    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property)
+    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property &&
+        k.asOneNumber == asOneNumber)
       return &k;
   return nullptr;
 }
@@ -854,7 +893,28 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     if (given.shape == Shape::kDistribution) continue;
     std::vector<double> axis;
     const std::vector<double> numbers = WrittenNumbers(written, given, axis);
-    if (numbers.empty()) continue;
+    if (numbers.empty()) {
+      // A table the file writes as one number.
+      Given constant = given;
+      constant.shape = Shape::kConstant;
+      std::vector<double> none;
+      const std::vector<double> one = WrittenNumbers(written, constant, none);
+      if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty()) continue;
+      // Unless the export names it.
+      if (NamedTogether(exported.out + exported.err, given.entity.name, given.property)) continue;
+      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                               given.entity.name + "\" (" + ShapeName(given.shape) +
+                               "), written in " + row.system.name + " by " + from +
+                               ": the file holds one number, " + Listed(one) + "\n";
+      const KnownFault* fault = KnownFaultOf(given, true);
+      if (fault != nullptr) {
+        known += line + "    (" + fault->bullet + ")\n";
+        knownFailed.insert(fault);
+      } else {
+        wrong += line;
+      }
+      continue;
+    }
     ++inFile;
     // The file gives angles in degrees.
     const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
