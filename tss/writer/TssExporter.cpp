@@ -119,17 +119,20 @@ void LogNotCarried(const char* kind, const std::string& name,
 // exceeds it, is written at the nearest fraction it holds, and said.
 double SpecularFraction(double specular, double rest, const char* keyword, const char* spectrum,
                         const std::string& name) {
-  const double fraction = rest > 1e-9 ? specular / rest : 0.0;
+  // What absorption and transmission leave below kNoRest is none, and a
+  // fraction within kNoRest of 0 or 1 is a rounding error, not a value outside.
+  constexpr double kNoRest = 1e-9;
+  const double fraction = rest > kNoRest ? specular / rest : 0.0;
   double written = fraction;
   if (!(written >= 0.0)) written = 0.0;
   if (written > 1.0) written = 1.0;
-  if (rest > 1e-9 && written == fraction) return written;
-  if (rest <= 1e-9 && specular == 0.0) return 0.0;
+  if (rest > kNoRest && std::abs(written - fraction) <= kNoRest) return written;
+  if (rest <= kNoRest && specular == 0.0) return 0.0;
   Brenn::LogWarning(FormatHostMessage(
       "Warning: optical property %s: its %s specular reflectivity %g is %s of the reflectance "
       "%g its absorptivity and transmissivity leave; %s is written as %g\n",
       name.c_str(), spectrum, specular,
-      rest <= 1e-9 ? "no fraction" : "outside 0 to 1 as a fraction", rest, keyword, written));
+      rest <= kNoRest ? "no fraction" : "outside 0 to 1 as a fraction", rest, keyword, written));
   return written;
 }
 

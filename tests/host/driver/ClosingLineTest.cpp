@@ -25,6 +25,7 @@ const std::string kData = std::string(BRENN_TEST_DATA) + "/";
 
 const char* const kOneWarning = "Import complete.  No errors found.  1 warning (see above).\n";
 const char* const kTwoWarnings = "Import complete.  No errors found.  2 warnings (see above).\n";
+const char* const kThreeWarnings = "Import complete.  No errors found.  3 warnings (see above).\n";
 const char* const kErrors = "Import complete.  Errors were found (see the messages above).\n";
 const char* const kPartial =
     "Import complete.  Some records read were not imported (see the warnings above).\n";
@@ -175,20 +176,20 @@ TEST(ClosingLineTest, TheClosingLineFollowsTheSeverityOfWhatWasLogged) {
          "material\n",
          "Achtung: %d Primitive in %s (zuerst %s) ohne Material\n"}},
        "Achtung: 1 Primitive in ",
-       kOneWarning},
+       kThreeWarnings},  // and the two shells' defaults
       {"ESARAD, warnings naming their file",
        {"--type", "6", "--rad-type", "ESARAD", "--file", "@long.esa"},
        {{"long.esa", kEsaradLongName}},
        {},
        "long.esa:3: Warning, name plate_of_the_outer_housing_of_the_sun_shield cut to ",
-       kOneWarning},
+       kTwoWarnings},  // and the shell's defaults
       {"Thermica, warnings naming their file",
        {"--type", "6", "--rad-type", "Thermica", "--file", "@panel.thm"},
        {{"panel.thm", kThermicaPanel}, {"alu.sysmat", ReadFile(kData + "thermica/alu.sysmat")}},
        {{"Warning, unable to find material %s\n", "Achtung, Material %s fehlt\n"},
         {"Warning, can't find material %s\n", "Achtung, kein Material %s\n"}},
        "panel.thm:6: Achtung, Material STEEL fehlt\n",
-       kTwoWarnings},
+       kThreeWarnings},  // and the panel's optical defaults
   };
   for (const Case& c : cases) {
     for (const bool english : {false, true}) {

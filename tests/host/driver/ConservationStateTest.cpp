@@ -806,10 +806,6 @@ const KnownFault kKnownFaults[] = {
      "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat",
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTemperatureTable, "Edge Interface", "Conductance per Length",
-     "a table of \"Conductance per Length\" held as a film coefficient"},
-    {Shape::kTimeTable, "Edge Interface", "Conductance per Length",
-     "a table of \"Conductance per Length\" held as a film coefficient"},
     {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature",
      "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature",
@@ -818,12 +814,8 @@ const KnownFault kKnownFaults[] = {
      "one source for a value's quantity (a table's dependent quantity)"},
     {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature",
      "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kDistribution, "Convection", "Convection Distribution Field",
-     "distributed temperatures across scales (a convection's values per element)"},
     {Shape::kConstant, "Temperature", "Temperature",
      "distributed temperatures across scales (the own value of a distributed temperature)"},
-    {Shape::kDistribution, "Convection", "Temperature Distribution Field",
-     "distributed temperatures across scales"},
     {Shape::kDistribution, "Temperature", "Temperature", "distributed temperatures across scales"},
 };
 

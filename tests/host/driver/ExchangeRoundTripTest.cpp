@@ -931,7 +931,7 @@ std::vector<MalformedCase> MalformedCases() {
       {"TSS", "counts.tss", "rectangle r\nparam=0,0,1,0,1\nnbeta=2000000000\n", "",
        ":3: Error : nbeta for primitive \"r\" > 10000.\n"},
       {"TSS", "heavy.tss", box, "material Alu\n density = \"heavy\"\n",
-       ":1: Error: density value \"heavy\" is not a number\n"},
+       ":2: Error: density is not imported: its value \"heavy\" does not evaluate\n"},
       {"TSS", "twice.tss", box,
        "material Alu\n density = \"2700\"\nmaterial Alu\n density = \"1\"\n",
        ":3: Error: material Alu is defined twice; the second definition is dropped\n"},

@@ -555,8 +555,8 @@ std::vector<Case> HandWritten() {
     const std::string line = std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
     Case c{"UndefinedModelingObject", document, f,
            {"line " + line + ": property \"Thermostat\" of ThermalLoad 1 \"Heater\" names "
-            "modeling object 9, which is not defined",
-            "1 modeling object reference"},
+            "thermostat 9, which is not defined",
+            "1 thermostat reference"},
            true};
     c.named = {"Loads/ThermalLoadList/ThermalLoad[Heater]/Property[Thermostat]"};
     cases.push_back(c);
@@ -612,9 +612,9 @@ std::vector<Case> HandWritten() {
                     "</ElementList>\n" +
                     kNodes),
            withShells(mesh),
-           {"\"top optical properties\" of element set \"QUAD4 Thin Shell\" names modeling "
-            "object 5, which is not defined",
-            "1 modeling object reference"},
+           {"\"top optical properties\" of element set \"QUAD4 Thin Shell\" names optical "
+            "property 5, which is not defined",
+            "1 optical property reference"},
            true};
     c.named = {"ElementList/Set@topOpticalProperty"};
     cases.push_back(c);

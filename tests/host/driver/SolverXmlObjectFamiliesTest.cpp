@@ -110,6 +110,11 @@ const Exception kExceptions[] = {
      "written only with Specify 1 (by parameter and exponent), which the hand-written "
      "documents cover; these give the coefficient"},
     {"Convection|*|Exponent", "as Convection Parameter"},
+    {"Convection|*|Convection Distribution Field",
+     "the own value of the coefficient's field, written only with the field's values per "
+     "element (Specify 1), which the documents of distributed values cover"},
+    {"Convection|*|Temperature Distribution Field",
+     "as Convection Distribution Field (with Environment Temperature Type 3)"},
     {"FlowBlockage|*|Orientation",
      "the writer gives a porous blockage's orientation by its coordinate system alone"},
     {"DuctBC|Duct Opening|External Conditions",

@@ -777,6 +777,14 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
         // A reference the set's kind may do without changes its collector
         // alone; one it needs is named.
         if (!same && named.empty() && OptionalReference(rewrite.name, rewrite.word)) {
+          // A beam property that held no section of its own took its set's:
+          // without the set's reference it goes without.
+          if (rewrite.word == "physicalProperty" && lost.size() == 2 && gained.size() == 2 &&
+              lost[0].identity.rfind("physical ", 0) == 0 &&
+              lost[0].identity == gained[0].identity) {
+            lost.erase(lost.begin());
+            gained.erase(gained.begin());
+          }
           EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
                       lost[0].identity.rfind("mesh-collector ", 0) == 0 &&
                       gained[0].identity.rfind("mesh-collector ", 0) == 0)

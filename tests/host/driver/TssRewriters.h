@@ -222,6 +222,11 @@ inline std::vector<Rewrite> RewritesOf(const std::string& text) {
       upper[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[k])));
       if (k == content.find_first_not_of(' ')) title[k] = upper[k];
     }
+    // A directive's line (*define) names a variable before its "=", whose
+    // case is its own: its capitals are no keyword's.
+    const bool directive = content.find_first_not_of(' ') != std::string::npos &&
+                           content[content.find_first_not_of(' ')] == '*';
+    if (directive) upper = title = line;
     if (upper != line) out.push_back({"keyword in capitals" + where, with(i, upper), true});
     if (title != line && title != upper)
       out.push_back({"keyword capitalised" + where, with(i, title), true});

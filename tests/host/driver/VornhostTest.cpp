@@ -265,6 +265,14 @@ TEST_F(VornhostTest, SolveStartsTheKitsMonitorWithTheInputFileAndTheRunDirectory
        "Thermal/Flow Exporter: error getting ZOPH_JEX_DIR\"); give it with --kit DIR\n",
        1},
   };
+  // vornhost runs in a folder of this test's own, so that what other tests'
+  // runs write in the shared build folder meanwhile is not reported as its.
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(Path(""));
+  struct Home {
+    std::filesystem::path path;
+    ~Home() { std::filesystem::current_path(path); }
+  } back{home};
   // The export that went before left the input file (vornhost runs in this
   // test's current directory).
   std::ofstream("scxjex.xml") << "<SolutionFile/>\n";

@@ -957,6 +957,14 @@ TEST_F(BoundaryConditionsTest, ConvectionWithBothDistributions) {
                              "        <Property name=\"Environment Temperature\">\n"
                              "          <Value> 3.0000000E+002</Value>\n"
                              "        </Property>\n"
+                             // The fields' own values, which the values per
+                             // element below are written over.
+                             "        <Property name=\"Convection Distribution Field\">\n"
+                             "          <Value> 1.0000000E+001</Value>\n"
+                             "        </Property>\n"
+                             "        <Property name=\"Temperature Distribution Field\">\n"
+                             "          <Value> 2.0000000E+002</Value>\n"
+                             "        </Property>\n"
                              "        <Selection step=\"1\">\n"
                              "          <el>12</el>\n"
                              "        </Selection>\n"

@@ -78,7 +78,8 @@ TEST_F(PrimitiveBuildersTest, ShapesReadTheirPropertiesInDocumentOrder) {
   const PropertyBag& surface = box.Properties2();
   EXPECT_EQ((PropertyBag::Reference{5, PropertyBag::kMaterialRef}),
             surface.References().at("material"));
-  EXPECT_EQ((PropertyBag::Reference{6, PropertyBag::kModelingObjectRef}),
+  // The document defines no optical property 6: the reference is kept as none.
+  EXPECT_EQ((PropertyBag::Reference{6, PropertyBag::kNoRef}),
             surface.References().at("top optical properties"));
   EXPECT_EQ(3, surface.Ints().at("radiation type"));
   EXPECT_EQ(2, surface.Ints().at("Shell Property"));
