@@ -591,7 +591,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
 // Every rewrite of every fixture is imported: a fixture's rewrites are spread
 // over shards run apart, and the two hosts take them in turn (a rewrite in
 // one host, the next in the other), each shard importing four at once.
-constexpr int kShards = 3;
+constexpr int kShards = 8;
 
 struct Case {
   std::string file;      // the file rewritten
