@@ -201,7 +201,7 @@ class ScxBoundaryConditionsWriter : public ScxWriter<LbcIterator> {
   std::string ElementTypeName(int elementId) const;
   void WriteDistributionData(Brenn::XmlElement& entry, LbcIterator& it,
                              const EntrySpec& spec) const;
-  // Whether the kFields rule of the spec writes the SelectionData of the field
+  // Whether the entry's kFields rule writes the SelectionData of the field
   // (its option has the field's value); no warning for a missing property.
   bool WritesField(LbcIterator& it, const EntrySpec& spec, const char* field) const;
   void WriteHeaterPair(Brenn::XmlElement& entry, LbcIterator& it, const EntryFlags& flags) const;
