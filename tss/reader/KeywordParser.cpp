@@ -180,7 +180,10 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeW
     : singleStart_(257, 0), rowOf_(256, -1), containers_(keywords.size()), wholeWords_(wholeWords) {
   for (const std::string& keyword : keywords) keywords_.push_back(Folded(keyword));
   std::vector<std::vector<std::size_t>> byFirst(256);
-  std::vector<std::vector<std::size_t>> byPair(256 * 256);
+  // The keywords of two or more characters by their first two, as (pair,
+  // keyword) sorted below: a table of every pair would cost a megabyte and
+  // more to clear for lists of a few dozen keywords.
+  std::vector<std::pair<std::uint32_t, std::size_t>> byPair;
   for (std::size_t i = 0; i < keywords_.size(); ++i) {
     const std::string& keyword = keywords_[i];
     if (keyword.empty()) {
@@ -190,7 +193,7 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeW
       if (keyword.size() == 1)
         byFirst[c].push_back(i);
       else
-        byPair[256 * c + static_cast<unsigned char>(keyword[1])].push_back(i);
+        byPair.emplace_back(256 * c + static_cast<unsigned char>(keyword[1]), i);
       if (rowOf_[c] < 0) rowOf_[c] = 0;
     }
     for (std::size_t j = 0; j < keywords_.size(); ++j) {
@@ -212,14 +215,19 @@ KeywordIndex::KeywordIndex(const std::vector<std::string>& keywords, bool wholeW
     if ((c >= 'a' && c <= 'z') || c == '_') cls |= kLetter;
     if (c == '"') cls |= kQuote;
   }
+  // Stable: the keywords of one pair keep the order of the list.
+  std::stable_sort(byPair.begin(), byPair.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::int32_t rows = 0;
+  auto next = byPair.begin();
   for (std::size_t c = 0; c < 256; ++c) {
     if (rowOf_[c] < 0) continue;
     rowOf_[c] = rows++;
     for (std::size_t d = 0; d < 256; ++d) {
       pairStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
-      for (std::size_t i : byPair[256 * c + d])
-        candidates_.push_back({keywords_[i].data(), keywords_[i].size(), i});
+      for (; next != byPair.end() && next->first == 256 * c + d; ++next)
+        candidates_.push_back({keywords_[next->second].data(), keywords_[next->second].size(),
+                               next->second});
     }
     pairStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
   }

@@ -593,6 +593,15 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
 // one host, the next in the other), each shard importing four at once.
 constexpr int kShards = 8;
 
+// Rewrites that change one line each are imported together, up to this
+// many in one file, in two kinds of group: rewrites that keep the meaning,
+// each on a line of its own, where the file must give the same model and
+// closing line as the fixture; and numbers in a form no TSS file means,
+// where each must be named at its own line. A group that fails is imported
+// again one rewrite at a time (where a number may also be named at its
+// record's header), so that a failure names its rewrite.
+constexpr std::size_t kTogether = 12;
+
 struct Case {
   std::string file;      // the file rewritten
   std::string geometry;  // the geometry file imported (file, or the one it is beside)
@@ -614,41 +623,36 @@ std::vector<Case> Cases() {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.file << " shard " << c.shard; }
 
-class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> {};
+// The one line a rewrite changes, as the rewritten file has it, when the
+// rewrite changes exactly that line and keeps the others.
+bool OneLineChange(const tss_rewrite::Lines& lines, const tss_rewrite::Rewrite& rewrite,
+                   std::string& changed) {
+  if (rewrite.line == 0 || rewrite.line > lines.body.size()) return false;
+  const tss_rewrite::Lines after = tss_rewrite::Split(rewrite.text);
+  if (after.body.size() != lines.body.size()) return false;
+  for (std::size_t i = 0; i < lines.body.size(); ++i)
+    if (i + 1 != rewrite.line && after.body[i] != lines.body[i]) return false;
+  changed = after.body[rewrite.line - 1];
+  return true;
+}
 
-TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
-  const Case& c = GetParam();
-  const std::string text = ReadFile(c.file);
-  const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
-  ASSERT_FALSE(rewrites.empty());
-  const tss_rewrite::Lines lines = tss_rewrite::Split(text);
-  const std::string name = std::filesystem::path(c.file).filename().string();
-  std::vector<std::size_t> chosen;
-  std::vector<Job> jobs = {{text, c.file, c.geometry, false, {}}, {text, c.file, c.geometry, true, {}}};
-  // A text two rewrites give alike is imported once.
-  std::set<std::string> texts;
-  for (std::size_t i = static_cast<std::size_t>(c.shard); i < rewrites.size(); i += kShards) {
-    if (!texts.insert(rewrites[i].text).second) continue;
-    chosen.push_back(i);
-    jobs.push_back({rewrites[i].text, c.file, c.geometry, (i / kShards) % 2 == 1, {}});
-  }
-  const std::vector<Imported> done = ImportAll(jobs);
-  for (std::size_t k = 0; k < chosen.size(); ++k) {
-    const tss_rewrite::Rewrite& rewrite = rewrites[chosen[k]];
-    const Imported& in = done[k + 2];
-    const Imported& base = done[jobs[k + 2].english ? 1 : 0];
-    SCOPED_TRACE(rewrite.name + (jobs[k + 2].english ? " (English host)" : " (metric host)"));
+class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> {
+ protected:
+  // Holds one rewrite's import against the fixture's in the same host.
+  void Check(const tss_rewrite::Rewrite& rewrite, const Imported& in, const Imported& base,
+             bool english, const std::string& name, const tss_rewrite::Lines& lines) {
+    SCOPED_TRACE(rewrite.name + (english ? " (English host)" : " (metric host)"));
     EXPECT_TRUE(in.outcome.status == 0 || in.outcome.status == 1)
         << in.outcome.status << in.outcome.err;
     if (rewrite.keepsMeaning) {
       EXPECT_EQ(base.model, in.model) << in.outcome.out;
       EXPECT_EQ(base.outcome.status, in.outcome.status) << in.outcome.out;
       EXPECT_EQ(ClosingLine(base.outcome.out), ClosingLine(in.outcome.out)) << in.outcome.out;
-      continue;
+      return;
     }
     if (rewrite.restates) {
       EXPECT_EQ(base.model, in.model) << in.outcome.out;
-      continue;
+      return;
     }
     // A number no TSS file means so is named at its line, or at its record's
     // header (a primitive left out, a list of the wrong length), in the
@@ -660,7 +664,7 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       EXPECT_TRUE(namedIn(in.outcome.out, rewrite.line) || namedIn(in.outcome.out, rewrite.record))
           << "not named\n" << in.outcome.out;
       EXPECT_THAT(in.outcome.out, ::testing::Not(::testing::HasSubstr("No errors found")));
-      continue;
+      return;
     }
     // Named: the rewrite's import reports more, or the record (or line) it
     // touches was named already (a record that is not imported).
@@ -672,6 +676,119 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       named = named || namedIn(base.outcome.out, line);
     }
     EXPECT_TRUE(in.model != base.model || named) << "lost without a word\n" << in.outcome.out;
+  }
+};
+
+TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
+  const Case& c = GetParam();
+  const std::string text = ReadFile(c.file);
+  const std::vector<tss_rewrite::Rewrite> rewrites = tss_rewrite::RewritesOf(text);
+  ASSERT_FALSE(rewrites.empty());
+  const tss_rewrite::Lines lines = tss_rewrite::Split(text);
+  const std::string name = std::filesystem::path(c.file).filename().string();
+  const auto english = [](std::size_t i) { return (i / kShards) % 2 == 1; };
+  // The file's rewrites (a text two rewrites give alike is imported once):
+  // alone, or in groups of one kind and one host (see kTogether); the shard
+  // imports its share of each.
+  std::vector<std::size_t> alone;
+  struct Group {
+    bool naming = false;  // numbers to be named; else rewrites that keep the meaning
+    std::vector<std::size_t> members;
+    std::string text;
+  };
+  std::vector<Group> groups;
+  {
+    std::set<std::string> texts;
+    // Each rewrite goes into the first group of its kind and host that has
+    // room and does not hold its line (or record) yet.
+    std::vector<std::set<std::size_t>> taken;
+    std::vector<std::vector<std::string>> bodies;
+    std::vector<int> hosts;
+    for (std::size_t i = 0; i < rewrites.size(); ++i) {
+      const tss_rewrite::Rewrite& rewrite = rewrites[i];
+      if (!texts.insert(rewrite.text).second) continue;
+      std::string changed;
+      const bool keeps = rewrite.keepsMeaning, naming = rewrite.mustName;
+      if (!(keeps || naming) || !OneLineChange(lines, rewrite, changed)) {
+        alone.push_back(i);
+        continue;
+      }
+      const int host = english(i) ? 1 : 0;
+      const std::size_t place = rewrite.line;
+      std::size_t g = 0;
+      while (g < groups.size() && (groups[g].naming != naming || hosts[g] != host ||
+                                   groups[g].members.size() == kTogether ||
+                                   taken[g].count(place) != 0))
+        ++g;
+      if (g == groups.size()) {
+        groups.push_back({naming, {}, {}});
+        taken.emplace_back();
+        bodies.push_back(lines.body);
+        hosts.push_back(host);
+      }
+      groups[g].members.push_back(i);
+      taken[g].insert(place);
+      bodies[g][rewrite.line - 1] = changed;
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      tss_rewrite::Lines together;
+      together.body = bodies[g];
+      groups[g].text = together.Join();
+    }
+    // The shard's share: every kShards-th of the rewrites alone and of the
+    // groups.
+    const auto share = [&c](auto& all) {
+      std::size_t kept = 0;
+      for (std::size_t k = static_cast<std::size_t>(c.shard); k < all.size(); k += kShards, ++kept)
+        if (kept != k) all[kept] = std::move(all[k]);
+      all.resize(kept);
+    };
+    share(alone);
+    share(groups);
+  }
+  std::vector<Job> jobs = {{text, c.file, c.geometry, false, {}}, {text, c.file, c.geometry, true, {}}};
+  for (std::size_t i : alone) jobs.push_back({rewrites[i].text, c.file, c.geometry, english(i), {}});
+  for (const Group& group : groups)
+    jobs.push_back({group.text, c.file, c.geometry, english(group.members[0]), {}});
+  const std::vector<Imported> done = ImportAll(jobs);
+  const auto baseOf = [&done](bool inEnglish) -> const Imported& { return done[inEnglish ? 1 : 0]; };
+  for (std::size_t k = 0; k < alone.size(); ++k) {
+    const std::size_t i = alone[k];
+    Check(rewrites[i], done[k + 2], baseOf(english(i)), english(i), name, lines);
+  }
+  // The rewrites of a group that failed, each imported alone.
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const Group& group = groups[g];
+    const Imported& in = done[2 + alone.size() + g];
+    const Imported& base = baseOf(english(group.members[0]));
+    std::vector<std::size_t> failed;
+    if (group.naming) {
+      // In a group, a number must be named at its own line: its record's
+      // header may name another member.
+      for (std::size_t i : group.members)
+        if (MessagesAt(in.outcome.out, name, rewrites[i].line).empty()) failed.push_back(i);
+    } else if (in.model != base.model || in.outcome.status != base.outcome.status ||
+               ClosingLine(in.outcome.out) != ClosingLine(base.outcome.out)) {
+      failed = group.members;
+    }
+    if (failed.empty()) continue;
+    std::vector<Job> each;
+    for (std::size_t i : failed) each.push_back({rewrites[i].text, c.file, c.geometry, english(i), {}});
+    const std::vector<Imported> one = ImportAll(each);
+    bool found = false;
+    for (std::size_t k = 0; k < failed.size(); ++k) {
+      const std::size_t i = failed[k];
+      const Imported& base1 = baseOf(english(i));
+      found = found || one[k].model != base1.model ||
+              ClosingLine(one[k].outcome.out) != ClosingLine(base1.outcome.out);
+      Check(rewrites[i], one[k], base1, english(i), name, lines);
+    }
+    // Rewrites that keep the meaning one at a time keep it together.
+    std::string names;
+    for (std::size_t i : failed) names += "  " + rewrites[i].name + "\n";
+    EXPECT_TRUE(group.naming || found)
+        << "these rewrites keep the meaning one at a time, but not together:\n"
+        << names << in.outcome.out;
   }
 }
 
