@@ -293,7 +293,8 @@ class GridFile {
         offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - bytes)
       return nullptr;
     // Held as doubles, so that coordinates read into it lie where doubles may.
-    const std::size_t words = static_cast<std::size_t>((bytes + sizeof(double) - 1) / sizeof(double));
+    const std::size_t words =
+        static_cast<std::size_t>((bytes + sizeof(double) - 1) / sizeof(double));
     if (words > held_) {
       buffer_.reset(new double[words]);
       held_ = words;
@@ -341,8 +342,8 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
       !payload.Get(width) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
       width < 1 || count > kLongestRun / sizeof(int) / static_cast<std::uint64_t>(width))
     return false;
-  const char* at =
-      count == 0 ? nullptr : grid.Read(offset, count * static_cast<std::uint64_t>(width) * sizeof(int));
+  const std::uint64_t runBytes = count * static_cast<std::uint64_t>(width) * sizeof(int);
+  const char* at = count == 0 ? nullptr : grid.Read(offset, runBytes);
   if ((at == nullptr && count > 0) || !Reply(answers, kTaken)) return false;
   sink.AddElements(collector, code, id, width, reinterpret_cast<const int*>(at),
                    static_cast<std::size_t>(count));
