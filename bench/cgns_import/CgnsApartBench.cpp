@@ -1,6 +1,7 @@
 // The whole CGNS import with the file read in a process of its own (the reader hands
 // the grid back through a pipe) against the same import read in the importing
-// process, on generated blocks of 1M and 10M hexahedra in one unstructured zone.
+// process, on generated blocks of 1M and 10M hexahedra in one unstructured zone, and
+// in one structured zone (1000 x 100 x 10 cells, and ten times as long).
 //
 // Every run is a fresh process (so that neither side finds the heap the other left),
 // the two sides taking turns, each first in every other run; each figure is the
@@ -173,9 +174,12 @@ double Median(std::vector<double> values) {
 void BM_CgnsReadApart(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
   const int runs = static_cast<int>(state.range(1));
+  const bool structured = state.range(2) != 0;
   bench_support::BenchFiles files("cgns_apart");
-  const std::string path = files.Path("block_" + std::to_string(elements) + ".cgns");
-  if (!cgns_bench::WriteHexBlock(path, elements, 1)) {
+  const std::string path = files.Path((structured ? "structured_" : "block_") +
+                                      std::to_string(elements) + ".cgns");
+  if (structured ? !cgns_bench::WriteStructuredBlocks(path, elements / 1000, 1, false)
+                 : !cgns_bench::WriteHexBlock(path, elements, 1)) {
     state.SkipWithError("the block could not be written");
     return;
   }
@@ -311,8 +315,11 @@ BENCHMARK(BM_CgnsImportsApart)
     ->Args({4900, 41})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+// Arguments: hexahedra, runs of each side, structured (0 or 1).
 BENCHMARK(BM_CgnsReadApart)
-    ->Args({1000000, 5})
-    ->Args({10000000, 3})
+    ->Args({1000000, 5, 0})
+    ->Args({10000000, 3, 0})
+    ->Args({1000000, 5, 1})
+    ->Args({10000000, 3, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

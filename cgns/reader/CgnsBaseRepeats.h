@@ -34,8 +34,6 @@ class CgnsBaseRepeats : public CgnsGridSink {
                    const int* nodeIds, std::size_t count) override;
   void ExpectNodes(std::size_t count) override { sink_.ExpectNodes(count); }
   void ExpectElements(std::size_t count) override { sink_.ExpectElements(count); }
-  double* NodeRoom(std::size_t count) override { return sink_.NodeRoom(count); }
-  int* ElementRoom(std::size_t count) override { return sink_.ElementRoom(count); }
 
  private:
   // The cell's points, whatever their order: a hash of its nodes' coordinates.

@@ -603,12 +603,7 @@ class GridReader : public CgnsJoinReport {
         rangeMin[0] = static_cast<cgsize_t>(from + 1);
         rangeMax[0] = static_cast<cgsize_t>(from + size);
       }
-      // Once the first run placed the axes, a run is read where the sink lends it
-      // room, each array straight into its axis's place.
       double* into[3] = {xyz[0].get(), xyz[1].get(), xyz[2].get()};
-      if (from > 0 && !joining_ && size > 0)
-        if (double* room = sink_.NodeRoom(static_cast<std::size_t>(size)))
-          for (int k = 0; k < 3; ++k) into[axis[k]] = room + k * size;
       for (int c = 0; c < 3; ++c) {
         if (from == 0) {
           CGNS_ENUMT(DataType_t) dataType;
@@ -758,17 +753,12 @@ class GridReader : public CgnsJoinReport {
     if (type != CGNS_ENUMV(MIXED) && elements > kCellRun && cg_npe(type, &npe) == CG_OK &&
         npe >= 1 && static_cast<std::int64_t>(dataSize) == elements * npe) {
       // Not cleared: only the entries a successful read filled are handed over.
-      // Made when the sink lends no room for a run.
-      std::unique_ptr<int[]> run;
+      std::unique_ptr<int[]> run(new int[static_cast<std::size_t>(kCellRun * npe)]);
       elements_->ExpectElements(static_cast<std::size_t>(elements));
       for (std::int64_t first = start; first <= end; first += kCellRun) {
         const std::int64_t last = std::min<std::int64_t>(end, first + kCellRun - 1);
         const std::size_t entries = static_cast<std::size_t>((last - first + 1) * npe);
-        int* into = elements_->ElementRoom(entries);
-        if (into == nullptr) {
-          if (!run) run.reset(new int[static_cast<std::size_t>(kCellRun * npe)]);
-          into = run.get();
-        }
+        int* into = run.get();
         if (!Ok(source_->ElementsPartialRead(b, z, s, static_cast<cgsize_t>(first),
                                              static_cast<cgsize_t>(last), into),
                 "the connectivity", b, z, s) ||

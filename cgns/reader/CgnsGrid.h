@@ -51,12 +51,6 @@ class CgnsGridSink {
   // collector and code), follow in several runs: room may be made for them at once.
   virtual void ExpectNodes(std::size_t /*count*/) {}
   virtual void ExpectElements(std::size_t /*count*/) {}
-  // Room the sink lends for the next run, which the reader may read the run into
-  // and hand over from there, the room's place unchanged: count nodes' coordinates
-  // (all x, then all y, then all z), or count node numbers of elements. Null where
-  // the sink lends none; the room is the sink's until the next run is handed over.
-  virtual double* NodeRoom(std::size_t /*count*/) { return nullptr; }
-  virtual int* ElementRoom(std::size_t /*count*/) { return nullptr; }
 };
 
 // Reads the grid of the file at path into sink. unitSystem receives the import

@@ -2,7 +2,6 @@
 // library and hands the grid, the log and the result back to the importing
 // process (see CgnsReaderProcess.h).
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -104,72 +103,67 @@ bool ReadReplies(std::string* answer) {
 }
 
 // The reader's side of the grid file: a memory file the importing process made (or
-// kept from an import before), which no one can shrink (so that its mappings never
-// lose their pages). Runs are written into kCgnsReaderSlots slots in turn, so that
-// the reader fills one while the importing process takes the others: a slot is
-// written again only once the importing process said it took the run placed there
-// before. A slot too small for a run is given up (its pages freed) for a new one of
-// the run's size at the file's end. A slot's pages are made when it is mapped.
+// kept from an import before), which no one can shrink. Runs are written into
+// kCgnsReaderSlots slots in turn, so that the reader fills one while the importing
+// process takes the others: a slot is written again only once the importing process
+// said it took the run placed there before. A slot too small for a run is given up
+// (its pages freed) for a new one of the run's size at the file's end. Runs are
+// written with pwrite, never through a mapping: the file's pages are made as they
+// are written (a mapping made and dropped for every import costs more than the
+// copy), and a file the system cannot grow fails the write, which ends the read as
+// one short of memory does (a write through a mapping would end the reader with
+// SIGBUS).
 class SharedRuns {
  public:
   explicit SharedRuns(int fd) : fd_(fd) {}
-  // A child that reads another file keeps nothing of this one's grid file.
-  ~SharedRuns() {
-    for (const Slot& slot : slots_)
-      if (slot.at != nullptr) ::munmap(slot.at, slot.size);
-  }
   SharedRuns(const SharedRuns&) = delete;
   SharedRuns& operator=(const SharedRuns&) = delete;
 
-  // Where the next run of bytes bytes is to be written, its offset in the file
-  // in offset. The reader ends when no such room can be made.
-  char* Place(std::size_t bytes, std::uint64_t& offset) {
-    char* at = Next(bytes);
-    offset = slots_[placed_ % kCgnsReaderSlots].offset;
-    ++placed_;
-    return at;
-  }
-
-  // Where the next run will be placed when it has at most bytes bytes: what is
-  // written there before is in place for it (the slot is free, and stays so until
-  // that run is placed).
-  char* Next(std::size_t bytes) {
+  // Writes a run of the parts given (one after the other, count of them) into the
+  // next slot; its offset in the file.
+  std::uint64_t Write(const iovec* parts, int count) {
+    std::size_t bytes = 0;
+    for (int part = 0; part < count; ++part) bytes += parts[part].iov_len;
     Slot& slot = slots_[placed_ % kCgnsReaderSlots];
     while (placed_ - runsTaken >= kCgnsReaderSlots)
       if (!ReadReplies(nullptr)) ::_exit(1);
     if (slot.size < bytes) {
-      if (slot.at != nullptr) {
-        ::munmap(slot.at, slot.size);
+      if (slot.size > 0)
         ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
                     static_cast<off_t>(slot.offset), static_cast<off_t>(slot.size));
-      }
-      slot = Slot{};
-      // No room for the run: the read ends as one short of memory does.
       const std::size_t size =
           (bytes + kSlotAlignment - 1) / kSlotAlignment * kSlotAlignment;
-      // The file may be larger already (the importing process keeps it from one
-      // import to the next): it only grows.
-      struct stat file {};
-      if (::fstat(fd_, &file) != 0 ||
-          (static_cast<std::uint64_t>(file.st_size) < end_ + size &&
-           ::ftruncate(fd_, static_cast<off_t>(end_ + size)) != 0))
-        throw std::bad_alloc();
-      // Its pages are made at once (one fault per page costs more).
-      void* mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                            fd_, static_cast<off_t>(end_));
-      if (mapped == MAP_FAILED) throw std::bad_alloc();
-      slot = Slot{end_, size, static_cast<char*>(mapped)};
+      slot = Slot{end_, size};
       end_ += size;
     }
-    return slot.at;
+    std::uint64_t at = slot.offset;
+    for (int part = 0; part < count; ++part) {
+      WriteAt(static_cast<const char*>(parts[part].iov_base), parts[part].iov_len, at);
+      at += parts[part].iov_len;
+    }
+    ++placed_;
+    return slot.offset;
   }
 
  private:
   struct Slot {
     std::uint64_t offset = 0;
     std::size_t size = 0;
-    char* at = nullptr;
   };
+
+  // The read ends as one short of memory does when the bytes cannot be written
+  // whole (no room for them).
+  void WriteAt(const char* from, std::size_t bytes, std::uint64_t at) const {
+    while (bytes > 0) {
+      const ssize_t wrote = ::pwrite(fd_, from, bytes, static_cast<off_t>(at));
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) throw std::bad_alloc();
+      from += wrote;
+      at += static_cast<std::uint64_t>(wrote);
+      bytes -= static_cast<std::size_t>(wrote);
+    }
+  }
+
   int fd_;
   Slot slots_[kCgnsReaderSlots];
   std::uint64_t end_ = 0;
@@ -237,31 +231,13 @@ class PipeSink : public CgnsGridSink {
     announcedElements_ = count;
     Expect(kExpectElements, count);
   }
-  // The next slot, for a run that goes in one.
-  double* NodeRoom(std::size_t count) override {
-    if (count == 0 || count > kNodeRun) return nullptr;
-    return reinterpret_cast<double*>(runs_.Next(3 * count * sizeof(double)));
-  }
-  int* ElementRoom(std::size_t count) override {
-    if (count == 0 || count > kIdRun) return nullptr;
-    return reinterpret_cast<int*>(runs_.Next(count * sizeof(int)));
-  }
 
  private:
-  // Nodes in a run of the grid file at most (6 MiB), and node numbers of elements
-  // (4 MiB).
-  static constexpr std::size_t kNodeRun = std::size_t{1} << 18;
-  static constexpr std::size_t kIdRun = std::size_t{1} << 20;
-
   void AddElementRun(const std::string& collector, int code, int firstId, int nodesPerElement,
                      const int* nodeIds, std::size_t count) {
     const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
-    std::uint64_t offset = 0;
-    char* at = runs_.Place(bytes, offset);
-    // Node numbers read into the room lent are in place; others may lie in another
-    // slot, or further on in this one (a run handed over in parts).
-    if (bytes > 0 && reinterpret_cast<const char*>(nodeIds) != at)
-      std::memmove(at, nodeIds, bytes);
+    iovec part{const_cast<int*>(nodeIds), bytes};
+    const std::uint64_t offset = runs_.Write(&part, bytes > 0 ? 1 : 0);
     std::string head;
     AppendText(head, collector);
     Append(head, code);
@@ -276,15 +252,10 @@ class PipeSink : public CgnsGridSink {
                   std::size_t count) {
     const std::size_t axis = count * sizeof(double);
     // Every run takes its turn in the slots, an empty one too: each is answered.
-    std::uint64_t offset = 0;
-    char* at = runs_.Place(3 * axis, offset);
-    // Coordinates read into the room lent are in place.
-    const auto* room = reinterpret_cast<const double*>(at);
-    if (count > 0 && !(x == room && y == room + count && z == room + 2 * count)) {
-      std::memcpy(at, x, axis);
-      std::memcpy(at + axis, y, axis);
-      std::memcpy(at + 2 * axis, z, axis);
-    }
+    iovec parts[3] = {{const_cast<double*>(x), axis},
+                      {const_cast<double*>(y), axis},
+                      {const_cast<double*>(z), axis}};
+    const std::uint64_t offset = runs_.Write(parts, count > 0 ? 3 : 0);
     std::string head;
     Append(head, firstId);
     Append(head, static_cast<std::uint64_t>(count));

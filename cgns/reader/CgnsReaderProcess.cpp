@@ -18,6 +18,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <sstream>
@@ -253,71 +255,82 @@ bool Replay(char tag, const std::string& bytes, CgnsGridSink& sink, std::vector<
   return payload.Done();
 }
 
+// Sends a reply to the reader (a reader that has ended takes none): a run taken,
+// or the answer to its question. A reader reads each reply before it asks for more,
+// so that what it has not read never fills the socket: one that lets it fill does
+// not follow the exchange (false), and the importing process never waits on it.
+bool Reply(int fd, char kind, const std::string* answer = nullptr) {
+  std::string frame(1, kind);
+  if (answer != nullptr) {
+    Append(frame, static_cast<std::uint64_t>(answer->size()));
+    frame += *answer;
+  }
+  std::size_t at = 0;
+  while (at < frame.size()) {
+    const ssize_t sent =
+        ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+    if (sent <= 0) return true;
+    at += static_cast<std::size_t>(sent);
+  }
+  return true;
+}
+
 // The importing process's side of the grid file: the bytes of one run at a time,
-// read in place. The reader writes its runs into kCgnsReaderSlots slots in turn, so
-// the last kCgnsReaderSlots places mapped stay mapped (mapping a slot's pages anew
-// for every run costs more than reading them) and a run placed where one was mapped
-// before is read through that mapping. The file cannot shrink, so that what lies
-// within its size when mapped stays there.
+// read into a buffer of its own (the largest run's size, kept from run to run).
+// Nothing of the file is mapped: mapping the reader's slots and dropping the
+// mappings again for every import costs more than reading the runs, and a run read
+// is the importing process's own, so that the slot it lay in is free at once.
 class GridFile {
  public:
   explicit GridFile(int fd) : fd_(fd) {}
-  GridFile(const GridFile&) = delete;
-  GridFile& operator=(const GridFile&) = delete;
-  ~GridFile() { Unmap(); }
 
-  // The bytes bytes at offset (where the reader places runs); null when they do
-  // not lie there or cannot be mapped.
-  const char* Map(std::uint64_t offset, std::uint64_t bytes) {
-    if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRecord) return nullptr;
-    for (const Mapping& held : held_)
-      if (held.at != nullptr && held.offset == offset && held.size >= bytes) return held.at;
-    struct stat file {};
-    if (::fstat(fd_, &file) != 0 || file.st_size < 0 ||
-        offset > static_cast<std::uint64_t>(file.st_size) ||
-        bytes > static_cast<std::uint64_t>(file.st_size) - offset)
+  // The bytes bytes at offset (where the reader places runs), read; null when they
+  // do not lie there whole.
+  const char* Read(std::uint64_t offset, std::uint64_t bytes) {
+    if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRun ||
+        offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - bytes)
       return nullptr;
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(bytes), PROT_READ,
-                          MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
-    if (mapped == MAP_FAILED) return nullptr;
-    Mapping& slot = held_[next_++ % kCgnsReaderSlots];
-    Release(slot);
-    slot = Mapping{offset, static_cast<std::size_t>(bytes), static_cast<const char*>(mapped)};
-    return slot.at;
-  }
-
-  void Unmap() {
-    for (Mapping& held : held_) Release(held);
+    // Held as doubles, so that coordinates read into it lie where doubles may.
+    const std::size_t words =
+        static_cast<std::size_t>((bytes + sizeof(double) - 1) / sizeof(double));
+    if (words > held_) {
+      buffer_.reset(new double[words]);
+      held_ = words;
+    }
+    char* into = reinterpret_cast<char*>(buffer_.get());
+    for (std::uint64_t at = 0; at < bytes;) {
+      const ssize_t got = ::pread(fd_, into + at, static_cast<std::size_t>(bytes - at),
+                                  static_cast<off_t>(offset + at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return nullptr;
+      at += static_cast<std::uint64_t>(got);
+    }
+    return into;
   }
 
  private:
-  struct Mapping {
-    std::uint64_t offset = 0;
-    std::size_t size = 0;
-    const char* at = nullptr;
-  };
-  static void Release(Mapping& held) {
-    if (held.at != nullptr) ::munmap(const_cast<char*>(held.at), held.size);
-    held = Mapping{};
-  }
-
   int fd_;
-  Mapping held_[kCgnsReaderSlots];
-  unsigned next_ = 0;
+  // Not cleared: only what a read filled is handed on.
+  std::unique_ptr<double[]> buffer_;
+  std::size_t held_ = 0;
 };
 
-// Hands a run of nodes or elements to the sink, its arrays read in place from the
-// grid file; false when its record does not read as sent.
-bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& grid) {
+// Hands a run of nodes or elements to the sink, its arrays read from the grid file
+// and the run then said taken on answers (so that the reader may write the next
+// run there while the sink takes this one); false when its record does not read as
+// sent, or the reader does not follow the exchange (see Reply).
+bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& grid, int answers) {
   Payload payload(bytes);
   std::uint64_t count = 0, offset = 0;
   int id = 0;
   if (tag == kNodes) {
     if (!payload.Get(id) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
-        count > kLongestRecord / (3 * sizeof(double)))
+        count > kLongestRun / (3 * sizeof(double)))
       return false;
-    const char* at = count == 0 ? nullptr : grid.Map(offset, 3 * sizeof(double) * count);
-    if (at == nullptr && count > 0) return false;
+    const char* at = count == 0 ? nullptr : grid.Read(offset, 3 * sizeof(double) * count);
+    if ((at == nullptr && count > 0) || !Reply(answers, kTaken)) return false;
     const auto* x = reinterpret_cast<const double*>(at);
     sink.AddNodes(id, x, x == nullptr ? x : x + count, x == nullptr ? x : x + 2 * count,
                   static_cast<std::size_t>(count));
@@ -327,11 +340,11 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
   int code = 0, width = 0;
   if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
       !payload.Get(width) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
-      width < 1 || count > kLongestRecord / sizeof(int) / static_cast<std::uint64_t>(width))
+      width < 1 || count > kLongestRun / sizeof(int) / static_cast<std::uint64_t>(width))
     return false;
-  const char* at =
-      count == 0 ? nullptr : grid.Map(offset, count * static_cast<std::uint64_t>(width) * sizeof(int));
-  if (at == nullptr && count > 0) return false;
+  const std::uint64_t runBytes = count * static_cast<std::uint64_t>(width) * sizeof(int);
+  const char* at = count == 0 ? nullptr : grid.Read(offset, runBytes);
+  if ((at == nullptr && count > 0) || !Reply(answers, kTaken)) return false;
   sink.AddElements(collector, code, id, width, reinterpret_cast<const int*>(at),
                    static_cast<std::size_t>(count));
   return true;
@@ -366,28 +379,6 @@ std::string Replaced(const std::vector<OpenedByName>& files) {
       return file.path;
   }
   return {};
-}
-
-// Sends a reply to the reader (a reader that has ended takes none): a run taken,
-// or the answer to its question. A reader reads each reply before it asks for more,
-// so that what it has not read never fills the socket: one that lets it fill does
-// not follow the exchange (false), and the importing process never waits on it.
-bool Reply(int fd, char kind, const std::string* answer = nullptr) {
-  std::string frame(1, kind);
-  if (answer != nullptr) {
-    Append(frame, static_cast<std::uint64_t>(answer->size()));
-    frame += *answer;
-  }
-  std::size_t at = 0;
-  while (at < frame.size()) {
-    const ssize_t sent =
-        ::send(fd, frame.data() + at, frame.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
-    if (sent <= 0) return true;
-    at += static_cast<std::size_t>(sent);
-  }
-  return true;
 }
 
 // Descriptors closed when they go.
@@ -785,11 +776,7 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
       bytes.resize(length);
       if (length > 0 && !reader.Take(&bytes[0], length)) break;
       if (tag == kNodes || tag == kElements) {
-        if (!TakeRun(tag, bytes, sink, grid)) {
-          damaged = true;
-          break;
-        }
-        if (Reply(answerEnd.Get(), kTaken)) continue;
+        if (TakeRun(tag, bytes, sink, grid, answerEnd.Get())) continue;
         damaged = true;
         break;
       }
@@ -822,7 +809,6 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
       }
     }
   } catch (const std::bad_alloc&) {
-    grid.Unmap();
     records.Close();
     answerEnd.Close();
     EndChild(child, true, known);
@@ -832,7 +818,6 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
     return 1;
   } catch (...) {
     // The sink failed: the child goes before the failure goes on.
-    grid.Unmap();
     records.Close();
     answerEnd.Close();
     EndChild(child, true, known);
@@ -844,7 +829,6 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   const int status = EndChild(child, !finished, known);
   // The reader that ended, or said it waits for the next file, let go of the grid
   // file first.
-  grid.Unmap();
   if (known) KeepGridFile(gridFd);
   // The private folder of a child that was ended goes with it (one that finished
   // removed its own).

@@ -7,7 +7,7 @@
 // ever. So the import reads the file in a child process that works in the read's
 // private folder (a name tried in the working folder finds nothing there) and hands
 // the grid and its log lines back: its records through a pipe, the arrays of the
-// grid through a memory file the importing process maps and reads in place. The
+// grid through a memory file the child writes and the importing process reads. The
 // importing process reads no CGNS file itself. The child is a copy of a program of
 // its own, started once (never a copy of the importing process, whose other threads
 // may hold locks that a copy would wait on for ever): its server, which forks a

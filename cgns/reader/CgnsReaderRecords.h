@@ -41,8 +41,17 @@ enum ReplyKind : char {
 // Where a run's arrays lie in the grid file: a multiple of this.
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
 
-// No record the child sends is longer than this, nor any run it places in the grid
-// file (its runs are at most a few MiB).
+// Nodes in a run of the grid file at most (384 KiB of coordinates), and node
+// numbers of elements (512 KiB): small enough that a run stays in the processor's
+// cache on its way from one process to the other.
+constexpr std::size_t kNodeRun = std::size_t{1} << 14;
+constexpr std::size_t kIdRun = std::size_t{1} << 17;
+// No run is longer than this.
+constexpr std::uint64_t kLongestRun = 3 * sizeof(double) * kNodeRun > sizeof(int) * kIdRun
+                                          ? 3 * sizeof(double) * kNodeRun
+                                          : sizeof(int) * kIdRun;
+
+// No record the child sends is longer than this.
 constexpr std::uint64_t kLongestRecord = std::uint64_t{1} << 30;
 
 template <class Value>

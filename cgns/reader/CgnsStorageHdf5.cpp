@@ -162,6 +162,67 @@ std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
   return error;
 }
 
+namespace {
+
+// Whether the path an HDF5 soft link in group holds passes through an HDF5 external
+// link on its way: the external link's file and object then in file and object. The
+// path is followed one link at a time without opening what it names (an external
+// link is read as a link, never followed), the soft links met on the way followed
+// in turn up to the HDF5 library's own count of them; false when the path stays in
+// this file, or ends (the library then fails to open the node).
+bool SoftPathLeavesFile(hid_t group, std::string path, std::string& file, std::string& object) {
+  // The HDF5 library's default limit of soft links followed in one path.
+  constexpr int kMostSoftLinks = 16;
+  for (int followed = 0; followed <= kMostSoftLinks; ++followed) {
+    // The part of the path followed so far, from group or from the file's root.
+    std::string done = !path.empty() && path[0] == '/' ? "/" : "";
+    std::size_t at = done.size();
+    bool again = false;
+    while (at < path.size()) {
+      std::size_t end = path.find('/', at);
+      if (end == std::string::npos) end = path.size();
+      const std::string step = path.substr(at, end - at);
+      at = end + 1;
+      if (step.empty() || step == ".") continue;
+      const std::string here = done + step;
+      H5L_info_t info{};
+      if (H5Lget_info(group, here.c_str(), &info, H5P_DEFAULT) < 0) return false;
+      if (info.type == H5L_TYPE_EXTERNAL) {
+        std::vector<char> value(info.u.val_size + 1, '\0');
+        const char* to = "";
+        const char* inside = "";
+        unsigned flags = 0;
+        if (H5Lget_val(group, here.c_str(), value.data(), info.u.val_size, H5P_DEFAULT) < 0 ||
+            H5Lunpack_elink_val(value.data(), info.u.val_size, &flags, &to, &inside) < 0) {
+          to = "";
+          inside = "";
+        }
+        file = to;
+        object = inside;
+        return true;
+      }
+      if (info.type == H5L_TYPE_SOFT) {
+        std::vector<char> value(info.u.val_size + 1, '\0');
+        if (H5Lget_val(group, here.c_str(), value.data(), info.u.val_size, H5P_DEFAULT) < 0)
+          return false;
+        // The soft link's path is taken from the group that holds it, and the rest of
+        // the path after it.
+        const std::string target = value.data();
+        std::string next = !target.empty() && target[0] == '/' ? target : done + target;
+        if (at < path.size()) next += "/" + path.substr(at);
+        path = next;
+        again = true;
+        break;
+      }
+      done = here + "/";
+    }
+    if (!again) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
   struct Search {
     hid_t node;
@@ -204,6 +265,20 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
               "%s is an HDF5 soft link to %s, which this import does not follow: a CGNS node "
               "holds its own data",
               what().c_str(), target.data());
+          return 1;
+        }
+        // A child reached through a soft link lies where its path leads: the walk
+        // opens that node, but not the groups the path passes through.
+        if (!ownData && info->type == H5L_TYPE_SOFT) {
+          std::vector<char> target(info->u.val_size + 1, '\0');
+          if (H5Lget_val(group, name, target.data(), info->u.val_size, H5P_DEFAULT) < 0)
+            return 0;
+          std::string file, object;
+          if (!SoftPathLeavesFile(group, target.data(), file, object)) return 0;
+          found.error = FormatHostMessage(
+              "%s is an HDF5 soft link to %s, which passes through an HDF5 external link to %s "
+              "in the file \"%s\"%s",
+              what().c_str(), target.data(), object.c_str(), file.c_str(), kOnlyCgnsLinks);
           return 1;
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;

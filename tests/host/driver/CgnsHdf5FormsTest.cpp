@@ -207,7 +207,8 @@ std::vector<double> Moved(std::vector<double> values) {
 // refused, naming the node and that file, and the host is left as it was: the
 // coordinates kept in another file by HDF5 external storage, the coordinates as an
 // HDF5 external link to a data set of another file, the zone's coordinates node as
-// an external link to a node of another CGNS file.
+// an external link to a node of another CGNS file, or as a soft link whose path
+// passes through such an external link.
 TEST(CgnsHdf5FormsTest, DataOrNodesInAFileNamedOutsideTheLinksAreRefused) {
   MakeLattice(2);
   struct Case {
@@ -261,12 +262,35 @@ TEST(CgnsHdf5FormsTest, DataOrNodesInAFileNamedOutsideTheLinksAreRefused) {
            "\", which this import does not read: a CGNS file leads to other files only through "
            "its CGNS links\n";
   };
+  // The zone's coordinates node as a soft link whose path passes through an
+  // external link kept in a group that is no node (its name starts with a blank).
+  const auto softPath = [](hid_t file, const std::string& outside) {
+    WriteVersion3(outside);
+    const hid_t hidden = H5Gcreate2(file, " hidden", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    H5Lcreate_external(outside.c_str(), "/Base/Block/GridCoordinates", hidden, "coordinates",
+                       H5P_DEFAULT, H5P_DEFAULT);
+    H5Gclose(hidden);
+    const hid_t zone = H5Gopen2(file, "/Base/Block", H5P_DEFAULT);
+    H5Ldelete(zone, "GridCoordinates", H5P_DEFAULT);
+    H5Lcreate_soft("/ hidden/coordinates", zone, "GridCoordinates", H5P_DEFAULT, H5P_DEFAULT);
+    H5Gclose(zone);
+  };
+  const auto softPathRefusal = [](const std::string& outside) {
+    return ": the node /Base/Block/GridCoordinates is an HDF5 soft link to / hidden/coordinates, "
+           "which passes through an HDF5 external link to /Base/Block/GridCoordinates in the "
+           "file \"" +
+           outside +
+           "\", which this import does not read: a CGNS file leads to other files only through "
+           "its CGNS links\n";
+  };
   const Case cases[] = {
       {"version 3, external storage", 3, storage, storageRefusal},
       {"version 4, external storage", 4, storage, storageRefusal},
       {"version 3, data as an external link", 3, dataLink, dataLinkRefusal},
       {"version 4, data as an external link", 4, dataLink, dataLinkRefusal},
       {"version 3, node as an external link", 3, nodeLink, nodeLinkRefusal},
+      {"version 3, node as a soft link through an external link", 3, softPath, softPathRefusal},
+      {"version 4, node as a soft link through an external link", 4, softPath, softPathRefusal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
