@@ -23,6 +23,7 @@
 
 namespace {
 
+using vornhost_test::Agree;
 using vornhost_test::Attribute;
 using vornhost_test::Numbers;
 using vornhost_test::Outcome;
@@ -78,14 +79,6 @@ Objects ObjectsOf(const std::string& text) {
     if (!values.empty()) object->values[Attribute(tag, "name")] = Numbers(values);
   }
   return objects;
-}
-
-// Whether two lists of numbers agree to the printed precision of the file.
-bool Agree(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::fabs(a[i] - b[i]) > 1e-5 * std::max(1.0, std::fabs(a[i]))) return false;
-  return true;
 }
 
 // What differs between two objects: each value by its name.
