@@ -213,6 +213,7 @@ TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   if (was.state.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
   const Outcome exported = Export(firstState, "ESARAD", File("out.esa"), c.english);
   ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  std::filesystem::remove(Saved());  // what the import back saves, or nothing
   const Outcome back = Import("ESARAD", File("out.esa"), c.english);
   ASSERT_LT(back.status, 2) << back.out << back.err;
   const Host is = HostOf(Saved());
