@@ -42,6 +42,9 @@ constexpr int kAdvancedOpticalProperties = 1816;
 constexpr int kAdvancedOpticalValues[] = {792, 795, 794, 797, 800, 799, 793, 798};
 constexpr int kAdvancedIndexOfRefraction = 801;
 constexpr int kPlainIndexOfRefraction = 1101;
+// Whether the object gives solar values at all.
+constexpr int kAdvancedDefinesSolar = 796;
+constexpr int kPlainDefinesSolar = 1096;
 // The same values of a plain optical object, its emissivity first.
 constexpr int kPlainOpticalValues[] = {1780, 1094, 1093, 1097, 1100, 1099, 1092, 1098};
 // The conductivities of an orthotropic material after the first.
@@ -373,6 +376,15 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
 }
 
 void CEsaradExporter::NoteOpticalsNotCarried(const SsmoIterator& it, bool plain) {
+  // Every set of the file has a solar band: an object without solar values
+  // is written with the values it holds there (0 when none), and reads back
+  // as one that defines them.
+  const char* solar = Text(plain ? kPlainDefinesSolar : kAdvancedDefinesSolar);
+  if (it.PropExists(solar) && !it.GetB(solar)) {
+    LogNotCarried("ESARAD", "optical property", it.Name(),
+                  "a set without solar values: its solar values are written as it holds them "
+                  "(0 where it holds none) and read back as given");
+  }
   double value = 0.0;
   if (IsSet(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction), value)) {
     char text[48];

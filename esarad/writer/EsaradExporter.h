@@ -17,7 +17,7 @@
 // a suffix "_2", "_3", ... within those characters, with a warning in the log.
 //
 // A polygon is written as the fan of triangle shells it stands for, named
-// after it with their numbers. Ellipsoid, torus, hyperboloid and solid
+// after it with their numbers, and the log says so. Ellipsoid, torus, hyperboloid and solid
 // primitives have no ESARAD shell: each is named in the log with the reason,
 // and the log counts them.
 #pragma once
@@ -86,6 +86,10 @@ class CEsaradExporter {
   void WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, const std::string& name);
   void WriteShellAttributes(TextSink& out, ElementIteratorColl& it);
   static bool IsPolygon(ElementIteratorColl& it);
+  // Names a range whose upper limit the model holds below its lower one: it
+  // is written the other way round.
+  static void NameRangeSwapped(ElementIteratorColl& it, int high, double highValue, int low,
+                               double lowValue);
   bool WritePolygonFan(TextSink& out, ElementIteratorColl& it, const std::string& name);
   // False, with a log line naming the primitive and the reason, for a
   // primitive type that has no ESARAD shell.

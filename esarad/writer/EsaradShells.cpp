@@ -229,6 +229,21 @@ bool CEsaradExporter::CanWritePrimitive(ElementIteratorColl& it) const {
   return false;
 }
 
+void CEsaradExporter::NameRangeSwapped(ElementIteratorColl& it, int high, double highValue,
+                                        int low, double lowValue) {
+  // The same extent, its limits the other way round: the primitive reads
+  // back with its two values exchanged.
+  char upper[48];
+  char lower[48];
+  *FormatG(upper, highValue, 6) = '\0';
+  *FormatG(lower, lowValue, 6) = '\0';
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: primitive %s: its %s %s is below its %s %s; ESARAD gives the greater limit first, "
+      "so it is written the other way round and reads back with %s %s and %s %s\n",
+      it.CollectorName().c_str(), Text(high), upper, Text(low), lower, Text(high), lower,
+      Text(low), upper));
+}
+
 bool CEsaradExporter::IsPolygon(ElementIteratorColl& it) {
   return PrimitiveTypeId(it.MeshCollectorName()) == kPolygonType;
 }
@@ -247,9 +262,11 @@ bool CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
   std::vector<double> next;
   it.GetP(first, Text(P1));
   it.GetP(previous, Text(P2));
+  std::string pieces;
   for (int k = 3; k <= points; ++k) {
     it.GetP(next, Text(P1 + k - 1));
     const std::string piece = names_.Claim(name + "_" + std::to_string(k - 2), "primitive", false);
+    pieces += (pieces.empty() ? "" : ", ") + piece;
     out << "\nSHELL " << piece << "; \n" << piece << " = SHELL_TRIANGLE(\n";
     WritePointParam(out, "point1", first);
     WritePointParam(out, "point2", previous);
@@ -260,6 +277,12 @@ bool CEsaradExporter::WritePolygonFan(TextSink& out, ElementIteratorColl& it,
     shellNames.insert(piece);
     previous.swap(next);
   }
+  // One primitive leaves as several, of another kind: said, with their names.
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: primitive %s: ESARAD has no polygon shell; its %d points are written as the fan "
+      "of %d SHELL_TRIANGLE shells from its first point (%s), which read back as triangle "
+      "primitives\n",
+      it.CollectorName().c_str(), points, points - 2, pieces.c_str()));
   return true;
 }
 
@@ -292,6 +315,7 @@ void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIterator
           const double b = it.GetD(Text(param.condition), kUnset);
           WriteRealParam(out, param.key, std::max(a, b));
           WriteRealParam(out, param.lowKey, std::min(a, b));
+          if (a < b) NameRangeSwapped(it, param.attribute, a, param.condition, b);
           break;
         }
       }

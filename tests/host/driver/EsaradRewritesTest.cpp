@@ -5,7 +5,9 @@
 // closing line; every other one (a list shortened, lengthened or without its
 // first value, a declaration made twice, a keyword in the other case) gives
 // the same host or names what it met: never another model with "No errors
-// found". Each rewrite is imported in one of the two hosts, in turn.
+// found". A shell's item left out takes its default: the host the item gives
+// with that value, and a warning that names its keyword. Each rewrite is
+// imported in one of the two hosts, in turn.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -164,6 +167,11 @@ struct Rewrite {
   // A keyword's item left out: the host differs, or a warning or an error
   // names the keyword (the default taken in its place).
   std::string dropped;
+  // For an item whose keyword takes a default: the text with the item given
+  // that default. Left out, the item gives the same host as this text, and a
+  // warning or an error that this text's import does not give names the
+  // keyword.
+  std::string givenDefault;
   // A number in a form the language does not take, at this line (from 1):
   // a warning or an error at the line, or just below it, says what was met.
   int numberLine = 0;
@@ -288,8 +296,26 @@ std::vector<Rewrite> OtherNumberForms(const std::string& text, std::set<std::str
   return rewrites;
 }
 
+// The value a shell takes for a keyword its list does not give, as the file
+// would give it; empty for a keyword without one the file can spell (a point,
+// an optical set, a bulk).
+std::string DefaultOf(const std::string& keyword) {
+  static const std::map<std::string, std::string> kDefaults = {
+      {"nodes1", "1"},      {"nodes2", "1"},       {"nodes3", "1"},      {"nodes4", "1"},
+      {"angmax", "360"},    {"long_max", "360"},   {"lat_max", "90"},    {"lat_min", "-90"},
+      {"angmin", "0"},      {"beta", "0"},         {"beta_max", "0"},    {"beta_min", "0"},
+      {"flength", "0"},     {"gamma_max", "0"},    {"gamma_min", "0"},   {"height", "0"},
+      {"hmax", "0"},        {"hmin", "0"},         {"long_min", "0"},    {"radius", "0"},
+      {"rmax", "0"},        {"rmin", "0"},         {"semi_ang", "0"},    {"xmax", "0"},
+      {"xmin", "0"},        {"ymax", "0"},         {"ymin", "0"},        {"thick", "0"},
+      {"side1", "\"ACTIVE\""}, {"side2", "\"ACTIVE\""}};
+  const auto found = kDefaults.find(keyword);
+  return found == kDefaults.end() ? std::string() : found->second;
+}
+
 // The first item "keyword = value" of every keyword that gives a value, not
-// met before in the walk, left out of its list.
+// met before in the walk, left out of its list. An item of a shell keyword
+// that takes a default is compared with the text that gives it that default.
 std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>& met) {
   const std::vector<Token> tokens = Tokens(text);
   std::vector<Rewrite> rewrites;
@@ -319,6 +345,9 @@ std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>
                         " left out",
                     Replaced(text, begin, end, ""), false};
     rewrite.dropped = word;
+    const std::string taken = DefaultOf(word);
+    if (!taken.empty() && j > k + 2)
+      rewrite.givenDefault = Replaced(text, tokens[k + 2].begin, tokens[j - 1].end, taken);
     rewrites.push_back(rewrite);
   }
   return rewrites;
@@ -522,7 +551,8 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
     std::vector<std::string> files;
     std::vector<Rewrite> rewrites;
     std::vector<std::size_t> of;     // per text: its fixture's text
-    std::vector<int> rewriteOf;      // per text: its rewrite, -1 for a fixture
+    std::vector<int> rewriteOf;      // per text: its rewrite, -1 for a fixture or a base
+    std::vector<std::size_t> baseOf;  // per rewrite: the text its item's default gives
     const std::vector<std::string> fixtures = Fixtures();
     ASSERT_GE(fixtures.size(), 10u);
     std::size_t turn = 0;  // every rewrite made, in both hosts alike
@@ -539,6 +569,13 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
         files.push_back(file);
         of.push_back(original);
         rewriteOf.push_back(static_cast<int>(rewrites.size()));
+        baseOf.push_back(rewrite.givenDefault.empty() ? 0 : texts.size());
+        if (!rewrite.givenDefault.empty()) {
+          texts.push_back(rewrite.givenDefault);
+          files.push_back(file);
+          of.push_back(original);
+          rewriteOf.push_back(-1);
+        }
         rewrites.push_back(std::move(rewrite));
       }
       if (texts.size() == original + 1) {  // no rewrite of it in this host
@@ -560,7 +597,18 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
       // No crash, no sanitizer report: the import ended and said how.
       EXPECT_LT(rewritten.outcome.status, 2) << rewritten.outcome.err;
       const std::string closing = vornhost_test::ClosingLineOf(rewritten.outcome.out);
-      if (!rewrite.dropped.empty()) {
+      const std::size_t base = baseOf[static_cast<std::size_t>(rewriteOf[k])];
+      if (base != 0) {
+        // Left out, the item takes its default: the host of the text that
+        // gives the default, and a warning that names the keyword.
+        const EsaradImport& given = imports[base];
+        EXPECT_TRUE(given.model == rewritten.model)
+            << "not the host " << rewrite.dropped << " = " << DefaultOf(rewrite.dropped)
+            << " gives:\n" << rewritten.outcome.out;
+        EXPECT_TRUE(NamesAnew(rewritten, given, rewrite.dropped))
+            << "the default of " << rewrite.dropped << " is not named:\n"
+            << rewritten.outcome.out;
+      } else if (!rewrite.dropped.empty()) {
         EXPECT_TRUE(original.model != rewritten.model || NamesAnew(rewritten, original, rewrite.dropped))
             << "the same model, and no warning names " << rewrite.dropped << ":\n"
             << rewritten.outcome.out;

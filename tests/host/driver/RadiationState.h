@@ -3,6 +3,8 @@
 // values of the materials and optical objects.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -90,6 +92,15 @@ inline State Parse(const std::string& text) {
     }
   }
   return state;
+}
+
+// Whether two lists of numbers agree to the printed precision of the files
+// the radiation writers write.
+inline bool Agree(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::fabs(a[i] - b[i]) > 1e-5 * std::max(1.0, std::fabs(a[i]))) return false;
+  return true;
 }
 
 // The "value" (or "values") numbers of a property of the named material or

@@ -1,0 +1,273 @@
+// Every ESARAD fixture under tests/data (found by walking the folder),
+// imported through vornhost, exported to ESARAD and imported again, in a
+// metric and an English host; and every TSS and Thermica fixture imported in
+// its own format, exported to ESARAD and imported back. Each primitive comes
+// back under its name with its kind, mesh counts, node numbering, geometry,
+// placement and the values of its material, optical objects and thickness,
+// or a warning or error line of the export or of an import names it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/host/driver/RadiationImportFixture.h"
+
+namespace {
+
+using vornhost_test::Agree;
+using vornhost_test::Attribute;
+using vornhost_test::Numbers;
+using vornhost_test::Outcome;
+using vornhost_test::ReadFile;
+
+const std::string kData = BRENN_TEST_DATA;
+
+// The formats a fixture may come in, by the extension of its file.
+const std::pair<const char*, const char*> kFormats[] = {
+    {".esa", "ESARAD"}, {".tss", "TSS"}, {".thm", "Thermica"}};
+
+struct Case {
+  std::string file;
+  std::string format;
+  bool english;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.format << " " << c.file << (c.english ? " (English host)" : " (metric host)");
+}
+
+// A material, optical object or physical property of a saved state: its name
+// and its values.
+struct Object {
+  std::string name;
+  std::map<std::string, std::vector<double>> values;
+};
+
+// The objects of a saved state by their tag and their key.
+using Objects = std::map<std::pair<std::string, int>, Object>;
+
+Objects ObjectsOf(const std::string& text) {
+  Objects objects;
+  std::istringstream in(text);
+  Object* object = nullptr;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    bool opens = false;
+    for (const char* kind : {"material", "ssmo", "physical"}) {
+      if (tag.rfind(std::string("<") + kind + " ", 0) == 0) {
+        object = &objects[{kind, std::stoi(Attribute(tag, "key"))}];
+        object->name = Attribute(tag, "name");
+        opens = true;
+      } else if (tag.rfind(std::string("</") + kind + ">", 0) == 0) {
+        object = nullptr;
+      }
+    }
+    if (opens || object == nullptr || tag.rfind("<property ", 0) != 0) continue;
+    std::string values = Attribute(tag, "value");
+    if (values.empty()) values = Attribute(tag, "values");
+    if (!values.empty()) object->values[Attribute(tag, "name")] = Numbers(values);
+  }
+  return objects;
+}
+
+// What differs between two objects: each value by its name.
+std::string ObjectDifference(const Object& was, const Object& is) {
+  const auto& a = was.values;
+  const auto& b = is.values;
+  std::string differ;
+  for (const auto& [name, value] : a) {
+    const auto other = b.find(name);
+    if (other == b.end())
+      differ += name + " gone, ";
+    else if (!Agree(value, other->second))
+      differ += name + ", ";
+  }
+  for (const auto& entry : b)
+    if (a.count(entry.first) == 0) differ += entry.first + " new, ";
+  return differ;
+}
+
+// A saved state as the comparison reads it.
+struct Host {
+  vornhost_test::State state;
+  Objects objects;
+};
+
+Host HostOf(const std::string& file) {
+  const std::string text = ReadFile(file);
+  return {vornhost_test::Parse(text), ObjectsOf(text)};
+}
+
+// One thing that differs between a primitive before and after the trip, and
+// the names a line may give to name it: the primitive's, or for a value of an
+// object it refers to, that object's too.
+struct Change {
+  std::string what;
+  std::vector<std::string> names;
+};
+
+// What differs between a primitive (by its name) before and after the trip.
+std::vector<Change> Differences(const std::string& primitive, const Host& was,
+                                const vornhost_test::Primitive& p, const Host& is,
+                                const vornhost_test::Primitive& q) {
+  std::vector<Change> changes;
+  if (p.kind != q.kind) changes.push_back({"kind " + p.kind + " / " + q.kind, {primitive}});
+  std::map<std::string, std::pair<const vornhost_test::Property*, const vornhost_test::Property*>>
+      both;
+  for (const auto& [name, property] : p.properties) both[name].first = &property;
+  for (const auto& [name, property] : q.properties) both[name].second = &property;
+  for (const auto& [name, pair] : both) {
+    const vornhost_test::Property* a = pair.first;
+    const vornhost_test::Property* b = pair.second;
+    if (a == nullptr || b == nullptr) {
+      const vornhost_test::Property* held = a != nullptr ? a : b;
+      if (!held->numbers.empty())
+        changes.push_back({name + (a == nullptr ? " new" : " gone"), {primitive}});
+      continue;
+    }
+    const std::string& kind = a->kind;
+    if (kind == "material" || kind == "ssmo" || kind == "physical") {
+      // A reference: the values of the objects it names, not their numbers.
+      const auto first = a->numbers.empty()
+                             ? was.objects.end()
+                             : was.objects.find({kind, static_cast<int>(a->numbers[0])});
+      const auto second = b->numbers.empty()
+                              ? is.objects.end()
+                              : is.objects.find({kind, static_cast<int>(b->numbers[0])});
+      const bool hasA = first != was.objects.end(), hasB = second != is.objects.end();
+      if (hasA != hasB) {
+        changes.push_back({name + (hasA ? " gone" : " new"),
+                           {primitive, hasA ? first->second.name : second->second.name}});
+      } else if (hasA) {
+        const std::string differ = ObjectDifference(first->second, second->second);
+        if (!differ.empty())
+          changes.push_back({name + " (" + differ + ")",
+                             {primitive, first->second.name, second->second.name}});
+      }
+    } else if (kind == "csys") {
+      const auto axes = [](const vornhost_test::State& s, const vornhost_test::Property* r) {
+        const auto found =
+            r->numbers.empty() ? s.csys.end() : s.csys.find(static_cast<int>(r->numbers[0]));
+        return found == s.csys.end() ? std::vector<double>{} : found->second;
+      };
+      if (!Agree(axes(was.state, a), axes(is.state, b))) changes.push_back({name, {primitive}});
+    } else if (!Agree(a->numbers, b->numbers)) {
+      changes.push_back({name, {primitive}});
+    }
+  }
+  return changes;
+}
+
+// Whether a warning or an error line of the logs names the text as a word of
+// its own.
+bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
+  const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (const std::string& log : logs) {
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("Warning") == std::string::npos && line.find("Error") == std::string::npos)
+        continue;
+      for (std::size_t at = line.find(text); at != std::string::npos;
+           at = line.find(text, at + 1)) {
+        const std::size_t end = at + text.size();
+        if ((at == 0 || !namePart(line[at - 1])) && (end >= line.size() || !namePart(line[end])))
+          return true;
+      }
+    }
+  }
+  return false;
+}
+
+class EsaradExportBackTest : public vornhost_test::RadiationImportTest,
+                             public ::testing::WithParamInterface<Case> {};
+
+// Each fixture imported, exported to ESARAD and imported again arrives with
+// the same primitives; a difference is named by a warning or an error of the
+// export or of an import that names the primitive (or, for a primitive that
+// was not there before, the one it was written for).
+TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
+  const Case& c = GetParam();
+  std::vector<std::string> companions;
+  for (const char* kind : {"mat", "opt"}) {
+    std::filesystem::path companion(c.file);
+    companion.replace_extension(std::string(".") + kind);
+    if (c.format == "TSS" && std::filesystem::exists(companion))
+      companions.insert(companions.end(), {std::string("--") + kind, companion.string()});
+  }
+  const Outcome first = Import(c.format, c.file, c.english, companions);
+  const std::string firstState = File("first.xml");
+  std::filesystem::copy_file(Saved(), firstState,
+                             std::filesystem::copy_options::overwrite_existing);
+  const Host was = HostOf(firstState);
+  if (was.state.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
+  const Outcome exported = Export(firstState, "ESARAD", File("out.esa"), c.english);
+  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
+  std::filesystem::remove(Saved());  // what the import back saves, or nothing
+  const Outcome back = Import("ESARAD", File("out.esa"), c.english);
+  ASSERT_LT(back.status, 2) << back.out << back.err;
+  const Host is = HostOf(Saved());
+  // What the first import said is not the trip's: the export and the import
+  // back name what they change.
+  const std::vector<std::string> logs = {exported.out, back.out};
+  const std::string all = first.out + exported.out + back.out;
+  for (const auto& [name, p] : was.state.primitives) {
+    SCOPED_TRACE("primitive " + name);
+    const auto found = is.state.primitives.find(name);
+    if (found == is.state.primitives.end()) {
+      EXPECT_TRUE(LogsName(logs, name)) << "not back, not named\n" << all;
+      continue;
+    }
+    for (const Change& change : Differences(name, was, p, is, found->second)) {
+      bool named = false;
+      for (const std::string& namer : change.names) named = named || LogsName(logs, namer);
+      EXPECT_TRUE(named) << change.what << " differs without a word\n" << all;
+    }
+  }
+  for (const auto& entry : is.state.primitives) {
+    const std::string& name = entry.first;
+    if (was.state.primitives.count(name) != 0) continue;
+    // A primitive written as pieces: each named after it, "_" and a number.
+    const std::size_t cut = name.rfind('_');
+    const std::string of = cut == std::string::npos ? name : name.substr(0, cut);
+    EXPECT_TRUE(LogsName(logs, name) || (was.state.primitives.count(of) != 0 && LogsName(logs, of)))
+        << "primitive " << name << " is new, and no line names it or what it was written for\n"
+        << all;
+  }
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kData)) {
+    if (!entry.is_regular_file()) continue;
+    for (const auto& [extension, format] : kFormats)
+      if (entry.path().extension() == extension)
+        for (const bool english : {false, true})
+          cases.push_back({entry.path().string(), format, english});
+  }
+  std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) {
+    return std::tie(a.file, a.english) < std::tie(b.file, b.english);
+  });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, EsaradExportBackTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name =
+                               std::filesystem::relative(info.param.file, kData).string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name + (info.param.english ? "_English" : "_Metric");
+                         });
+
+}  // namespace
