@@ -556,9 +556,14 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];
+  const std::string collector = element.CollectorName();
+  const std::string family = element.FamilyName();
+  long long written = 0;
+  int first = 0;
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
     ++objects_;
+    if (written++ == 0) first = element.Id();
     text << "  <" << element.Id() << ">\n   $TSHAPE\n" << shapeName << element.Id() << "\n";
     for (int k = 0; k < corners; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
@@ -568,6 +573,11 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
     if (text.Size() >= kFlushSize) text.FlushTo(out);
   }
   text.FlushTo(out);
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string("Thermica ") + (corners == 3 ? "TRIANGLE" : "QUADRANGLE") +
+                               " objects through their first " + (corners == 3 ? "three" : "four") +
+                               " nodes, numbered by their element ids",
+                           "<" + std::to_string(first) + ">");
 }
 
 void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
@@ -583,9 +593,14 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];
+  const std::string collector = element.CollectorName();
+  const std::string family = element.FamilyName();
+  long long written = 0;
+  int first = 0;
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
     ++objects_;
+    if (written++ == 0) first = element.Id();
     text << "  <" << element.Id() << ">\n   $TSHAPE\n      CYLINDER/E" << element.Id() << "\n";
     for (int k = 0; k < 2; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
@@ -595,6 +610,12 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
     if (text.Size() >= kFlushSize) text.FlushTo(out);
   }
   text.FlushTo(out);
+  ThermicaText diameter;
+  diameter << 2 * radius;
+  NameElementsAsPrimitives(collector, family, written,
+                           "Thermica CYLINDER objects of diameter " + diameter.Str() +
+                               " between their first two nodes, numbered by their element ids",
+                           "<" + std::to_string(first) + ">");
 }
 
 }  // namespace BrennVorn

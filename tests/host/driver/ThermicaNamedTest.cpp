@@ -230,10 +230,10 @@ TEST_P(ThermicaNamedTest, AnExportWritesOnlyWhatTheFormatHolds) {
   ASSERT_NE(std::string::npos, ReadFile(Saved()).find("reference-name=")) << in.out;
   const Outcome out = Export(Saved(), "Thermica", File("out.thm"), Inches());
   ASSERT_EQ(0, out.status) << out.out << out.err;
-  EXPECT_THAT(out.out, HasSubstr("Warning: optical property used: the Thermica file holds a "
-                                 "solar specular reflectivity as a fraction (0 to 1) of what "
-                                 "absorption and transmission leave; its absorptivity and "
-                                 "transmissivity leave no reflectance"));
+  EXPECT_THAT(out.out, HasSubstr("Warning: optical property used: its solar specular "
+                                 "reflectivity 0.1 is no fraction of the reflectance"));
+  EXPECT_THAT(out.out, HasSubstr("its absorptivity and transmissivity leave; the Thermica file "
+                                 "holds a fraction from 0 to 1, and SPECA is written as 0\n"));
   EXPECT_THAT(out.out, HasSubstr("numbers its 1 objects by their first element ids"));
   const std::string written = ReadFile(File("out.thm"));
   for (const char* keyword : {"SPECA=(", "SPECE=("}) {

@@ -689,16 +689,32 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TssRewriteTest, ::testing::ValuesIn(Cases()),
 // ---------------------------------------------------------------------------
 // Every fixture through our export and back
 
-// Whether a line of the logs names the text (a primitive's or an object's
-// name) in a warning or an error.
-bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
-  for (const std::string& log : logs) {
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-      if ((line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos) &&
-          line.find(text) != std::string::npos)
-        return true;
-  }
+// A warning or error line without the "file:line: " that places it.
+std::string Unplaced(const std::string& line) {
+  const std::size_t warning = line.find("Warning");
+  const std::size_t error = line.find("Error");
+  const std::size_t at = std::min(warning, error);
+  return at == std::string::npos ? line : line.substr(at);
+}
+
+// The warning and error lines of a log, unplaced.
+std::set<std::string> ReportsOf(const std::string& log) {
+  std::set<std::string> reports;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos)
+      reports.insert(Unplaced(line));
+  return reports;
+}
+
+// Whether a warning or error line of the trip's logs (the export's, the
+// import's back) names the text (a primitive's or an object's name). A line
+// the first import gave too tells of the fixture, not of the trip.
+bool LogsName(const std::vector<std::string>& logs, const std::set<std::string>& fixture,
+              const std::string& text) {
+  for (const std::string& log : logs)
+    for (const std::string& line : ReportsOf(log))
+      if (line.find(text) != std::string::npos && fixture.count(line) == 0) return true;
   return false;
 }
 
@@ -725,8 +741,8 @@ class TssExportBackTest : public TssImports,
 // Each fixture imported, exported to TSS and imported again arrives with the
 // same primitives (kind, mesh counts, dimensions and points, placement,
 // material and optical values): a difference is named by a warning or an
-// error of the import, the export or the import back that names the
-// primitive or the object that differs.
+// error of the export or the import back that names the primitive or the
+// object that differs, and that the first import did not give.
 TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   const std::string geometry = std::get<0>(GetParam());
   const bool english = std::get<1>(GetParam());
@@ -749,12 +765,13 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
                             "TSS", "--file", dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
                             "--opt", dir_.File("out.opt")});
   const vornhost_test::State is = vornhost_test::Parse(ReadFile(dir_.File("back.xml")));
-  const std::vector<std::string> logs = {first.out, exported.out, back.out};
+  const std::vector<std::string> logs = {exported.out, back.out};
+  const std::set<std::string> fixture = ReportsOf(first.out);
   for (const auto& [name, p] : was.primitives) {
     SCOPED_TRACE("primitive " + name);
     const auto found = is.primitives.find(name);
     if (found == is.primitives.end()) {
-      EXPECT_TRUE(LogsName(logs, name)) << "not back, not named\n" << exported.out << back.out;
+      EXPECT_TRUE(LogsName(logs, fixture, name)) << "not back, not named\n" << exported.out << back.out;
       continue;
     }
     const vornhost_test::Primitive& q = found->second;
@@ -785,7 +802,7 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
     if (differ.empty()) continue;
     std::string list;
     for (const std::string& d : differ) list += d + "; ";
-    EXPECT_TRUE(LogsName(logs, name)) << "differs (" << list << ") without a word\n"
+    EXPECT_TRUE(LogsName(logs, fixture, name)) << "differs (" << list << ") without a word\n"
                                       << first.out << exported.out << back.out;
   }
 }
