@@ -184,6 +184,18 @@ std::size_t IdPathStart(const std::string& name, std::size_t end) {
   return best;
 }
 
+// The "$THERMAL" line and the optical lines of the top and the bottom side;
+// the transmissivities, the top's, without a line end.
+void OpticalLines(ThermicaText& text, const WrittenOptics& t, const WrittenOptics& b) {
+  text << "   $THERMAL\n"
+       << "      ALPHA=(" << t.a << "," << b.a << ")"
+       << "   EPSILON=(" << t.e << "," << b.e << ")\n"
+       << "      SPECA=(" << t.specularA.value << "," << b.specularA.value << ")"
+       << "   SPECE=(" << t.specularE.value << "," << b.specularE.value << ")\n";
+  if (t.ta > 0) text << "      TAUA=" << t.ta;
+  if (t.te > 0) text << "   TAUE=" << t.te;
+}
+
 // Names, in the log, what of one side's optical set the file is given
 // otherwise than the set gives it: once per set and value in noted (0 the
 // absorptivity, 1 the emissivity, 2 and 3 the transmissivities, 4 and 5 the
@@ -522,13 +534,7 @@ void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
   const WrittenOptics t(top, top.ta, top.te);
   const WrittenOptics b(bottom, top.ta, top.te);
   ThermicaText text;
-  text << "   $THERMAL\n"
-       << "      ALPHA=(" << t.a << "," << b.a << ")"
-       << "   EPSILON=(" << t.e << "," << b.e << ")\n"
-       << "      SPECA=(" << t.specularA.value << "," << b.specularA.value << ")"
-       << "   SPECE=(" << t.specularE.value << "," << b.specularE.value << ")\n";
-  if (t.ta > 0) text << "      TAUA=" << t.ta;
-  if (t.te > 0) text << "   TAUE=" << t.te;
+  OpticalLines(text, t, b);
   // A solid primitive has no shell property, and no thickness to write.
   if (element.PropExists(Name(kShellProperty))) {
     PhysPropManager& properties = *model.GetPhysPropManager();
@@ -547,14 +553,8 @@ void CThermicaExporter::WriteBeamThermal(std::ostream& out, FeModel& model,
   NoteWrittenOptics(model, id, side, w, true, valuesNoted_);
   ThermicaText text;
   text << "      TMESH NODE=(1,1)\n"
-       << "            SIDE=" << (element.GetB(Name(kRadiation)) ? "POS" : "NONE") << "\n"
-       << "   $THERMAL\n"
-       << "      ALPHA=(" << w.a << "," << w.a << ")"
-       << "   EPSILON=(" << w.e << "," << w.e << ")\n"
-       << "      SPECA=(" << w.specularA.value << "," << w.specularA.value << ")"
-       << "   SPECE=(" << w.specularE.value << "," << w.specularE.value << ")\n";
-  if (w.ta > 0) text << "      TAUA=" << w.ta;
-  if (w.te > 0) text << "   TAUE=" << w.te;
+       << "            SIDE=" << (element.GetB(Name(kRadiation)) ? "POS" : "NONE") << "\n";
+  OpticalLines(text, w, w);
   text.FlushTo(out);
 }
 

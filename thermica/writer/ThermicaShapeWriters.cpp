@@ -463,6 +463,12 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
     if (model_ != nullptr) WriteThermal(out, *model_, element);
     return;
   }
+  // Thermica has no polygon: what is written, and what comes back, is a fan
+  // of triangles.
+  Brenn::LogWarning(::FormatHostMessage(
+      "Warning: primitive %s: Thermica has no polygon; it is written as %d TRIANGLE sub-objects "
+      "of the object <%d> %s, which an import brings back as %d triangle primitives\n",
+      element.CollectorName().c_str(), points - 2, objectId_, objectName_.c_str(), points - 2));
   // A fan about Point 1: triangle k uses the points k + 2 and k + 3.
   const CPoint centre = PointOf(element, 1);
   for (int k = 0; k + 3 <= points; ++k) {
@@ -491,6 +497,13 @@ void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorC
     const CVector c = PrismBaseCorner(y, angle, height);
     return CPoint(c.X(), c.Y(), c.Z());
   };
+  // Thermica has no trapezoid: a quadrangle (a triangle, when its near side
+  // has no length) is written, and comes back.
+  Brenn::LogWarning(::FormatHostMessage(
+      "Warning: primitive %s: Thermica has no trapezoid; it is written as a %s shape of the "
+      "object <%d> %s, which an import brings back as a %s primitive\n",
+      element.CollectorName().c_str(), minY == 0.0 ? "TRIANGLE" : "QUADRANGLE", objectId_,
+      objectName_.c_str(), minY == 0.0 ? "triangle" : "quadrilateral"));
   if (minY == 0.0) {
     Shape("      TRIANGLE/TR", objectId_)
         .Point(1, CPoint(0, 0, height))

@@ -259,7 +259,8 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 // (outside 0 to 1, or not set) and specular fractions outside 0 to 1 are
 // written as the nearest the file holds and named with their optical
 // property, a beam's as a surface's; mesh elements, which read back as
-// primitives, are named with their collector.
+// primitives, are named with their collector, and so are shapes that read
+// back as others.
 TEST_P(ThermicaNamedTest, AnExportNamesWhatItWritesOtherwise) {
   std::string state = ReadFile(std::string(BRENN_TEST_DATA) + "/host/radiation.xml");
   state = Replaced(state, "next-key=\"53\"", "next-key=\"100\"");
@@ -301,7 +302,12 @@ TEST_P(ThermicaNamedTest, AnExportNamesWhatItWritesOtherwise) {
         "the reflectance 0 its absorptivity and transmissivity leave; the Thermica file holds a "
         "fraction from 0 to 1, and SPECA is written as 0\n",
         "Warning: collector Strut beams: its 1 BEAM elements are written as Thermica CYLINDER "
-        "objects of diameter"})
+        "objects of diameter",
+        // Shapes Thermica has not come back as others.
+        "Warning: primitive Slab: Thermica has no trapezoid; it is written as a QUADRANGLE shape "
+        "of the object <",
+        "which an import brings back as a quadrilateral primitive\n",
+        "Warning: primitive Fan: Thermica has no polygon; it is written as "})
     EXPECT_THAT(out.out, HasSubstr(line));
   // Once for each optical property and value.
   EXPECT_EQ(out.out.find("solar absorptivity 1.4"), out.out.rfind("solar absorptivity 1.4"));

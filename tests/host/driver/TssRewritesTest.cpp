@@ -707,14 +707,45 @@ std::set<std::string> ReportsOf(const std::string& log) {
   return reports;
 }
 
+// Whether the fixture's import told the line already: a line of the same
+// kind about the same name (the same text up to the name) that holds each
+// of its clauses (a list of gaps the file has, "no material line, no optics
+// line", tells nothing new when the fixture had them all).
+bool ToldByFixture(const std::string& line, const std::set<std::string>& fixture,
+                   const std::string& name) {
+  if (fixture.count(line) != 0) return true;
+  const std::size_t at = line.find(name);
+  if (at == std::string::npos) return false;
+  const std::string prefix = line.substr(0, at + name.size());
+  std::string rest = line.substr(at + name.size());
+  for (const char* lead : {"\" has ", " has ", "\": ", ": "})
+    if (rest.rfind(lead, 0) == 0) {
+      rest = rest.substr(std::string(lead).size());
+      break;
+    }
+  for (const std::string& told : fixture) {
+    if (told.rfind(prefix, 0) != 0) continue;
+    bool all = true;
+    for (std::size_t start = 0; all && start <= rest.size();) {
+      const std::size_t comma = rest.find(", ", start);
+      const std::string clause =
+          rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      all = told.find(clause, prefix.size()) != std::string::npos;
+      start = comma == std::string::npos ? rest.size() + 1 : comma + 2;
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
 // Whether a warning or error line of the trip's logs (the export's, the
 // import's back) names the text (a primitive's or an object's name). A line
-// the first import gave too tells of the fixture, not of the trip.
+// the first import told already tells of the fixture, not of the trip.
 bool LogsName(const std::vector<std::string>& logs, const std::set<std::string>& fixture,
               const std::string& text) {
   for (const std::string& log : logs)
     for (const std::string& line : ReportsOf(log))
-      if (line.find(text) != std::string::npos && fixture.count(line) == 0) return true;
+      if (line.find(text) != std::string::npos && !ToldByFixture(line, fixture, text)) return true;
   return false;
 }
 
