@@ -249,6 +249,16 @@ void LogNothingToWrite(const char* format) {
       format));
 }
 
+void NameElementsAsPrimitives(const std::string& collector, const std::string& family,
+                              long long written, const std::string& as,
+                              const std::string& first) {
+  if (written == 0) return;
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: collector %s: its %lld %s elements are written as %s (the first %s); they read "
+      "back as primitives, not elements\n",
+      collector.c_str(), written, family.c_str(), as.c_str(), first.c_str()));
+}
+
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what) {
   Brenn::LogWarning(FormatHostMessage("Warning: %s %s: %s does not carry %s\n", kind, name.c_str(),

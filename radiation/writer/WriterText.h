@@ -146,6 +146,14 @@ void LogElementsNotWritten(long long notWritten);
 // count and first names.
 void NameLoadsLeftOut(FeModel& fe, const char* format);
 
+// Names, in the log, the elements of a collector that a format without mesh
+// elements writes as one primitive each: their count, family and collector,
+// what they are written as (with the first one's name in the file), and that
+// they read back as primitives, not elements. Nothing for no element.
+void NameElementsAsPrimitives(const std::string& collector, const std::string& family,
+                              long long written, const std::string& as,
+                              const std::string& first);
+
 // The log line of an export that found nothing to write: a file of no
 // object is no model its reader takes, so none is written.
 void LogNothingToWrite(const char* format);

@@ -18,6 +18,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitsConverter.h"
+#include "radiation/writer/SpecularFraction.h"
 #include "thermica/reader/ThermicaParser.h"
 #include "thermica/writer/ThermicaAttributes.h"
 
@@ -73,42 +74,35 @@ const char* SideWord(int radiationType) {
   }
 }
 
-// The six optical values of one side of a surface.
+// The six optical values of one side of a surface, as its optical set gives
+// them.
 struct SideOptics {
   double a = 0, e = 0, ta = 0, te = 0, sa = 0, se = 0;
-  double SpecularA() const { return Fraction(sa, 1 - a - ta); }
-  double SpecularE() const { return Fraction(se, 1 - e - te); }
-  // What absorption and transmission leave below this is none: a set whose
-  // values add up to 1 leaves a rounding error, not a reflectance.
-  static constexpr double kNoRest = 1e-9;
-  // The specular fraction of what absorption and transmission leave, as the
-  // file holds one: from 0 to 1. A set that leaves no reflectance, or whose
-  // specular reflectivity is more than it leaves or below 0, is written with
-  // the nearest fraction the file holds (FractionProblem names it).
-  static double Fraction(double value, double rest) {
-    if (rest <= kNoRest) return 0;
-    return std::min(1.0, std::max(0.0, value / rest));
+};
+
+// What a $THERMAL block holds of a side: absorptivity and emissivity from 0 to
+// 1, transmissivities from 0 to 1 (0: none written), and the specular
+// reflectivities as fractions of what absorption and transmission leave.
+// ta and te are the transmissivities the file gives the side: the top's.
+struct WrittenOptics {
+  WrittenOptics(const SideOptics& side, double ta, double te)
+      : a(UnitValue(side.a)),
+        e(UnitValue(side.e)),
+        ta(Transmissivity(ta)),
+        te(Transmissivity(te)),
+        specularA(SpecularFraction(side.sa, 1 - a - this->ta)),
+        specularE(SpecularFraction(side.se, 1 - e - this->te)) {}
+  // A value outside 0 to 1 is written as the nearest the file holds; one
+  // that is not set, as 0.
+  static double UnitValue(double value) {
+    if (value == kUnset) return 0;
+    return value > 1 ? 1.0 : value >= 0 ? value : 0.0;
   }
-  // Why the specular reflectivity value of a set that leaves rest cannot be
-  // written as it is; empty when it can.
-  static std::string FractionProblem(double value, double rest) {
-    ThermicaText text;
-    if (value == 0) return {};
-    if (rest <= kNoRest) {
-      text << "its absorptivity and transmissivity leave no reflectance (" << rest
-           << ") for its specular reflectivity " << value << ", so a specular fraction 0 is "
-           << "written in its place";
-    } else if (value / rest > 1 + kNoRest) {
-      text << "its specular reflectivity " << value << " is more than the " << rest
-           << " its absorptivity and transmissivity leave: a specular fraction 1 is written";
-    } else if (value < 0) {
-      text << "its specular reflectivity " << value
-           << " is below 0: a specular fraction 0 is written";
-    } else {
-      return {};
-    }
-    return text.Str();
-  }
+  // A transmissivity outside 0 to 1 is none.
+  static double Transmissivity(double value) { return value < 0 || value > 1 ? 0 : value; }
+
+  double a, e, ta, te;
+  WrittenFraction specularA, specularE;
 };
 
 constexpr int kMetreSystem = 0;
@@ -129,8 +123,6 @@ SsmoIterator FindOptical(FeModel& model, int objectId, bool& found) {
   found = object.Index() < objects.Size();
   return object;
 }
-
-double InUnitRange(double value) { return value < 0 || value > 1 ? 0 : value; }
 
 SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPlain) {
   SideOptics side;
@@ -163,8 +155,6 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
   }
   double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
   for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnset);
-  side.ta = InUnitRange(side.ta);
-  side.te = InUnitRange(side.te);
   return side;
 }
 
@@ -192,6 +182,67 @@ std::size_t IdPathStart(const std::string& name, std::size_t end) {
     }
   }
   return best;
+}
+
+// The "$THERMAL" line and the optical lines of the top and the bottom side;
+// the transmissivities, the top's, without a line end.
+void OpticalLines(ThermicaText& text, const WrittenOptics& t, const WrittenOptics& b) {
+  text << "   $THERMAL\n"
+       << "      ALPHA=(" << t.a << "," << b.a << ")"
+       << "   EPSILON=(" << t.e << "," << b.e << ")\n"
+       << "      SPECA=(" << t.specularA.value << "," << b.specularA.value << ")"
+       << "   SPECE=(" << t.specularE.value << "," << b.specularE.value << ")\n";
+  if (t.ta > 0) text << "      TAUA=" << t.ta;
+  if (t.te > 0) text << "   TAUE=" << t.te;
+}
+
+// Names, in the log, what of one side's optical set the file is given
+// otherwise than the set gives it: once per set and value in noted (0 the
+// absorptivity, 1 the emissivity, 2 and 3 the transmissivities, 4 and 5 the
+// specular reflectivities). top: the side whose transmissivities are written.
+void NoteWrittenOptics(FeModel& model, int id, const SideOptics& side, const WrittenOptics& written,
+                       bool top, std::set<std::pair<int, int>>& noted) {
+  bool found = false;
+  const SsmoIterator object = FindOptical(model, id, found);
+  if (!found) return;  // a side without a set is written with zeros, as read
+  const std::string& name = object.Name();
+  const auto first = [&noted, id](int value) { return noted.insert({id, value}).second; };
+  const auto unit = [&](int value, const char* what, double given, const char* keyword) {
+    if (given == WrittenOptics::UnitValue(given) || !first(value)) return;
+    if (given == kUnset) {
+      Brenn::LogWarning(::FormatHostMessage(
+          "Warning: optical property %s: its %s is not set, and the Thermica file holds no "
+          "value that is not set; %s is written with 0\n",
+          name.c_str(), what, keyword));
+    } else {
+      Brenn::LogWarning(::FormatHostMessage(
+          "Warning: optical property %s: its %s %g is outside 0 to 1, which the Thermica file "
+          "holds; %s is written with %g\n",
+          name.c_str(), what, given, keyword, WrittenOptics::UnitValue(given)));
+    }
+  };
+  unit(0, "solar absorptivity", side.a, "ALPHA");
+  unit(1, "infrared emissivity", side.e, "EPSILON");
+  // Only the top's transmissivities are written; one not set is none, as an
+  // import without them gives.
+  const auto transmissivity = [&](int value, const char* what, double given,
+                                  const char* keyword) {
+    if (!top || given == kUnset || given == WrittenOptics::Transmissivity(given) ||
+        !first(value))
+      return;
+    Brenn::LogWarning(::FormatHostMessage(
+        "Warning: optical property %s: its %s %g is outside 0 to 1, which the Thermica file "
+        "holds; no %s is written (none)\n",
+        name.c_str(), what, given, keyword));
+  };
+  transmissivity(2, "solar transmissivity", side.ta, "TAUA");
+  transmissivity(3, "infrared transmissivity", side.te, "TAUE");
+  if (written.specularA.changed && first(4))
+    LogSpecularFractionChanged("Thermica", name, "solar", "SPECA", side.sa,
+                               1 - written.a - written.ta, written.specularA.value);
+  if (written.specularE.changed && first(5))
+    LogSpecularFractionChanged("Thermica", name, "infrared", "SPECE", side.se,
+                               1 - written.e - written.te, written.specularE.value);
 }
 
 }  // namespace
@@ -293,30 +344,16 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
   opticalsWritten_.insert(ids, ids + 2);
   const SideOptics top = ReadSideOptics(model, ids[0], false);
   const SideOptics bottom = ReadSideOptics(model, ids[1], false);
-  if (bottom.ta != top.ta || bottom.te != top.te) {
+  // The file holds one pair of transmissivities, the top's: the bottom's
+  // specular fractions are of what they leave.
+  const WrittenOptics written[2] = {{top, top.ta, top.te}, {bottom, top.ta, top.te}};
+  if (WrittenOptics::Transmissivity(bottom.ta) != written[0].ta ||
+      WrittenOptics::Transmissivity(bottom.te) != written[0].te) {
     LogNotCarried("Thermica", kind, element.CollectorName(),
                   "a bottom transmissivity apart from the top's: the bottom takes the top's");
   }
-  // Specular fractions the file cannot hold, named once per optical object
-  // and band; the bottom takes the top's transmissivities, as written.
-  SideOptics sides[2] = {top, bottom};
-  sides[1].ta = top.ta;
-  sides[1].te = top.te;
-  for (int s = 0; s < 2; ++s) {
-    const SideOptics& side = sides[s];
-    const std::string problems[2] = {SideOptics::FractionProblem(side.sa, 1 - side.a - side.ta),
-                                     SideOptics::FractionProblem(side.se, 1 - side.e - side.te)};
-    for (int band = 0; band < 2; ++band) {
-      if (problems[band].empty() || !fractionNoted_.insert({ids[s], band}).second) continue;
-      bool found = false;
-      const SsmoIterator object = FindOptical(model, ids[s], found);
-      Brenn::LogWarning(::FormatHostMessage(
-          "Warning: optical property %s: the Thermica file holds a %s specular reflectivity as a "
-          "fraction (0 to 1) of what absorption and transmission leave; %s\n",
-          found ? object.Name().c_str() : std::to_string(ids[s]).c_str(),
-          band == 0 ? "solar" : "infrared", problems[band].c_str()));
-    }
-  }
+  NoteWrittenOptics(model, ids[0], top, written[0], true, valuesNoted_);
+  NoteWrittenOptics(model, ids[1], bottom, written[1], false, valuesNoted_);
   for (int id : ids) {
     bool found = false;
     const SsmoIterator object = FindOptical(model, id, found);
@@ -354,7 +391,7 @@ void CThermicaExporter::Clear() {
   place_.Clear();
   materialUsers_.clear();
   refractionNoted_.clear();
-  fractionNoted_.clear();
+  valuesNoted_.clear();
   opticalsWritten_.clear();
   primitives_ = 0;
   notWritten_ = 0;
@@ -490,20 +527,14 @@ void CThermicaExporter::WriteMesh(std::ostream& out, const ElementIteratorColl& 
 void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
                                      const ElementIteratorColl& element) {
   const SideOptics top = ReadSideOptics(model, element.GetI(Name(kTopOptical)), false);
-  SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
+  const SideOptics bottom = ReadSideOptics(model, element.GetI(Name(kBottomOptical)), false);
   // The file holds one pair of transmissivities, the top's, and the reader
   // takes the specular fractions of both sides of what that pair leaves: so
   // are they written, and the bottom's specular reflectivities come back.
-  bottom.ta = top.ta;
-  bottom.te = top.te;
+  const WrittenOptics t(top, top.ta, top.te);
+  const WrittenOptics b(bottom, top.ta, top.te);
   ThermicaText text;
-  text << "   $THERMAL\n"
-       << "      ALPHA=(" << top.a << "," << bottom.a << ")"
-       << "   EPSILON=(" << top.e << "," << bottom.e << ")\n"
-       << "      SPECA=(" << top.SpecularA() << "," << bottom.SpecularA() << ")"
-       << "   SPECE=(" << top.SpecularE() << "," << bottom.SpecularE() << ")\n";
-  if (top.ta > 0) text << "      TAUA=" << top.ta;
-  if (top.te > 0) text << "   TAUE=" << top.te;
+  OpticalLines(text, t, b);
   // A solid primitive has no shell property, and no thickness to write.
   if (element.PropExists(Name(kShellProperty))) {
     PhysPropManager& properties = *model.GetPhysPropManager();
@@ -516,17 +547,14 @@ void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
 
 void CThermicaExporter::WriteBeamThermal(std::ostream& out, FeModel& model,
                                          const ElementIteratorColl& element) {
-  const SideOptics side = ReadSideOptics(model, element.GetI(Name(kBeamOptical)), true);
+  const int id = element.GetI(Name(kBeamOptical));
+  const SideOptics side = ReadSideOptics(model, id, true);
+  const WrittenOptics w(side, side.ta, side.te);
+  NoteWrittenOptics(model, id, side, w, true, valuesNoted_);
   ThermicaText text;
   text << "      TMESH NODE=(1,1)\n"
-       << "            SIDE=" << (element.GetB(Name(kRadiation)) ? "POS" : "NONE") << "\n"
-       << "   $THERMAL\n"
-       << "      ALPHA=(" << side.a << "," << side.a << ")"
-       << "   EPSILON=(" << side.e << "," << side.e << ")\n"
-       << "      SPECA=(" << side.SpecularA() << "," << side.SpecularA() << ")"
-       << "   SPECE=(" << side.SpecularE() << "," << side.SpecularE() << ")\n";
-  if (side.ta > 0) text << "      TAUA=" << side.ta;
-  if (side.te > 0) text << "   TAUE=" << side.te;
+       << "            SIDE=" << (element.GetB(Name(kRadiation)) ? "POS" : "NONE") << "\n";
+  OpticalLines(text, w, w);
   text.FlushTo(out);
 }
 

@@ -113,8 +113,9 @@ class CThermicaExporter {
   void WriteTriangleElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
   void WriteQuadElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
   void WriteBeamElements(std::ostream& out, FeModel& model, ElementIteratorColl& element);
-  // The mesh and optical lines of a beam element.
-  static void WriteBeamThermal(std::ostream& out, FeModel& model,
+  // The mesh and optical lines of a beam element; what of its optical object
+  // the file is given otherwise is named.
+  void WriteBeamThermal(std::ostream& out, FeModel& model,
                                const ElementIteratorColl& element);
 
  private:
@@ -126,7 +127,9 @@ class CThermicaExporter {
   void NoteMaterials(FeModel& model);
   // Names in the log what of a primitive's optical values the file cannot
   // carry: a bottom transmissivity apart from the top's, and (once per
-  // optical object) an index of refraction and diffuse reflectivities.
+  // optical object) values the file is given otherwise (outside 0 to 1, not
+  // set, specular fractions it cannot hold), an index of refraction and
+  // diffuse reflectivities.
   // kind names the object in the log: "primitive", or "collector" for mesh elements.
   void NoteOptics(FeModel& model, const ElementIteratorColl& element,
                   const char* kind = "primitive");
@@ -139,9 +142,9 @@ class CThermicaExporter {
   std::map<int, std::string> materialUsers_;
   // Optical objects whose values beyond the file's were looked at.
   std::set<int> refractionNoted_;
-  // Optical objects and bands (0 solar, 1 infrared) whose specular fraction
-  // the file cannot hold as it is, named.
-  std::set<std::pair<int, int>> fractionNoted_;
+  // Optical objects and their values that the file is given otherwise than
+  // the objects give them, named.
+  std::set<std::pair<int, int>> valuesNoted_;
   // Optical objects whose values a surface or beam written carries.
   std::set<int> opticalsWritten_;
   // The placement of each coordinate system used so far, by id.

@@ -463,6 +463,12 @@ void CThermicaExporter::WritePolygon(std::ostream& out, const ElementIteratorCol
     if (model_ != nullptr) WriteThermal(out, *model_, element);
     return;
   }
+  // Thermica has no polygon: what is written, and what comes back, is a fan
+  // of triangles.
+  Brenn::LogWarning(::FormatHostMessage(
+      "Warning: primitive %s: Thermica has no polygon; it is written as %d TRIANGLE sub-objects "
+      "of the object <%d> %s, which an import brings back as %d triangle primitives\n",
+      element.CollectorName().c_str(), points - 2, objectId_, objectName_.c_str(), points - 2));
   // A fan about Point 1: triangle k uses the points k + 2 and k + 3.
   const CPoint centre = PointOf(element, 1);
   for (int k = 0; k + 3 <= points; ++k) {
@@ -491,6 +497,13 @@ void CThermicaExporter::WriteTrapezoid(std::ostream& out, const ElementIteratorC
     const CVector c = PrismBaseCorner(y, angle, height);
     return CPoint(c.X(), c.Y(), c.Z());
   };
+  // Thermica has no trapezoid: a quadrangle (a triangle, when its near side
+  // has no length) is written, and comes back.
+  Brenn::LogWarning(::FormatHostMessage(
+      "Warning: primitive %s: Thermica has no trapezoid; it is written as a %s shape of the "
+      "object <%d> %s, which an import brings back as a %s primitive\n",
+      element.CollectorName().c_str(), minY == 0.0 ? "TRIANGLE" : "QUADRANGLE", objectId_,
+      objectName_.c_str(), minY == 0.0 ? "triangle" : "quadrilateral"));
   if (minY == 0.0) {
     Shape("      TRIANGLE/TR", objectId_)
         .Point(1, CPoint(0, 0, height))
@@ -556,9 +569,14 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];
+  const std::string collector = element.CollectorName();
+  const std::string family = element.FamilyName();
+  long long written = 0;
+  int first = 0;
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
     ++objects_;
+    if (written++ == 0) first = element.Id();
     text << "  <" << element.Id() << ">\n   $TSHAPE\n" << shapeName << element.Id() << "\n";
     for (int k = 0; k < corners; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
@@ -568,6 +586,11 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
     if (text.Size() >= kFlushSize) text.FlushTo(out);
   }
   text.FlushTo(out);
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string("Thermica ") + (corners == 3 ? "TRIANGLE" : "QUADRANGLE") +
+                               " objects through their first " + (corners == 3 ? "three" : "four") +
+                               " nodes, numbered by their element ids",
+                           "<" + std::to_string(first) + ">");
 }
 
 void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
@@ -583,9 +606,14 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
   std::vector<int> nodeIds;
   ThermicaText text;
   double xyz[3];
+  const std::string collector = element.CollectorName();
+  const std::string family = element.FamilyName();
+  long long written = 0;
+  int first = 0;
   for (; !element.Done(); ++element) {
     element.NodeIds(nodeIds);
     ++objects_;
+    if (written++ == 0) first = element.Id();
     text << "  <" << element.Id() << ">\n   $TSHAPE\n      CYLINDER/E" << element.Id() << "\n";
     for (int k = 0; k < 2; ++k) {
       NodeCoordinates(nodes, k < static_cast<int>(nodeIds.size()) ? nodeIds[k] : 0, xyz);
@@ -595,6 +623,12 @@ void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
     if (text.Size() >= kFlushSize) text.FlushTo(out);
   }
   text.FlushTo(out);
+  ThermicaText diameter;
+  diameter << 2 * radius;
+  NameElementsAsPrimitives(collector, family, written,
+                           "Thermica CYLINDER objects of diameter " + diameter.Str() +
+                               " between their first two nodes, numbered by their element ids",
+                           "<" + std::to_string(first) + ">");
 }
 
 }  // namespace BrennVorn

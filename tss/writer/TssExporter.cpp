@@ -20,6 +20,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
+#include "radiation/writer/SpecularFraction.h"
 
 namespace BrennVorn {
 
@@ -113,27 +114,14 @@ void LogNotCarried(const char* kind, const std::string& name,
       name.c_str(), list.c_str(), values.size() == 1 ? "it" : "them"));
 }
 
-// The specular fraction written for a side: the specular reflectivity over
-// what absorption (or emission) and transmission leave. TSS holds a fraction
-// from 0 to 1: a set whose reflectance is used up, or whose specular part
-// exceeds it, is written at the nearest fraction it holds, and said.
-double SpecularFraction(double specular, double rest, const char* keyword, const char* spectrum,
-                        const std::string& name) {
-  // What absorption and transmission leave below kNoRest is none, and a
-  // fraction within kNoRest of 0 or 1 is a rounding error, not a value outside.
-  constexpr double kNoRest = 1e-9;
-  const double fraction = rest > kNoRest ? specular / rest : 0.0;
-  double written = fraction;
-  if (!(written >= 0.0)) written = 0.0;
-  if (written > 1.0) written = 1.0;
-  if (rest > kNoRest && std::abs(written - fraction) <= kNoRest) return written;
-  if (rest <= kNoRest && specular == 0.0) return 0.0;
-  Brenn::LogWarning(FormatHostMessage(
-      "Warning: optical property %s: its %s specular reflectivity %g is %s of the reflectance "
-      "%g its absorptivity and transmissivity leave; %s is written as %g\n",
-      name.c_str(), spectrum, specular,
-      rest <= kNoRest ? "no fraction" : "outside 0 to 1 as a fraction", rest, keyword, written));
-  return written;
+// The specular fraction written for a side, named in the log when the set's
+// own is not one TSS holds.
+double WrittenSpecular(double specular, double rest, const char* keyword, const char* band,
+                       const std::string& name) {
+  const WrittenFraction written = SpecularFraction(specular, rest);
+  if (written.changed)
+    LogSpecularFractionChanged("TSS", name, band, keyword, specular, rest, written.value);
+  return written.value;
 }
 
 // The material values a TSS material record has no line for.
@@ -532,12 +520,12 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     out << "property " << name << "\n"
         << "   ir_eps = \"" << eIr << "\"\n"
         << "   ir_trans = \"" << tIr << "\"\n"
-        << "   ir_spec = \"" << SpecularFraction(sIr, irRest, "ir_spec", "infrared", it.Name())
+        << "   ir_spec = \"" << WrittenSpecular(sIr, irRest, "ir_spec", "infrared", it.Name())
         << "\"\n"
         << "   sol_eps = \"" << aSol << "\"\n"
         << "   sol_trans = \"" << tSol << "\"\n"
         << "   sol_refract = \"" << n << "\"\n"
-        << "   sol_spec = \"" << SpecularFraction(sSol, solRest, "sol_spec", "solar", it.Name())
+        << "   sol_spec = \"" << WrittenSpecular(sSol, solRest, "sol_spec", "solar", it.Name())
         << "\"\n\n";
     LogNotCarried("optical property", it.Name(), notCarried);
     opticalNames_.emplace(it.Id(), name);

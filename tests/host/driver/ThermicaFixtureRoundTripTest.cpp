@@ -2,13 +2,15 @@
 // folder), imported through vornhost, exported to Thermica and imported
 // again, in a metric and an English host: the primitives come back with the
 // same shapes, mesh counts and every property (the values of their materials,
-// optical objects and shell properties, not their numbers), or the export's
-// or the second import's log names what changed.
+// optical objects and shell properties, not their numbers), or a line of the
+// export's or the second import's log names the primitive that changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -23,6 +25,7 @@ namespace {
 
 using vornhost_test::Outcome;
 using vornhost_test::Primitive;
+using vornhost_test::ReadFile;
 using vornhost_test::State;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/thermica";
@@ -36,10 +39,17 @@ std::string Rounded(double value) {
 // A primitive as what it is, apart from its name and the numbers of the
 // records it refers to: its kind and each property, a reference given by
 // the values of the record it names.
-std::string Described(const State& state, const Primitive& p) {
+// A shell property is given by its thickness (thickness, by key).
+std::string Described(const State& state, const Primitive& p,
+                      const std::map<int, double>& thickness) {
   std::string text = p.kind;
   for (const auto& [name, property] : p.properties) {
     text += " | " + name + "=";
+    if (property.kind == "physical" && property.numbers.size() == 1 &&
+        thickness.count(static_cast<int>(property.numbers[0])) != 0) {
+      text += "thickness " + Rounded(thickness.at(static_cast<int>(property.numbers[0])));
+      continue;
+    }
     const bool reference = property.kind.find("ref") != std::string::npos ||
                            name.find("optical") != std::string::npos || name == "material";
     if (reference && property.numbers.size() == 1 &&
@@ -53,26 +63,132 @@ std::string Described(const State& state, const Primitive& p) {
   return text;
 }
 
-std::multiset<std::string> Primitives(const State& state) {
-  std::multiset<std::string> all;
-  for (const auto& entry : state.primitives) all.insert(Described(state, entry.second));
-  return all;
+// A primitive's name from a Thermica import: the object's own name, its id
+// path, the shape's type and the shape's name ("Panel-3-RECT-top",
+// "Box-2-1-BOX6-None"). Its key leaves the ids out, which the file numbers
+// anew; its object is the own name.
+struct ReadName {
+  std::string object;
+  std::vector<int> ids;
+  std::string key;
+};
+
+ReadName Split(const std::string& name) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t at = name.find('-'); at != std::string::npos; at = name.find('-', start)) {
+    parts.push_back(name.substr(start, at - start));
+    start = at + 1;
+  }
+  parts.push_back(name.substr(start));
+  ReadName read;
+  if (parts.size() < 4) {
+    read.object = read.key = name;
+    return read;
+  }
+  const std::string shape = parts.back(), type = parts[parts.size() - 2];
+  std::size_t end = parts.size() - 2;
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  // The ids, each after a "-"; a negative one leaves an empty part before it.
+  while (end > 1 && digits(parts[end - 1])) {
+    read.ids.insert(read.ids.begin(), std::stoi(parts[end - 1]));
+    --end;
+    if (end > 1 && parts[end - 1].empty() && digits(parts[end])) {
+      read.ids.front() = -read.ids.front();
+      --end;
+    }
+  }
+  for (std::size_t i = 0; i < end; ++i) read.object += (i ? "-" : "") + parts[i];
+  read.key = read.object + "|" + type + "|" + shape;
+  return read;
 }
 
-// Whether a log names a change: a warning or error line.
-bool NamesAChange(const std::string& log) {
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);)
-    if ((line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos ||
-         line.find("error:") != std::string::npos) &&
-        line.find("numbers its") == std::string::npos)
+// The names of the materials and optical objects of a saved state (with
+// their kinds), and the
+// thicknesses of its shell properties, by key.
+struct Records {
+  std::map<int, std::string> names;
+  std::map<int, double> thickness;
+};
+
+Records RecordsOf(const std::string& state) {
+  Records records;
+  std::istringstream in(state);
+  int physical = 0;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    // A line names such a record with its kind: "material Alu", "optical
+    // property Paint".
+    if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0)
+      records.names[std::stoi(vornhost_test::Attribute(tag, "key"))] =
+          (tag.rfind("<ssmo ", 0) == 0 ? "optical property " : "material ") +
+          vornhost_test::Attribute(tag, "name");
+    if (tag.rfind("<physical ", 0) == 0) physical = std::stoi(vornhost_test::Attribute(tag, "key"));
+    if (tag.rfind("</physical>", 0) == 0) physical = 0;
+    if (physical != 0 && tag.rfind("<property ", 0) == 0 &&
+        vornhost_test::Attribute(tag, "name") == "element thickness")
+      records.thickness[physical] = std::stod(vornhost_test::Attribute(tag, "value"));
+  }
+  return records;
+}
+
+// Whether the line holds the name as a word of its own.
+bool HoldsWord(const std::string& line, const std::string& name) {
+  const auto inName = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+  };
+  for (std::size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + 1))
+    if ((at == 0 || !inName(line[at - 1])) &&
+        (at + name.size() == line.size() || !inName(line[at + name.size()])))
       return true;
   return false;
+}
+
+// The warning and error lines of a log.
+std::vector<std::string> Reports(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);)
+    if (line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos ||
+        line.find("error:") != std::string::npos)
+      lines.push_back(line);
+  return lines;
+}
+
+// The line ranges of the objects of a written Thermica file: for each line,
+// the number of the top object it belongs to (0 before the first).
+std::vector<int> ObjectOfLines(const std::string& text) {
+  std::vector<int> objects = {0};  // lines count from 1
+  std::istringstream in(text);
+  int current = 0;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line[first] == '<')
+      current = std::atoi(line.c_str() + first + 1);
+    objects.push_back(current);
+  }
+  return objects;
+}
+
+// The first line number after "file:" in a report; 0 when it has none.
+int LineIn(const std::string& report, const std::string& file) {
+  const std::size_t at = report.find(file + ":");
+  if (at == std::string::npos) return 0;
+  return std::atoi(report.c_str() + at + file.size() + 1);
 }
 
 class ThermicaFixtureRoundTripTest : public vornhost_test::RadiationImportTest,
                                      public ::testing::WithParamInterface<bool> {};
 
+// A difference of a primitive is named by a warning or error line that
+// names it: the export's line names its collector (the name the first
+// import gave) or a material or optical object it refers to; the second
+// import's line names the written object: its number in angle brackets, or a
+// line of the written file within it.
 TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
   const bool inches = GetParam();
   const std::vector<vornhost_test::Fixture> fixtures = vornhost_test::Fixtures(kData);
@@ -94,26 +210,100 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
                                std::filesystem::copy_options::overwrite_existing);
     const State before = Back();
     ASSERT_FALSE(before.primitives.empty()) << first.out;
+    const Records was = RecordsOf(ReadFile(firstState));
     const Outcome out = Export(firstState, "Thermica", File("out.thm"), inches);
     ASSERT_EQ(0, out.status) << out.out << out.err;
     // The export names the renumbering of the objects.
     EXPECT_NE(std::string::npos, out.out.find("numbers its")) << out.out;
     const Outcome again = Import("Thermica", File("out.thm"), inches);
     const State after = Back();
+    const Records is = RecordsOf(ReadFile(Saved()));
 
-    const std::multiset<std::string> was = Primitives(before);
-    const std::multiset<std::string> is = Primitives(after);
-    std::vector<std::string> lost;
-    std::vector<std::string> gained;
-    std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(lost));
-    std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(gained));
-    if (lost.empty() && gained.empty()) continue;
+    const std::vector<std::string> exportReports = Reports(out.out);
+    std::vector<std::string> importReports;
+    for (const std::string& line : Reports(again.out))
+      if (line.find("numbers its") == std::string::npos) importReports.push_back(line);
+    const std::vector<int> objectOfLine = ObjectOfLines(ReadFile(File("out.thm")));
+    // Whether the second import names the written object of that number.
+    const auto importNames = [&](int object) {
+      for (const std::string& line : importReports) {
+        const int at = LineIn(line, "out.thm");
+        if (at > 0 && at < static_cast<int>(objectOfLine.size()) && objectOfLine[at] == object)
+          return true;
+        const std::string number = "<" + std::to_string(object);
+        const std::size_t found = line.find(number);
+        if (found != std::string::npos &&
+            (line[found + number.size()] == '>' || line[found + number.size()] == ','))
+          return true;
+      }
+      return false;
+    };
+    // Whether the export names the primitive (by its name, or its object's
+    // name as a word) or an object it refers to.
+    const auto exportNames = [&](const std::string& name, const Primitive* p) {
+      std::vector<std::string> names = {name};
+      for (const auto& [property, value] : p != nullptr ? p->properties : Primitive().properties)
+        if (value.numbers.size() == 1 && was.names.count(static_cast<int>(value.numbers[0])))
+          names.push_back(was.names.at(static_cast<int>(value.numbers[0])));
+      const std::string object = Split(name).object;
+      for (const std::string& line : exportReports) {
+        if (HoldsWord(line, object)) return true;
+        for (const std::string& n : names)
+          if (line.find(n) != std::string::npos) return true;
+      }
+      return false;
+    };
+
+    // What came back as it left is done with, whatever its name (the file
+    // numbers its objects anew and may rename them).
+    std::multiset<std::string> came;
+    for (const auto& [name, p] : after.primitives) came.insert(Described(after, p, is.thickness));
+    std::vector<std::string> changed;
+    for (const auto& [name, p] : before.primitives) {
+      const auto found = came.find(Described(before, p, was.thickness));
+      if (found != came.end())
+        came.erase(found);
+      else
+        changed.push_back(name);
+    }
     std::string differences;
-    for (const std::string& p : lost) differences += "left:  " + p + "\n";
-    for (const std::string& p : gained) differences += "back:  " + p + "\n";
-    EXPECT_TRUE(NamesAChange(out.out) || NamesAChange(again.out))
-        << "the primitives changed and no line names it\n"
-        << differences << out.out << again.out;
+    for (const std::string& name : changed)
+      differences += "left:  " + name + " " +
+                     Described(before, before.primitives.at(name), was.thickness) + "\n";
+    for (const auto& [name, p] : after.primitives)
+      if (came.count(Described(after, p, is.thickness)) != 0)
+        differences += "back:  " + name + " " + Described(after, p, is.thickness) + "\n";
+    // The written objects' numbers, by their names.
+    std::map<std::string, int> numbers;
+    for (const auto& entry : after.primitives) {
+      const ReadName read = Split(entry.first);
+      if (!read.ids.empty()) numbers[read.object] = read.ids.front();
+    }
+    // Each primitive that did not come back as it left, and each that came
+    // back from none, is named.
+    // The objects of the primitives that did not come back as they left and
+    // are named: a primitive of the object that came back otherwise is the
+    // same difference.
+    std::set<std::string> named;
+    for (const std::string& name : changed) {
+      const std::string object = Split(name).object;
+      const bool imported = numbers.count(object) != 0 && importNames(numbers.at(object));
+      const bool said = imported || exportNames(name, &before.primitives.at(name));
+      if (said) named.insert(object);
+      EXPECT_TRUE(said) << "primitive " << name
+                        << " did not come back as it left, and no line names it\n"
+                        << differences << out.out << again.out;
+    }
+    for (const auto& [name, p] : after.primitives) {
+      const auto found = came.find(Described(after, p, is.thickness));
+      if (found == came.end()) continue;
+      came.erase(found);
+      const ReadName read = Split(name);
+      const bool imported = !read.ids.empty() && importNames(read.ids.front());
+      EXPECT_TRUE(imported || named.count(read.object) != 0 || exportNames(name, nullptr))
+          << "primitive " << name << " came back from none that left, and no line names it\n"
+          << differences << out.out << again.out;
+    }
   }
 }
 

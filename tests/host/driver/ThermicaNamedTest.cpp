@@ -216,8 +216,9 @@ TEST_P(ThermicaNamedTest, ASyntaxErrorSaysWhatBecomesOfItsObject) {
 }
 
 // An optical set whose absorptivity and transmissivity leave no reflectance
-// for its specular reflectivity (named at import) is exported with
-// specular fractions the file holds, and said; the renumbering of the
+// (named at import) is exported with specular fractions the file holds: its
+// specular reflectivity, what rounding left of the file's fraction of
+// nothing, is written as none, without a word; the renumbering of the
 // objects is said.
 TEST_P(ThermicaNamedTest, AnExportWritesOnlyWhatTheFormatHolds) {
   const std::string model = Write("used.tss",
@@ -230,10 +231,7 @@ TEST_P(ThermicaNamedTest, AnExportWritesOnlyWhatTheFormatHolds) {
   ASSERT_NE(std::string::npos, ReadFile(Saved()).find("reference-name=")) << in.out;
   const Outcome out = Export(Saved(), "Thermica", File("out.thm"), Inches());
   ASSERT_EQ(0, out.status) << out.out << out.err;
-  EXPECT_THAT(out.out, HasSubstr("Warning: optical property used: the Thermica file holds a "
-                                 "solar specular reflectivity as a fraction (0 to 1) of what "
-                                 "absorption and transmission leave; its absorptivity and "
-                                 "transmissivity leave no reflectance"));
+  EXPECT_THAT(out.out, Not(HasSubstr("specular reflectivity")));
   EXPECT_THAT(out.out, HasSubstr("numbers its 1 objects by their first element ids"));
   const std::string written = ReadFile(File("out.thm"));
   for (const char* keyword : {"SPECA=(", "SPECE=("}) {
@@ -247,6 +245,85 @@ TEST_P(ThermicaNamedTest, AnExportWritesOnlyWhatTheFormatHolds) {
       EXPECT_LE(fraction, 1.0) << written;
     }
   }
+}
+
+// The text with its one occurrence of what replaced by by.
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  const std::size_t at = text.find(what);
+  EXPECT_NE(std::string::npos, at) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), by);
+  return text;
+}
+
+// Absorptivities, emissivities and transmissivities the file cannot hold
+// (outside 0 to 1, or not set) and specular fractions outside 0 to 1 are
+// written as the nearest the file holds and named with their optical
+// property, a beam's as a surface's; mesh elements, which read back as
+// primitives, are named with their collector, and so are shapes that read
+// back as others.
+TEST_P(ThermicaNamedTest, AnExportNamesWhatItWritesOtherwise) {
+  std::string state = ReadFile(std::string(BRENN_TEST_DATA) + "/host/radiation.xml");
+  state = Replaced(state, "next-key=\"53\"", "next-key=\"100\"");
+  state = Replaced(state,
+                   "<property name=\"General Solar Absorptivity\" kind=\"double\" "
+                   "value=\"0.29999999999999999\"/>",
+                   "<property name=\"General Solar Absorptivity\" kind=\"double\" value=\"1.4\"/>");
+  state = Replaced(state, "    <ssmo key=\"4\" ",
+                   "    <ssmo key=\"99\" label=\"3\" name=\"strut_coat\" type=\"Advanced Optical "
+                   "Properties\">\n"
+                   "      <property name=\"Solar Absorptivity\" kind=\"double\" value=\"0.5\"/>\n"
+                   "      <property name=\"Infrared Emissivity\" kind=\"double\" "
+                   "value=\"-777777\"/>\n"
+                   "      <property name=\"Solar Transparency\" kind=\"double\" value=\"1.5\"/>\n"
+                   "      <property name=\"Infrared Transparency\" kind=\"double\" value=\"0\"/>\n"
+                   "      <property name=\"Solar Specular Reflectivity\" kind=\"double\" "
+                   "value=\"0.8\"/>\n"
+                   "      <property name=\"Infrared Specular Reflectivity\" kind=\"double\" "
+                   "value=\"0.5\"/>\n"
+                   "    </ssmo>\n"
+                   "    <ssmo key=\"4\" ");
+  state = Replaced(state, "<property name=\"optical properties\" kind=\"ssmo\" ref=\"3\"/>",
+                   "<property name=\"optical properties\" kind=\"ssmo\" ref=\"99\"/>");
+  const Outcome out = Export(Write("state.xml", state), "Thermica", File("out.thm"), Inches());
+  ASSERT_EQ(0, out.status) << out.out << out.err;
+  for (const char* line :
+       {"Warning: optical property paint: its solar absorptivity 1.4 is outside 0 to 1, which "
+        "the Thermica file holds; ALPHA is written with 1\n",
+        "Warning: optical property strut_coat: its infrared emissivity is not set, and the "
+        "Thermica file holds no value that is not set; EPSILON is written with 0\n",
+        "Warning: optical property strut_coat: its solar transmissivity 1.5 is outside 0 to 1, "
+        "which the Thermica file holds; no TAUA is written (none)\n",
+        // What absorption leaves without the transmissivity written: 0.5.
+        "Warning: optical property strut_coat: its solar specular reflectivity 0.8 is outside 0 "
+        "to 1 as a fraction of the reflectance 0.5 its absorptivity and transmissivity leave; the "
+        "Thermica file holds a fraction from 0 to 1, and SPECA is written as 1\n",
+        // An absorptivity of 1 written leaves no reflectance.
+        "Warning: optical property paint: its solar specular reflectivity 0.35 is no fraction of "
+        "the reflectance 0 its absorptivity and transmissivity leave; the Thermica file holds a "
+        "fraction from 0 to 1, and SPECA is written as 0\n",
+        "Warning: collector Strut beams: its 1 BEAM elements are written as Thermica CYLINDER "
+        "objects of diameter",
+        // Shapes Thermica has not come back as others.
+        "Warning: primitive Slab: Thermica has no trapezoid; it is written as a QUADRANGLE shape "
+        "of the object <",
+        "which an import brings back as a quadrilateral primitive\n",
+        "Warning: primitive Fan: Thermica has no polygon; it is written as "})
+    EXPECT_THAT(out.out, HasSubstr(line));
+  // Once for each optical property and value.
+  EXPECT_EQ(out.out.find("solar absorptivity 1.4"), out.out.rfind("solar absorptivity 1.4"));
+  // Every optical value written is one the file holds.
+  const std::string written = ReadFile(File("out.thm"));
+  for (const std::string keyword : {"ALPHA=(", "EPSILON=(", "SPECA=(", "SPECE=("}) {
+    for (std::size_t at = written.find(keyword); at != std::string::npos;
+         at = written.find(keyword, at + 1)) {
+      const std::string pair = written.substr(at + keyword.size());
+      for (const double value : {std::stod(pair), std::stod(pair.substr(pair.find(',') + 1))}) {
+        EXPECT_GE(value, 0.0) << keyword << written;
+        EXPECT_LE(value, 1.0) << keyword << written;
+      }
+    }
+  }
+  EXPECT_EQ(std::string::npos, written.find("TAUA=1.5")) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ThermicaNamedTest, ::testing::Values(false, true),

@@ -306,48 +306,47 @@ std::vector<int> MaterialValueLines(const std::vector<std::string>& lines) {
 
 std::vector<Rewrite> MaterialRewrites(const Fixture& fixture) {
   std::vector<Rewrite> rewrites;
-  const std::filesystem::path folder = std::filesystem::path(fixture.path).parent_path();
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() != ".sysmat") continue;
-    const std::string name = entry.path().filename().string();
-    std::vector<std::string> lines;
-    {
-      std::istringstream in(vornhost_test::ReadFile(entry.path().string()));
-      for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // The materials file the fixture names, if any.
+  const std::string path = vornhost_test::MaterialsFileOf(fixture.path, fixture.tokens);
+  if (path.empty()) return rewrites;
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(vornhost_test::ReadFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  const std::vector<int> values = MaterialValueLines(lines);
+  const auto rewritten = [&](auto form) {
+    std::vector<std::string> changed = lines;
+    for (const int line : values) {
+      std::string& text = changed[static_cast<std::size_t>(line - 1)];
+      const std::size_t first = text.find_first_not_of(" \t");
+      const std::size_t last = text.find_last_not_of(" \t\r");
+      if (first == std::string::npos) continue;
+      text = form(text.substr(first, last - first + 1));
     }
-    const std::vector<int> values = MaterialValueLines(lines);
-    const auto rewritten = [&](auto form) {
-      std::vector<std::string> changed = lines;
-      for (const int line : values) {
-        std::string& text = changed[static_cast<std::size_t>(line - 1)];
-        const std::size_t first = text.find_first_not_of(" \t");
-        const std::size_t last = text.find_last_not_of(" \t\r");
-        if (first == std::string::npos) continue;
-        text = form(text.substr(first, last - first + 1));
-      }
-      std::string text;
-      for (const std::string& line : changed) text += line + "\n";
-      return text;
-    };
-    for (const NumberForm& form : kNumberForms) {
-      Rewrite r;
-      r.what = name + ": " + form.what;
-      r.companion = name;
-      r.companionText = rewritten([&form](const std::string& n) { return form.form(n, true); });
-      r.text = fixture.text;
-      r.meaning = Meaning::kSame;
-      rewrites.push_back(r);
-    }
-    for (const WrongForm& form : kWrongForms) {
-      Rewrite r;
-      r.what = name + ": " + form.what;
-      r.companion = name;
-      r.companionText = rewritten(form.form);
-      r.text = fixture.text;
-      r.meaning = Meaning::kLinesNamed;
-      r.namedLines = values;
-      rewrites.push_back(r);
-    }
+    std::string text;
+    for (const std::string& line : changed) text += line + "\n";
+    return text;
+  };
+  for (const NumberForm& form : kNumberForms) {
+    Rewrite r;
+    r.what = name + ": " + form.what;
+    r.companion = name;
+    r.companionText = rewritten([&form](const std::string& n) { return form.form(n, true); });
+    r.text = fixture.text;
+    r.meaning = Meaning::kSame;
+    rewrites.push_back(r);
+  }
+  for (const WrongForm& form : kWrongForms) {
+    Rewrite r;
+    r.what = name + ": " + form.what;
+    r.companion = name;
+    r.companionText = rewritten(form.form);
+    r.text = fixture.text;
+    r.meaning = Meaning::kLinesNamed;
+    r.namedLines = values;
+    rewrites.push_back(r);
   }
   return rewrites;
 }

@@ -108,15 +108,50 @@ struct Fixture {
   std::vector<Token> tokens;
 };
 
-// The Thermica geometry files under folder, in the order of their paths.
-inline std::vector<Fixture> Fixtures(const std::string& folder) {
-  std::vector<Fixture> fixtures;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && entry.path().extension() == ".thm") {
-      Fixture fixture{entry.path().string(), ReadFile(entry.path().string()), {}};
-      fixture.tokens = Tokens(fixture.text);
-      fixtures.push_back(std::move(fixture));
+// The materials file a geometry file names in its "$D_PROPERTY" block
+// ("D_NAME = name"), where the reader looks for it: beside the geometry file,
+// as named, with ".sysmat" or with ".SYSMAT" added. Empty when the file names
+// none, or none of these is there.
+inline std::string MaterialsFileOf(const std::string& path, const std::vector<Token>& tokens) {
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+    if (tokens[i].word != "D_NAME" || tokens[i + 1].single != '=') continue;
+    const std::string text = ReadFile(path);
+    const std::string name = text.substr(tokens[i + 2].begin, tokens[i + 2].end - tokens[i + 2].begin);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    for (const char* added : {"", ".sysmat", ".SYSMAT"}) {
+      const std::filesystem::path candidate = folder / (name + added);
+      if (std::filesystem::is_regular_file(candidate)) return candidate.string();
     }
+  }
+  return {};
+}
+
+inline std::string MaterialsFileOf(const std::string& path) {
+  return MaterialsFileOf(path, Tokens(ReadFile(path)));
+}
+
+// The Thermica geometry files under folder, in the order of their paths. A
+// file's kind is found, not taken from its name: every file is a geometry
+// file but the materials files that geometry files name, so that a file of a
+// kind no walk reads fails as a geometry file rather than go unread.
+inline std::vector<Fixture> Fixtures(const std::string& folder) {
+  std::vector<Fixture> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) {
+      Fixture file{entry.path().string(), ReadFile(entry.path().string()), {}};
+      file.tokens = Tokens(file.text);
+      files.push_back(std::move(file));
+    }
+  std::vector<std::string> materials;
+  for (const Fixture& file : files) {
+    const std::string named = MaterialsFileOf(file.path, file.tokens);
+    if (!named.empty()) materials.push_back(std::filesystem::canonical(named).string());
+  }
+  std::vector<Fixture> fixtures;
+  for (Fixture& file : files)
+    if (std::find(materials.begin(), materials.end(),
+                  std::filesystem::canonical(file.path).string()) == materials.end())
+      fixtures.push_back(std::move(file));
   std::sort(fixtures.begin(), fixtures.end(),
             [](const Fixture& a, const Fixture& b) { return a.path < b.path; });
   return fixtures;
@@ -135,13 +170,14 @@ struct Job {
   int status = -1;
 };
 
-// Copies the materials files beside the fixture into folder, where the
-// fixture's import looks for them.
+// Copies the materials file the fixture names into folder, where the
+// fixture's import looks for it.
 inline void CopyCompanions(const std::string& fixture, const std::string& folder) {
-  const std::filesystem::path from(fixture);
-  for (const auto& entry : std::filesystem::directory_iterator(from.parent_path()))
-    if (entry.path().extension() == ".sysmat")
-      std::filesystem::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+  const std::string materials = MaterialsFileOf(fixture);
+  if (materials.empty()) return;
+  std::filesystem::copy_file(
+      materials, folder + "/" + std::filesystem::path(materials).filename().string(),
+      std::filesystem::copy_options::overwrite_existing);
 }
 
 // Runs the imports, several at a time, each in a folder of its own (a

@@ -806,16 +806,63 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, TssRewriteTest, ::testing::ValuesIn(Cases()),
 // ---------------------------------------------------------------------------
 // Every fixture through our export and back
 
-// Whether a line of the logs names the text (a primitive's or an object's
-// name) in a warning or an error.
-bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
-  for (const std::string& log : logs) {
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-      if ((line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos) &&
-          line.find(text) != std::string::npos)
-        return true;
+// A warning or error line without the "file:line: " that places it.
+std::string Unplaced(const std::string& line) {
+  const std::size_t warning = line.find("Warning");
+  const std::size_t error = line.find("Error");
+  const std::size_t at = std::min(warning, error);
+  return at == std::string::npos ? line : line.substr(at);
+}
+
+// The warning and error lines of a log, unplaced.
+std::set<std::string> ReportsOf(const std::string& log) {
+  std::set<std::string> reports;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Warning") != std::string::npos || line.find("Error") != std::string::npos)
+      reports.insert(Unplaced(line));
+  return reports;
+}
+
+// Whether the fixture's import told the line already: a line of the same
+// kind about the same name (the same text up to the name) that holds each
+// of its clauses (a list of gaps the file has, "no material line, no optics
+// line", tells nothing new when the fixture had them all).
+bool ToldByFixture(const std::string& line, const std::set<std::string>& fixture,
+                   const std::string& name) {
+  if (fixture.count(line) != 0) return true;
+  const std::size_t at = line.find(name);
+  if (at == std::string::npos) return false;
+  const std::string prefix = line.substr(0, at + name.size());
+  std::string rest = line.substr(at + name.size());
+  for (const char* lead : {"\" has ", " has ", "\": ", ": "})
+    if (rest.rfind(lead, 0) == 0) {
+      rest = rest.substr(std::string(lead).size());
+      break;
+    }
+  for (const std::string& told : fixture) {
+    if (told.rfind(prefix, 0) != 0) continue;
+    bool all = true;
+    for (std::size_t start = 0; all && start <= rest.size();) {
+      const std::size_t comma = rest.find(", ", start);
+      const std::string clause =
+          rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      all = told.find(clause, prefix.size()) != std::string::npos;
+      start = comma == std::string::npos ? rest.size() + 1 : comma + 2;
+    }
+    if (all) return true;
   }
+  return false;
+}
+
+// Whether a warning or error line of the trip's logs (the export's, the
+// import's back) names the text (a primitive's or an object's name). A line
+// the first import told already tells of the fixture, not of the trip.
+bool LogsName(const std::vector<std::string>& logs, const std::set<std::string>& fixture,
+              const std::string& text) {
+  for (const std::string& log : logs)
+    for (const std::string& line : ReportsOf(log))
+      if (line.find(text) != std::string::npos && !ToldByFixture(line, fixture, text)) return true;
   return false;
 }
 
@@ -842,8 +889,8 @@ class TssExportBackTest : public TssImports,
 // Each fixture imported, exported to TSS and imported again arrives with the
 // same primitives (kind, mesh counts, dimensions and points, placement,
 // material and optical values): a difference is named by a warning or an
-// error of the import, the export or the import back that names the
-// primitive or the object that differs.
+// error of the export or the import back that names the primitive or the
+// object that differs, and that the first import did not give.
 TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   const std::string geometry = std::get<0>(GetParam());
   const bool english = std::get<1>(GetParam());
@@ -866,12 +913,13 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
                             "TSS", "--file", dir_.File("out.tss"), "--mat", dir_.File("out.mat"),
                             "--opt", dir_.File("out.opt")});
   const vornhost_test::State is = vornhost_test::Parse(ReadFile(dir_.File("back.xml")));
-  const std::vector<std::string> logs = {first.out, exported.out, back.out};
+  const std::vector<std::string> logs = {exported.out, back.out};
+  const std::set<std::string> fixture = ReportsOf(first.out);
   for (const auto& [name, p] : was.primitives) {
     SCOPED_TRACE("primitive " + name);
     const auto found = is.primitives.find(name);
     if (found == is.primitives.end()) {
-      EXPECT_TRUE(LogsName(logs, name)) << "not back, not named\n" << exported.out << back.out;
+      EXPECT_TRUE(LogsName(logs, fixture, name)) << "not back, not named\n" << exported.out << back.out;
       continue;
     }
     const vornhost_test::Primitive& q = found->second;
@@ -902,7 +950,7 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
     if (differ.empty()) continue;
     std::string list;
     for (const std::string& d : differ) list += d + "; ";
-    EXPECT_TRUE(LogsName(logs, name)) << "differs (" << list << ") without a word\n"
+    EXPECT_TRUE(LogsName(logs, fixture, name)) << "differs (" << list << ") without a word\n"
                                       << first.out << exported.out << back.out;
   }
 }

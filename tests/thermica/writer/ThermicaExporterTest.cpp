@@ -506,10 +506,23 @@ TEST_F(ThermicaWriterTest, ShellAndBeamElementsAreObjectsOfTheirOwn) {
   EXPECT_NE(std::string::npos,
             text.find("      CYLINDER/E32\n         P1= (0, 0, 0)\n         P2= (1, 0, 0)\n"
                       "         DIAM= 0.002\n      TMESH NODE=(1,1)\n            SIDE=NONE\n"));
-  // The solid element is the one thing left out, and the log names it.
+  // The solid element is the one thing left out, and the log names it; the
+  // elements written as objects, which read back as primitives, are said.
   EXPECT_EQ(
+      "Warning: collector Tris: its 1 TRI6 Thin Shell elements are written as Thermica TRIANGLE "
+      "objects through their first three nodes, numbered by their element ids (the first <21>); "
+      "they read back as primitives, not elements\n"
+      "Warning: collector Quads: its 1 QUAD4 Thin Shell elements are written as Thermica "
+      "QUADRANGLE objects through their first four nodes, numbered by their element ids (the "
+      "first <22>); they read back as primitives, not elements\n"
       "Warning: 1 HEXA8 element of collector Bricks is not written: Thermica has no record for "
-      "this element type (thin-shell and beam elements are written): 23\n",
+      "this element type (thin-shell and beam elements are written): 23\n"
+      "Warning: collector Rods: its 1 BEAM elements are written as Thermica CYLINDER objects of "
+      "diameter 0.04 between their first two nodes, numbered by their element ids (the first "
+      "<31>); they read back as primitives, not elements\n"
+      "Warning: collector Bars: its 1 BEAM elements are written as Thermica CYLINDER objects of "
+      "diameter 0.002 between their first two nodes, numbered by their element ids (the first "
+      "<32>); they read back as primitives, not elements\n",
       log.Text());
 }
 

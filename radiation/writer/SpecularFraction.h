@@ -1,0 +1,34 @@
+// The specular reflectivity of an optical set as the radiation files hold it:
+// a fraction, from 0 to 1, of the reflectance that absorption (or emission)
+// and transmission leave.
+#pragma once
+
+#include <string>
+
+namespace BrennVorn {
+
+// What absorption and transmission leave below this is no reflectance (a set
+// whose values add up to 1 leaves a rounding error), and a fraction within
+// it of 0 or 1 is a rounding error, not a value outside.
+constexpr double kNoReflectance = 1e-9;
+
+struct WrittenFraction {
+  double value = 0;      // the fraction the file is given: from 0 to 1
+  bool changed = false;  // the set's own fraction is not what is written
+};
+
+// The fraction of rest (1 - absorptivity - transmissivity) that specular is.
+// A set that leaves no reflectance is given 0, changed unless its specular
+// reflectivity is a rounding error too; a fraction below 0 or above 1 (or
+// none at all) is given the nearest the file holds, and is changed unless it
+// is within kNoReflectance of it.
+WrittenFraction SpecularFraction(double specular, double rest);
+
+// Names, in the log, a specular fraction written otherwise than its optical
+// set gives it: the set, the band ("solar", "infrared"), the values, and the
+// keyword of the format's file and what it is given.
+void LogSpecularFractionChanged(const char* format, const std::string& optical,
+                                const char* band, const char* keyword, double specular,
+                                double rest, double written);
+
+}  // namespace BrennVorn
