@@ -21,6 +21,7 @@
 #include "host/driver/StateLock.h"
 #include "host/driver/UnitText.h"
 #include "host/standin/Host.h"
+#include "host/standin/SolutionDefaults.h"
 
 namespace vornhost {
 namespace {
@@ -855,7 +856,7 @@ std::string RunSolution(Session& session, const Command& command) {
     if (!HasSolutionNamed(store, simKey, numbered)) name = numbered;
   }
   const int key = store.AddSolution(simKey, name, kind->solver, kind->analysis, type);
-  GiveSolutionDefaults(store, key);
+  standin::GiveSolutionDefaults(store, key);
   sim.activeSolutionKey = key;
   Out("solution: " + Quoted(name) + " of type " + Quoted(store.solutions.at(key).typeName) +
       " in " + sim.file);

@@ -1,167 +1,15 @@
 #include "host/driver/HostDefaults.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "host/standin/Builder.h"
+#include "host/standin/SolutionDefaults.h"
 #include "host/standin/Store.h"
 
 namespace vornhost {
 namespace {
 
 using Trel::Caeapi::UnitDimensions;
-
-// A default as a metric host holds it: millimetre, kilogram, second, degree
-// Celsius (so a pressure in kPa, an acceleration in mm/s²).
-struct Default {
-  const char* name;
-  double value;
-};
-
-// The solution's own settings: a steady state, or an hour in steps of ten
-// seconds with results every minute when the user makes it transient; the
-// ambient conditions of a room at sea level.
-const Default kSolutionDefaults[] = {
-    {"End Time", 3600},
-    {"Maximum Number of Cycles", 1},
-    {"Maximum Number of Intervals", 360},
-    {"Specify Cycle Period", 3600},
-    {"Specify Time Interval", 10},
-    {"Thermal Number of Steps", 360},
-    {"Thermal Time Step", 10},
-    {"Thermal Time Step vs. Time Table", 10},
-    {"Minimum Time Step", 1},
-    {"Maximum Time Step", 60},
-    {"Maximum Temperature Change", 1},
-    {"Thermal Time Interval", 60},
-    {"Thermal Number of Results", 60},
-    {"Thermal Output Time Variation", 60},
-    {"Cyclic Time Interval", 60},
-    {"Number per Cycle", 60},
-    {"Cyclic Output Time Variation", 60},
-    {"Run to Steady State Time Interval", 60},
-    {"Number per Time Interval", 60},
-    {"Run to Steady State Output Time Variation", 60},
-    {"Articulation End Time", 3600},
-    {"Articulation Calculation Interval", 60},
-    {"Articulation Number of Time Steps", 1},
-    {"Articulation Interval vs Time Table", 60},
-    {"Maximum Number of Orbits", 1},
-    {"Orbit Time Interval", 60},
-    {"Orbit Number per Orbit", 60},
-    {"Flow Number of Steps", 360},
-    {"Flow Time Step", 10},
-    {"Flow Time Step vs. Time Table", 10},
-    {"Flow Time Interval", 60},
-    {"Flow Number of Results", 60},
-    {"Flow Output Time Variation", 60},
-    {"End Solve if Temperature Between Cycles less than", 0.01},
-    {"End Solve if Temperature Between Time Intervals less than", 0.01},
-    {"End Solve if Temperature Between Orbits less than", 0.01},
-    {"Ambient Conditions Pressure", 101.325},
-    {"Gravitational Acceleration", 9810},
-    {"Fluid Temperature", 20},
-    {"Radiative Environment Temperature", 20},
-    {"Initial Temperature Value", 20},
-    {"Initial Conditions Fluid Temperature", 20},
-    {"Reference Temperature", 20},
-};
-
-// The solver parameters: iteration limits, convergence, relaxation and the
-// spectral range of the sun (a black body at 5800 K, wavelengths of 0.1 to
-// 100 micrometres with the solar band up to 4).
-const Default kSolverParameterDefaults[] = {
-    {"Thermal Steady State - Iteration Limit", 100},
-    {"Thermal Transient - Iteration Limit", 20},
-    {"Conjugate Gradient Solver Iteration Limit", 1000},
-    {"3D Flow Steady State - Iteration Limit", 500},
-    {"3D Flow Transient - Iteration Limit", 50},
-    {"Steady State - Heat Imbalance", 1},
-    {"Steady State - Maximum Temperature Change", 0.01},
-    {"Global Fraction", 0.01},
-    {"Absolute", 100000},
-    {"Transient - Maximum Temperature Change", 0.01},
-    {"Convergence Criterion", 1e-6},
-    {"Relaxation Factor", 1},
-    {"Time Step", 1},
-    {"Time Step Factor", 1},
-    {"Maximum CFL Number", 1},
-    {"Maximum Residuals", 1e-4},
-    {"Global Heat Imbalance Fraction", 0.01},
-    {"Restart Temperature Change for Steady State", 1},
-    {"Restart Temperature Change for Transient", 1},
-    {"Global Relaxation Factor", 1},
-    {"Mass Relaxation Factor", 1},
-    {"Fluids Relaxation Factor", 1},
-    {"Turbulence Relaxation Factor", 1},
-    {"Vents Relaxation Factor", 0.5},
-    {"Screen Resistance Relaxation Factor", 0.5},
-    {"Fan Curves (I/O/Internal Fans) Relaxation Factor", 0.5},
-    {"Fan Curves (Recirculation Fans) Relaxation Factor", 0.5},
-    {"Momentum Advection Scheme", 1},
-    {"Energy Advection Scheme", 1},
-    {"Momentum Limiter", 1},
-    {"Energy Limiter", 1},
-    {"K-Epsilon Limiter", 1},
-    {"Scalars and Humidity Limiter", 1},
-    {"Communication Frequency", 1},
-    {"Coupled Solver Maximum Temperature Change", 0.01},
-    {"Coupled Solver Global Heat Imbalance Fraction", 0.01},
-    {"View Factor Adjustment", 1},
-    {"View Factors less than", 1e-5},
-    {"Sum of Disposed View Factors less than", 0.001},
-    {"Number of Axisymmetric Segments", 12},
-    {"Total Number of Bands", 1},
-    {"Number of Bands in Range", 1},
-    {"Minimum Black Body Temperature", -173.15},
-    {"Maximum Black Body Temperature", 5726.85},
-    {"Black Body Temperature", 5526.85},
-    {"Minimum Wavelength", 0.1},
-    {"Maximum Wavelength", 100},
-    {"Solar to IR Transition Wavelength", 4},
-    {"Solar Intensity Table", 1367},
-};
-
-// A metric host's number of a quantity of these dimensions in an English
-// host's units: inch, lbf·s²/in, second, degree Fahrenheit.
-double InEnglishUnits(double value, const UnitDimensions& unit) {
-  constexpr double kInchesPerMillimetre = 1 / 25.4;
-  constexpr double kSlinchesPerKilogram = 1 / 175.12683524647636;
-  double converted = value * std::pow(kInchesPerMillimetre, unit.length) *
-                     std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature);
-  if (unit.absolute != 0 && unit.temperature == 1 && unit.length == 0 && unit.mass == 0 &&
-      unit.time == 0) {
-    converted += 32;
-  }
-  return converted;
-}
-
-void Give(standin::Store& store, int setKey, const Default* begin, const Default* end) {
-  standin::PropertySetData* set = store.FindPropertySet(setKey);
-  if (set == nullptr) return;
-  const bool english = store.services.englishUnits;
-  for (const Default* entry = begin; entry != end; ++entry) {
-    const std::shared_ptr<standin::PropertyData> property = set->Find(entry->name);
-    if (!property) continue;
-    switch (property->kind) {
-      case standin::ValueKind::Bool:
-        property->flag = entry->value != 0;
-        break;
-      case standin::ValueKind::Int:
-        property->integer = static_cast<int>(entry->value);
-        break;
-      case standin::ValueKind::Double:
-      case standin::ValueKind::ScalarField:
-      case standin::ValueKind::DoubleField:
-        property->number =
-            english ? InEnglishUnits(entry->value, property->Unit(0)) : entry->value;
-        break;
-      default:
-        continue;
-    }
-    property->unset = false;
-  }
-}
 
 std::string Dimensions(const UnitDimensions& unit) {
   char text[96];
@@ -203,15 +51,6 @@ void CompareWithTemplate(const standin::Store& store, int setKey,
 
 }  // namespace
 
-void GiveSolutionDefaults(standin::Store& store, int solutionKey) {
-  const auto solution = store.solutions.find(solutionKey);
-  if (solution == store.solutions.end()) return;
-  Give(store, solution->second.propertiesKey, std::begin(kSolutionDefaults),
-       std::end(kSolutionDefaults));
-  Give(store, solution->second.solverParametersKey, std::begin(kSolverParameterDefaults),
-       std::end(kSolverParameterDefaults));
-}
-
 int NewDialogTable(standin::Store& store, const std::string& type) {
   const int key = store.NewKey();
   const char* family = "";
@@ -224,7 +63,7 @@ int NewDialogTable(standin::Store& store, const std::string& type) {
   store.NewPropertySetFrom(key, key, type, type, family, type, 0);
   store.standaloneTables.push_back(key);
   if (std::string(family) == "solution") {
-    Give(store, key, std::begin(kSolutionDefaults), std::end(kSolutionDefaults));
+    standin::GiveSolutionSettings(store, key);
     // The solution dialog also shows the names of the solve-time units.
     standin::TableBuilder table(&store, key);
     for (const char* name : {"Mass", "Length", "Time", "Power", "Heat Flux", "Energy", "Velocity",

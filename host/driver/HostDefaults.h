@@ -1,6 +1,6 @@
-// What the host gives a new object besides its template: the defaults of a new
-// solution, the properties of a dialog's type, and the check that a state's
-// values carry the dimensions their templates give them.
+// What the host gives a new dialog besides its template: the properties of the
+// dialog's type; and the check that a state's values carry the dimensions their
+// templates give them.
 #pragma once
 
 #include <string>
@@ -11,12 +11,6 @@ struct Store;
 }
 
 namespace vornhost {
-
-// Writes the settings a host gives a new solution of the thermal/flow solvers
-// (time span and steps, iteration limits, convergence and relaxation, ambient
-// conditions, spectral range) into the solution of `solutionKey` and its solver
-// parameters, in the host's units. A setting its type does not have is left out.
-void GiveSolutionDefaults(standin::Store& store, int solutionKey);
 
 // A new standalone table of the dialog type, with the properties of the type's
 // template (a modeling object's, a load's or constraint's, a solution's), as a

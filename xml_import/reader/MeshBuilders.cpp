@@ -159,6 +159,13 @@ const Need kNoSection = {"no fore-end beam section", "beam section reference",
 
 }  // namespace
 
+// Whether the document is a mapping solution's: the solver input of a mapping
+// takes the mesh alone and writes its sets without references.
+bool TakesMeshAlone(const Brenn::CXMLParent& root) {
+  const std::string* analysisClass = xmlimport::FindAttribute(root, "class");
+  return analysisClass && (*analysisClass == "Mapping" || *analysisClass == "Axisymmetric Mapping");
+}
+
 // A set names by id the records its elements use; of those, the ones its kind
 // cannot do without (a solid's material, a shell's thickness, a lumped mass's
 // mass, a beam's cross section) are named when the set gives none (an absent
@@ -166,14 +173,16 @@ const Need kNoSection = {"no fore-end beam section", "beam section reference",
 // optical properties, a lumped mass's material, a beam's physical property
 // (its non-structural mass), its aft-end section (the fore end's when not
 // given) and a duct's sections are its own choice.
-void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes) {
+void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes,
+                               bool meshAlone) {
   const SetType* type = SetTypeOf(elementType);
   if (!type) return;
-  // The solutions that use none of these (a flow solution's walls, the
-  // solutions that take the mesh alone) are written with sets that carry none
-  // of them: such a set needs nothing. A duct always carries its fluid, and a
-  // thin shell its thickness and material, whatever the solution: without them
-  // it has neither.
+  // A mapping solution takes the mesh alone: its sets are written without any
+  // of these, and such a set needs nothing. In every other solution a set
+  // without them has lost them (a material that was taken out with its
+  // reference). A duct always carries its fluid, and a thin shell its
+  // thickness and material, whatever the solution: without them it has
+  // neither.
   static const char* const kReferences[] = {"material",
                                             "physicalProperty",
                                             "opticalProperty",
@@ -187,7 +196,7 @@ void MeshReader::CheckSetNeeds(const std::string& elementType, const AttributeMa
                                             "variableThickness",
                                             "thicknessTable",
                                             "mixture"};
-  if (type->family != Family::kDuct && type->family != Family::kThinShell &&
+  if (meshAlone && type->family != Family::kDuct && type->family != Family::kThinShell &&
       std::none_of(std::begin(kReferences), std::end(kReferences),
                    [&](const char* name) { return attributes.count(name) != 0; }))
     return;
@@ -245,7 +254,7 @@ void MeshReader::OnElementSetStart(const CXMLData& data) {
   for (const Brenn::CXMLAttribute& attribute : element.GetAttributes())
     attributes.emplace(attribute.Name(), attribute.Value());
   ReadElementSet(*elementType, attributes);
-  if (collector_) CheckSetNeeds(*elementType, attributes);
+  if (collector_) CheckSetNeeds(*elementType, attributes, TakesMeshAlone(data.Root()));
   const int material = IntAttribute(attributes, "material");
   if (collector_ && material > 0)
     resolver_.AddSetMaterial({*elementType, Parser().CurrentLine(), material});

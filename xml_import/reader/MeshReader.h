@@ -68,8 +68,10 @@ class MeshReader : private ReaderPart {
   void CreateSolidCollector(int type, const AttributeMap& attributes, int coordSysId);
   void CreateAxisymmetricCollector(int type, const AttributeMap& attributes, int coordSysId);
   void ReadThickness(const std::string& text, int count);
-  // Names each reference the set's kind needs and the set does not give.
-  void CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes);
+  // Names each reference the set's kind needs and the set does not give; in a
+  // document that takes the mesh alone, a set that gives none needs none.
+  void CheckSetNeeds(const std::string& elementType, const AttributeMap& attributes,
+                     bool meshAlone);
 
   PropertyStore& properties_;
   ReferenceResolver& resolver_;

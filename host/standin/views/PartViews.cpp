@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "host/standin/SolutionDefaults.h"
 #include "host/standin/views/CsysViews.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/FieldViews.h"
@@ -207,6 +208,8 @@ Ptr<ISolution> SimView::CreateSolution(const char* solver, const char* analysis,
     return nullptr;
   }
   const int key = store_->AddSolution(key_, name, solver, analysis, neutralType);
+  // A solution a program creates holds what one the user creates holds.
+  GiveSolutionDefaults(*store_, key);
   store_->sims.at(key_).activeSolutionKey = key;
   RecordCreated(operation, Family::Solution, neutralType, name, key);
   return Trel::Caeapi::make_shared<SolutionView>(store_, key);

@@ -257,6 +257,23 @@ std::vector<PartialCase> PartialCases() {
        "1 element, 1 node"},
       // A tenth integer in a HEXA8 text: the element keeps its first eight node
       // ids, and the number ignored is told and counted.
+      // A solid set whose material is gone, with its reference or from the
+      // document: its elements arrive without a material, named by the set's
+      // place, type, line and (when it gives one) the material's id.
+      {"set_material_left_out.xml",
+       {"Error: line 12: element set 1 \"HEXA8\" has no material; its elements are imported "
+        "without a material\n"},
+       "1 material reference",
+       1,
+       1,
+       8},
+      {"set_material_deleted.xml",
+       {"Error: element set \"HEXA8\" at line 12 names material 2, which is not defined; its "
+        "elements are imported without a material\n"},
+       "1 material reference",
+       1,
+       1,
+       8},
       {"hexa8_extra.xml",
        {"Warning: element 7 at line 14: a hexa8 has 8 node ids; the 1 number after them is "
         "ignored\n",

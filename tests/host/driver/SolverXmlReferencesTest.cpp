@@ -375,13 +375,15 @@ TEST(SolverXmlReferences, AnEmptyUnknownElementAtTheTopLevelIsNamed) {
 
 // ---- what an element set needs ----
 
-// A set that gives some of its references but not one its kind needs (a
-// solid's material, a thin shell's thickness, a lumped mass's mass, a beam's
-// section) is named with its place, its type and its line, and counted; one
-// that leaves out only what its kind may do without (its optical properties, a
-// beam's physical property) imports clean, and so does a set with no
-// references at all (the form of the solutions that use none) but a thin
-// shell, which then has neither thickness nor material.
+// A set that does not give a reference its kind needs (a solid's material, a
+// thin shell's thickness, a lumped mass's mass, a beam's section) is named with
+// its place, its type and its line, and counted, also when it gives no
+// reference at all (its material taken out with the reference); one that
+// leaves out only what its kind may do without (its optical properties, a
+// beam's physical property) imports clean. Only a mapping solution, which
+// takes the mesh alone, writes its sets without references: there such a set
+// imports clean, but a thin shell, which then has neither thickness nor
+// material.
 TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
   const std::string records =
       "<MaterialList>\n" + Material(1, "Al", "2700") +
@@ -404,6 +406,14 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
                     ">\n<E>3 9</E>\n</Set>\n<Set elementType=\"BEAM\"" + beam +
                     ">\n<E>4 9 10</E>\n</Set>\n</ElementList>\n" + kNodes);
   };
+  // The same document as a thermal mapping solution's.
+  const auto asMapping = [](std::string document) {
+    const std::string thermal = "class=\"Thermal\" solution=\"Thermal\"";
+    const std::size_t at = document.find(thermal);
+    if (at != std::string::npos)
+      document.replace(at, thermal.size(), "class=\"Mapping\" solution=\"Thermal\"");
+    return document;
+  };
   const std::string shell = " material=\"1\" physicalProperty=\"1\"";
   const std::string solid = " material=\"1\" opticalProperty=\"0\"";
   const std::string lump = " physicalProperty=\"2\"";
@@ -419,10 +429,26 @@ TEST(SolverXmlReferences, AnElementSetWithoutWhatItsKindNeedsIsNamed) {
        sets(shell, " material=\"1\"", lump + " material=\"-1\"",
             " material=\"1\" forendSection=\"1\""),
        {}},
-      // A thin shell without references has neither thickness nor material,
-      // whatever the solution: named, as one that gives only its material.
       {"no references at all",
        sets("", "", "", ""),
+       {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has no material; its elements are "
+        "imported without a material\n",
+        "Error: line 19: element set 1 \"TRI3 Thin Shell\" has no physical property and no "
+        "thickness table; its elements are imported without a thickness\n",
+        "Error: line 22: element set 2 \"HEXA8\" has no material; its elements are imported "
+        "without a material\n",
+        "Error: line 25: element set 3 \"LUMP\" has no physical property; its elements are "
+        "imported without a mass\n",
+        "Error: line 28: element set 4 \"BEAM\" has no material; its elements are imported "
+        "without a material\n",
+        "Error: line 28: element set 4 \"BEAM\" has no fore-end beam section; its elements are "
+        "imported without a cross section\n",
+        "were not imported (each named above): 1 beam section reference, 3 material reference, "
+        "2 physical property reference\n"}},
+      // A thin shell without references has neither thickness nor material,
+      // whatever the solution: named, as one that gives only its material.
+      {"no references at all in a mapping solution",
+       asMapping(sets("", "", "", "")),
        {"Error: line 19: element set 1 \"TRI3 Thin Shell\" has no material; its elements are "
         "imported without a material\n",
         "Error: line 19: element set 1 \"TRI3 Thin Shell\" has no physical property and no "

@@ -1,0 +1,22 @@
+// What a host gives a new solution besides its template: the settings of a new
+// solution of the thermal/flow solvers, the same whether the user or a program
+// creates the solution.
+#pragma once
+
+namespace standin {
+
+struct Store;
+
+// Writes the settings a host gives a new solution (time span and steps,
+// iteration limits, convergence and relaxation, ambient conditions, initial
+// temperature, spectral range) into the solution of `solutionKey` and its
+// solver parameters, in the host's units: a temperature is the same
+// temperature in a metric and an English host. A setting its type does not
+// have is left out.
+void GiveSolutionDefaults(Store& store, int solutionKey);
+
+// The solution's own settings of GiveSolutionDefaults, into the property set
+// of `setKey` (a solution dialog's table).
+void GiveSolutionSettings(Store& store, int setKey);
+
+}  // namespace standin
