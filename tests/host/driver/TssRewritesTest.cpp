@@ -866,14 +866,9 @@ bool LogsName(const std::vector<std::string>& logs, const std::set<std::string>&
   return false;
 }
 
-// Whether two lists of numbers agree to the printed precision of the files.
-bool Agree(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::fabs(a[i] - b[i]) > 1e-5 * std::max(1.0, std::fabs(a[i]))) return false;
-  return true;
-}
+using vornhost_test::Agree;
 
+// Whether two objects' values agree, value by value.
 bool Agree(const std::map<std::string, double>& a, const std::map<std::string, double>& b) {
   if (a.size() != b.size()) return false;
   for (const auto& [name, value] : a) {
