@@ -452,6 +452,18 @@ void CThermicaImporter::NameDefaults(const CThermicaObject& object) {
   const CThermicaObject::Table& thermal = object.GetThermalParameters();
   const std::string name(object.GetName());
   const Brenn::ScopedReaderLine atHeader(object.GetLine());
+  // The mesh: its counts and the sides that take part.
+  const CThermicaObject::Table& mesh = object.GetMeshParameters();
+  std::string meshTaken;
+  if (mesh.find("NODE") == mesh.end() && mesh.find("ELEM") == mesh.end())
+    meshTaken = "no NODE (it is meshed as one element each way)";
+  // A SIDE word other than POS, NEG, NONE and BOTH is a syntax error of the scan.
+  if (mesh.find("SIDE") == mesh.end())
+    meshTaken += (meshTaken.empty() ? "" : ", ") +
+                 std::string("no SIDE (both its sides are taken as active, as SIDE=BOTH)");
+  if (!meshTaken.empty())
+    Brenn::ReportReaderWarning(
+        ::FormatHostMessage("Warning: Primitive %s gives %s\n", name.c_str(), meshTaken.c_str()));
   if (thermal.empty()) {
     Brenn::ReportReaderWarning(::FormatHostMessage(
         "Warning: Primitive %s gives no $THERMAL: it is imported without optical properties and "

@@ -163,7 +163,8 @@ TEST_P(ThermicaNamedTest, DefaultsTakenAreNamed) {
       "<1> Bare\n$TSHAPE RECTANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
       "<2> Half\n$TSHAPE TRIANGLE P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n$THERMAL ALPHA=()\n"
       "<3,1> Orphan\n$TSHAPE RECTANGLE P1=(0,0,2) P2=(1,0,2) P3=(0,1,2)\n"
-      "$THERMAL ALPHA=(0.3,0.3) EPSILON=(0.8,0.8) THICK=0.002\n"));
+      "$THERMAL ALPHA=(0.3,0.3) EPSILON=(0.8,0.8) THICK=0.002\n"
+));
   for (const char* said :
        {"model.thm:2: Warning: Primitive Bare-1-RECT-None gives no $THERMAL: it is imported "
         "without optical properties and without a thickness",
@@ -172,7 +173,9 @@ TEST_P(ThermicaNamedTest, DefaultsTakenAreNamed) {
         "emissivity is taken as 1 on both sides), no THICK (its thickness is taken as 1 mm, "
         "0.001 in the file's units)",
         "model.thm:7: Warning: Primitive Orphan-3-1-RECT-None: the file has no object <3>, which "
-        "its id path places it in; it is placed without it"})
+        "its id path places it in; it is placed without it",
+        "model.thm:2: Warning: Primitive Bare-1-RECT-None gives no NODE (it is meshed as one "
+        "element each way), no SIDE (both its sides are taken as active, as SIDE=BOTH)"})
     EXPECT_THAT(in.out, HasSubstr(said));
   // Defaults named are warnings: the import ends clean.
   EXPECT_THAT(in.out, HasSubstr(kClean));

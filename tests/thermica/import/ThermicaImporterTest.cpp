@@ -97,9 +97,13 @@ TEST_F(ThermicaImportTest, IdsFollowTheModelsPrimitivesWithoutGaps) {
       "<5> Also $TSHAPE TRIANGLE / t P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n");
   EXPECT_EQ(log,
             "Error: Primitive Bad-1-RECT-r does not have a valid geometry\n"
+            "Warning: Primitive Good-3-RECT-r gives no NODE (it is meshed as one element each way), no "
+            "SIDE (both its sides are taken as active, as SIDE=BOTH)\n"
             "Warning: Primitive Good-3-RECT-r gives no $THERMAL: it is imported without optical "
             "properties and without a thickness\n"
             "Error: Primitive Prism-4-PRISM-p does not have a valid geometry\n"
+            "Warning: Primitive Also-5-TRI-t gives no NODE (it is meshed as one element each way), no "
+            "SIDE (both its sides are taken as active, as SIDE=BOTH)\n"
             "Warning: Primitive Also-5-TRI-t gives no $THERMAL: it is imported without optical "
             "properties and without a thickness\n");
   ASSERT_EQ(model_.primitives.size(), 4u);
@@ -144,6 +148,8 @@ TEST_F(ThermicaImportTest, PrismsStandOnTheFacetTheirBaseNames) {
       continue;
     }
     EXPECT_EQ(log,
+              "Warning: Primitive Wedge-7-PRISM-None gives no NODE (it is meshed as one element each way), no "
+              "SIDE (both its sides are taken as active, as SIDE=BOTH)\n"
               "Warning: Primitive Wedge-7-PRISM-None gives no $THERMAL: it is imported without "
               "optical properties and without a thickness\n");
     const PrimitiveRecord& prism = Only();

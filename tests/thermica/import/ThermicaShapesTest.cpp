@@ -115,6 +115,8 @@ TEST_F(ThermicaShapesTest, SpherePoleAndLatitudeCuts) {
   EXPECT_EQ(Convert("SPHERE P1=(0,0,0) DIAM=2 H1=2 H2=-2"),
             "Warning, absolute value of H1 is greater than shpere's radius\n"
             "Warning, absolute value of H2 is greater than shpere's radius\n"
+            "Warning: Primitive S-1-SPH-None gives no NODE (it is meshed as one element each way), no "
+            "SIDE (both its sides are taken as active, as SIDE=BOTH)\n"
             "Warning: Primitive S-1-SPH-None gives no $THERMAL: it is imported without optical "
             "properties and without a thickness\n");
   EXPECT_TRUE(Only().Properties().Bools().empty());
