@@ -12,7 +12,6 @@
 // -1555554.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
