@@ -79,6 +79,13 @@ struct QuantityDimensions {
   int charge = 0;
 };
 
+inline bool operator==(const QuantityDimensions& a, const QuantityDimensions& b) {
+  return ExponentsOf(a) == ExponentsOf(b);
+}
+inline bool operator!=(const QuantityDimensions& a, const QuantityDimensions& b) {
+  return !(a == b);
+}
+
 // The process-wide quantity table: 89 rows with the ids 0 to 44 and 46 to 89.
 // Several ids share exponents and some share names; every search by exponents or
 // by name returns the lowest matching id.

@@ -67,6 +67,10 @@ class TableRecord {
   BRENN_RECORD_VALUE_MEMBERS(TableRecord)
   // Quantity code of no known quantity.
   static constexpr int kNoQuantity = 88;
+  // Quantity code of a dependent variable whose values are those of the
+  // property that holds the table: they convert by that property's unit, as
+  // its constant does.
+  static constexpr int kPropertyQuantity = -1;
 
   explicit TableRecord(int id, const std::string& name = std::string());
   std::string GetName() const;

@@ -46,6 +46,7 @@ CsysManager::Triple TripleOf(const std::vector<double>& values) {
 }  // namespace
 
 int QuantityToVornVariableType(int code) {
+  if (code == TableRecord::kPropertyQuantity) return FieldVariable::kQuantityOfItsProperty;
   if (code >= 0 && code <= 55) return code + 1;
   if (code >= 56 && code <= 87) return code + 2;
   return 0;

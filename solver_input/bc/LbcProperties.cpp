@@ -208,12 +208,13 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
     default:
       // The format has no form for a value the model does not hold: the
       // double-or-zero rule writes 0 for it, which is named. Nor has an entry
-      // that takes plain numbers a form for a table.
+      // that takes plain numbers a form for a table: the number the property
+      // holds beside its table is written, which is named.
       if (valueType == kLbcDouble && HoldsTable(it, hostName))
         bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
                                         " is a table, which this entry takes as a number "
-                                        "only; the table is not written, and 0 is written in "
-                                        "its place");
+                                        "only; the table is not written, and the number the "
+                                        "property holds beside it is written in its place");
       else if ((valueType == kLbcDouble || valueType == kLbcDoubleOrTable) && !it.GetB(hostName))
         bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
                                         " holds no value; written as 0");

@@ -30,21 +30,6 @@ constexpr int DT20 = 20;
 
 using Steps = std::vector<Step>;
 
-// Unit kinds of values that the files hold in the model's units, without a
-// factor of their own: they give a table of such a value the quantity its
-// numbers are converted by (TableRecord::QuantityOfUnitKind); a constant is
-// converted by its host property.
-constexpr int kVelocityUnit = 8;
-constexpr int kPressureUnit = 12;
-constexpr int kTemperatureUnit = 18;
-constexpr int kMassFlowUnit = 35;
-constexpr int kVolumeFlowUnit = 36;
-constexpr int kCurrentUnit = 51;
-constexpr int kResistanceUnit = 52;
-constexpr int kResistivityUnit = 53;
-constexpr int kVoltageUnit = 55;
-constexpr int kSeebeckUnit = 56;
-
 // Appends the steps of b to a.
 Steps operator+(Steps a, const Steps& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -123,7 +108,7 @@ const ObjectSpec kConstraints[] = {
      &HostModel::temperatures,
      nullptr,
      {{"Option", I},
-      {"Temperature", F, kTemperatureUnit},
+      {"Temperature", F},
       {"Temperature File", xmlimport::ValueCodes::kString},
       {"Results Directory", xmlimport::ValueCodes::kString},
       {"Specify Layer to Apply to", B},
@@ -144,7 +129,7 @@ const ObjectSpec kConstraints[] = {
       {"Emissivity Value", D},
       {"View Factor", D},
       {"Temperature Type", I},
-      {"Temperature", F, kTemperatureUnit}},
+      {"Temperature", F}},
      {}},
     {"Convection",
      &Make<ConvectionConstraint>,
@@ -160,11 +145,11 @@ const ObjectSpec kConstraints[] = {
                {"Convection Parameter", D},
                {"Exponent", D},
                {"Environment Temperature Type", I},
-               {"Environment Temperature", F, kTemperatureUnit},
+               {"Environment Temperature", F},
                // The own values of the fields, which their values per
                // location are written over.
                {"Convection Distribution Field", F, 20},
-               {"Temperature Distribution Field", F, kTemperatureUnit}},
+               {"Temperature Distribution Field", F}},
               &Make<ConvectionConstraint>,
               &HostModel::convections},
              {"Free Convection to Environment", nullptr, kFreeConvectionReads,
@@ -280,20 +265,20 @@ Steps Column(const std::vector<SharedRead>& rows, std::size_t column) {
 // Inlet, Outlet, Internal Fan, Recirculation Loop, Opening.
 const std::vector<SharedRead> kFlowBcReads = {
     {{"Mode", I}, "xxxx."},
-    {{"Velocity", F, kVelocityUnit}, "xxx.."},
-    {{"Return Velocity", F, kVelocityUnit}, "...x."},
-    {{"Mass Flow", F, kMassFlowUnit}, "xxxx."},
-    {{"Volume Flow", F, kVolumeFlowUnit}, "xxx.."},
-    {{"Return Volume Flow", F, kVolumeFlowUnit}, "...x."},
-    {{"Pressure Rise", F, kPressureUnit}, "xx..."},
+    {{"Velocity", F}, "xxx.."},
+    {{"Return Velocity", F}, "...x."},
+    {{"Mass Flow", F}, "xxxx."},
+    {{"Volume Flow", F}, "xxx.."},
+    {{"Return Volume Flow", F}, "...x."},
+    {{"Pressure Rise", F}, "xx..."},
     // A fan curve's values are pressures (unit kind 12), by the flow of its axis;
     // a single number (as the host holds a fan of one pressure rise, and our
     // export writes it) is that pressure.
-    {{"Fan Curve", F, kPressureUnit}, "xxxx."},
+    {{"Fan Curve", F}, "xxxx."},
     {{"Inlet Conditions", I}, "x...x"},
     {{"Pressure", I}, "x...x"},
     {{"Pressure Value", D}, "x...."},
-    {{"Pressure Value", F, kPressureUnit}, "....x"},
+    {{"Pressure Value", F}, "....x"},
     {{"Scalar", I}, "x...x"},
     {{"Scalar List", IA}, "x...x"},
     {{"Scalar to Mixture Mass Fractions", DA}, "x...x"},
@@ -352,7 +337,7 @@ const std::vector<SharedRead> kBlockageReads = {
     {{"X Permeability Value", D}, ".x.x"},
     {{"Y Permeability Value", D}, ".x.x"},
     {{"Z Permeability Value", D}, ".x.x"},
-    {{"Pressure Drop", F, kPressureUnit}, "..x."},
+    {{"Pressure Drop", F}, "..x."},
     {{"Blockage Length", D}, "..x."},
     {{"Diameter of Sphere", D}, "..x."},
     {{"Void Fraction Packed", D}, "..x."},
@@ -443,7 +428,7 @@ const Steps kOrbitalHeatingReads = {{"Orbit and Attitude Parameters", I},
 const Steps kRadiativeHeatingReads = {
     {"Spectrum", I},
     {"Spectral Distribution Method", I},
-    {"Source Temperature", F, kTemperatureUnit},
+    {"Source Temperature", F},
     // A single number (how a constant intensity is written) is read as well as a table.
     {"Intensity versus Wavelength", F},
     {"Heat Load Type", I},
@@ -786,27 +771,27 @@ const ObjectSpec kSimulationObjects[] = {
      &Make<PeltierCooler>,
      &HostModel::peltierCoolers,
      nullptr,
-     {{"Seebeck Coefficient", F, kSeebeckUnit},
-      {"Electrical Resistivity", F, kResistivityUnit},
+     {{"Seebeck Coefficient", F},
+      {"Electrical Resistivity", F},
       {"Thermal Conductivity", F, 21},
       {"Number of Couples", I},
       {"Geometric Factor", D},
       {"Electrical Boundary Condition", I},
-      {"Voltage", F, kVoltageUnit},
-      {"Current", F, kCurrentUnit}},
+      {"Voltage", F},
+      {"Current", F}},
      {}},
     {"JouleHeating",
      &Make<JouleHeating>,
      &HostModel::jouleHeatings,
      nullptr,
      {},
-     {{"Current", "Current", Steps{{"Current", I}, {"Value", F, kCurrentUnit}} + kLayerReads},
-      {"Voltage", "Voltage", Steps{{"Voltage", F, kVoltageUnit}} + kLayerReads},
+     {{"Current", "Current", Steps{{"Current", I}, {"Value", F}} + kLayerReads},
+      {"Voltage", "Voltage", Steps{{"Voltage", F}} + kLayerReads},
       {"Electrical Coupling",
        "Electrical Coupling",
        {{"Value Type", I},
-        {"Resistance Value", F, kResistanceUnit},
-        {"Electrical Resistivity", F, kResistivityUnit},
+        {"Resistance Value", F},
+        {"Electrical Resistivity", F},
         {"Coupling Resolution", I},
         {"Only Connect Overlapping Elements", B}}}},
      "Error, joule heating %s has unknown type %s\n"},
@@ -818,10 +803,10 @@ const ObjectSpec kSimulationObjects[] = {
      {{"Duct Fan/Pump",
        "Duct Fan/Pump",
        {{"Mode", I},
-        {"Velocity", F, kVelocityUnit},
-        {"Volume Flow Rate", F, kVolumeFlowUnit},
-        {"Mass Flow", F, kMassFlowUnit},
-        {"Pressure Rise", F, kPressureUnit},
+        {"Velocity", F},
+        {"Volume Flow Rate", F},
+        {"Mass Flow", F},
+        {"Pressure Rise", F},
         {"Reverse Flow Direction", B}}},
       // The writer gives the opening's conditions as "External Temperature"
       // and "External Total Pressure - Gauge".
@@ -830,12 +815,12 @@ const ObjectSpec kSimulationObjects[] = {
        {{"External Conditions", I},
         {"External Temperature", I},
         {"External Total Pressure - Gauge", I},
-        {"Pressure", F, kPressureUnit},
+        {"Pressure", F},
         {"Temperature Option", B},
-        {"Temperature", F, kTemperatureUnit},
+        {"Temperature", F},
         {"Head Loss Control", B},
         {"Head Loss", I}}},
-      {"Duct Pressure", "Duct Pressure", {{"Total Pressure", F, kPressureUnit}}},
+      {"Duct Pressure", "Duct Pressure", {{"Total Pressure", F}}},
       {"Duct Flow Properties",
        "Duct Flow Properties",
        {{"Wall Friction", I},
@@ -962,7 +947,7 @@ const std::vector<Kind> kOverrideKinds = {
     {"Specific Heat", "Override Thermal Specific Heat",
      Steps{{"Specific Heat", F, 23}} + kLayerReads},
     {"Electrical Resistivity", "Override Thermal Electrical Resistivity",
-     Steps{{"Electrical Resistivity", F, kResistivityUnit}} + kLayerReads},
+     Steps{{"Electrical Resistivity", F}} + kLayerReads},
     {"Emissivity",
      "Override Thermal Emissivity",
      {{"Emissivity", F}, {"Apply Override Set to", I}}},
@@ -1070,7 +1055,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          &HostModel::externalConditions,
          nullptr,
          {{"Temperature Option", I},
-          {"Temperature Value", F, kTemperatureUnit},
+          {"Temperature Value", F},
           {"Humidity", I},
           {"Relative Humidity", D},
           {"Water Vapor to Dry Air Mass Ratio", D},
@@ -1130,7 +1115,7 @@ const std::vector<ObjectSpec>& ModelingObjects() {
          nullptr,
          {{"Type", I},
           {"Rotational Rate", F, 24},
-          {"Translation Speed", F, kVelocityUnit},
+          {"Translation Speed", F},
           {"Rotation Axis", A},
           {"Translation Vector", V},
           {"Select Joint", MO}}},

@@ -3,6 +3,11 @@
 // its kinds by type text and, per kind, the properties it reads in order with
 // their value-type codes and unit kinds. One generic builder
 // (xmlimport::ObjectReader::BuildObject) runs every table.
+//
+// A unit kind here is the factor the files give a value on top of the model's
+// units (Brenn::UnitSelector: degrees for angles, the English factor of thermal
+// values), never its quantity: the host converts a value, a constant or a
+// table alike, by the unit of the property that holds it.
 #pragma once
 
 #include <string>
@@ -59,6 +64,8 @@ enum Special : int {
 struct Step {
   const char* name;
   int code;
+  // The unit kind of the file's factor (-1: none); for the special steps, as
+  // each says.
   int unit = -1;
   const char* aux = nullptr;
 };
@@ -119,8 +126,8 @@ const std::vector<Step>& PlanetSteps();
 
 // A material property of a solution file: its name in the file, its stored
 // name in the host's material classes (every class takes the host's names: the
-// writer, the checks and the solid properties read them), its unit kind and the
-// classes that read it (0 every class, 1 orthotropic only, 2 fluids only).
+// writer, the checks and the solid properties read them), the unit kind of its
+// file factor (-1: none) and the classes that read it (0 every class, 1 orthotropic only, 2 fluids only).
 struct MaterialEntry {
   const char* fileName;
   const char* hostName;
@@ -174,7 +181,7 @@ const std::vector<SectionShape>& SectionShapes();
 
 // A property of a solver or solution parameter group: name, value-type code
 // (kLegacyParameter: an older name, converted where it stands in the walk) and
-// unit kind.
+// the unit kind of its file factor (-1: none).
 constexpr int kLegacyParameter = -1;
 struct ParameterEntry {
   const char* name;

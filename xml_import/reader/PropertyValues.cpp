@@ -351,10 +351,6 @@ struct FixedLayout {
   bool degrees = false;
 };
 
-// The quantity of a table's values: that of the property's unit kind (the
-// intensities by wavelength are relative, as their unit kind says: no quantity).
-int DependentQuantity(int unitKind) { return TableRecord::QuantityOfUnitKind(unitKind); }
-
 const FixedLayout* FindFixedLayout(const std::string& name) {
   static const FixedLayout kLayouts[] = {
       {{"Earth Solar Planet Vectors Spherical Field", "Other Solar Planet Vectors Spherical Field"},
@@ -388,7 +384,9 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(tableFlag);
   table.SetSourceLine(entry.line);
-  const int dependentQuantity = DependentQuantity(unitKind);
+  // The values of a property's table convert as its constant does: by the
+  // property's unit, which the host gives when the table is given to it.
+  const int dependentQuantity = TableRecord::kPropertyQuantity;
 
   // A row that does not fit the table is named, counted and left out.
   const auto leaveOutRow = [&](const std::vector<double>& row) {

@@ -25,8 +25,8 @@ const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
       {"Thermal Conductivity", "ThermalConductivity", 21, 0},
       {"Phase Specific Heat", "PhaseSpecificHeat", 23, 0},
       {"Molar Mass", "MolarMass", -1, 0},
-      {"Mass Density", "MassDensity", 4, 0},
-      {"Latent Heat", "LatentHeat", 57, 0},
+      {"Mass Density", "MassDensity", -1, 0},
+      {"Latent Heat", "LatentHeat", -1, 0},
       {"Phase Temperature", "PhaseTemp", -1, 0},
       {"Phase Temperature Range", "PhaseTempRange", -1, 0},
       {"IR Scattering", "IrScatterCoeff", -1, 0},
@@ -41,7 +41,7 @@ const std::vector<xmlobjects::MaterialEntry>& xmlobjects::MaterialEntries() {
       {"Thermal Conductivity Z", "ThermalConductivity3", 21, 1},
       {"Gas Constant", "GasConstant", 23, 2},
       {"Specific Heat Constant Pressure", "SpecificHeat", 23, 2},
-      {"Dynamic Viscosity", "DynamicVisc", 30, 2},
+      {"Dynamic Viscosity", "DynamicVisc", -1, 2},
   };
   return kEntries;
 }

@@ -63,6 +63,7 @@ class AttVornAgent {
   void SetPhysPropManager(PhysPropLink* manager) { physPropManager_ = manager; }
   void SetGroupManager(GroupLink* manager) { groupManager_ = manager; }
   void SetDofSetManager(DofSetLink* manager) { dofSetManager_ = manager; }
+  void SetTableManager(TableLink* manager) { tableLink_ = manager; }
 
   // The managers reach each other through these; a manager that needs more of
   // another than its link offers casts to the manager's own class.
@@ -191,6 +192,7 @@ class AttVornAgent {
   PhysPropLink* physPropManager_ = nullptr;
   GroupLink* groupManager_ = nullptr;
   DofSetLink* dofSetManager_ = nullptr;
+  TableLink* tableLink_ = nullptr;
   mutable LostValues lost_;
 };
 

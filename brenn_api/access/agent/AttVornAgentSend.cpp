@@ -102,12 +102,15 @@ class AttVornAgent::RecordSender {
     }
     return true;
   }
-  // The host table of a table record; null for another record or a table not in
-  // the host.
-  CPtr<Trel::Caeapi::ITable> HostTable() const {
+  // The host table of a table record for a value of that unit; null for another
+  // record or a table not in the host. A table whose values take their
+  // property's quantity is made now, in the unit the property's constant
+  // converts by.
+  CPtr<Trel::Caeapi::ITable> HostTable(const Trel::Caeapi::UnitDimensions& unit) const {
     const Table* table = record_.TableRef();
     if (!IsTableRecord() || table == nullptr) return nullptr;
-    return table->HostTable();
+    if (table->HostTable() || agent_.tableLink_ == nullptr) return table->HostTable();
+    return agent_.tableLink_->HostTableAs(*table, VornUnits::QuantityOf(unit));
   }
 
   // A plain number for a double or scalar-field property.
@@ -121,12 +124,12 @@ class AttVornAgent::RecordSender {
 
   void Write(Trel::Caeapi::IDoubleValue& value) {
     if (!IsTableRecord()) return WriteNumber(value);
-    if (const auto table = HostTable()) value.SetTable(table);
+    if (const auto table = HostTable(VornUnits::UnitOf(value))) value.SetTable(table);
   }
 
   void Write(Trel::Caeapi::IScalarFieldValue& value) {
     if (!IsTableRecord()) return WriteNumber(value);
-    const auto table = HostTable();
+    const auto table = HostTable(VornUnits::UnitOf(value));
     if (!table) return;
     if (record_.HasScaleFactors()) {
       Brenn::CheckInvariant(!record_.Doubles().empty());
@@ -229,7 +232,10 @@ class AttVornAgent::RecordSender {
 
   void Write(Trel::Caeapi::IVectorFieldValue& value) {
     if (IsTableRecord()) {
-      const auto table = HostTable();
+      // The components of one vector are of one quantity.
+      Trel::Caeapi::UnitDimensions units[3];
+      const auto table = HostTable(value.GetComponentUnits(units) ? units[0]
+                                                                 : Trel::Caeapi::UnitDimensions());
       if (!table) return;
       if (record_.HasScaleFactors()) {
         Brenn::CheckInvariant(record_.Doubles().size() >= 3);
@@ -362,8 +368,9 @@ class AttVornAgent::RecordSender {
       value.SetSsmo(i, ssmos.HostSsmo(ids[static_cast<std::size_t>(i)]));
   }
 
+  // A table alone states no unit: its values are pure numbers.
   void Write(Trel::Caeapi::IFieldValue& value) {
-    if (const auto table = HostTable()) value.SetTable(table);
+    if (const auto table = HostTable(Trel::Caeapi::UnitDimensions())) value.SetTable(table);
   }
 
   void Write(Trel::Caeapi::IDOFSetValue& value) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Trel/Caeapi/Entities.h"
+#include "Trel/Caeapi/Fields.h"
 #include "Trel/Caeapi/Groups.h"
 #include "Trel/Caeapi/Ptr.h"
 #include "foundation/core/Uid.h"
@@ -104,6 +105,19 @@ class DofSetLink {
   virtual int IdOfVornDofSet(const Trel::Caeapi::CPtr<Trel::Caeapi::IDOFSet>& dofSet) = 0;
   // The host DOF set of the DOF set with that id; null when none.
   virtual Trel::Caeapi::CPtr<Trel::Caeapi::IDOFSet> GetVornDofSet(int id) = 0;
+};
+
+class Table;
+
+class TableLink {
+ public:
+  virtual ~TableLink() = default;
+  // The host table of a table the model sends, for a property of the quantity
+  // given: a table whose values take their property's quantity is created in
+  // the host now, with that quantity; any other is the one already sent. Null
+  // when the table is not the manager's or cannot be created.
+  virtual Trel::Caeapi::CPtr<Trel::Caeapi::ITable> HostTableAs(const Table& table,
+                                                               int quantity) = 0;
 };
 
 }  // namespace BrennVorn

@@ -20,6 +20,11 @@ class FieldVariable {
   // Kinds of a variable.
   static constexpr int kIndependent = 0;
   static constexpr int kDependent = 1;
+  // The quantity of a dependent variable whose values are those of the property
+  // that holds its table: the property's unit gives the quantity when the table
+  // is given to it (FieldsManager::HostTableAs), the unit its constant converts
+  // by, so that a constant and a table of one property convert alike.
+  static constexpr int kQuantityOfItsProperty = -1;
 
   // A variable not yet created in the host (no host handle). A flag of 1 sets the
   // host fields manager's mode switch around the variable's creation.
@@ -32,6 +37,13 @@ class FieldVariable {
   const std::string& Name() const { return name_; }
   // The physical-quantity id as given at construction.
   int Quantity() const { return quantity_; }
+  // Whether the variable still waits for the quantity of its property.
+  bool TakesItsPropertysQuantity() const { return quantity_ == kQuantityOfItsProperty; }
+  // Gives a variable that waits for its property's quantity that quantity; any
+  // other variable keeps its own.
+  void TakeQuantity(int quantity) {
+    if (TakesItsPropertysQuantity()) quantity_ = quantity;
+  }
   int Kind() const { return kind_; }
   int Flag() const { return flag_; }
   int Owner() const { return owner_; }

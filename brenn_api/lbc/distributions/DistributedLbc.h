@@ -12,19 +12,19 @@
 // -1555554.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "brenn_api/access/values/Table.h"
 #include "brenn_api/managers/csys/Csys.h"
+#include "foundation/units/QuantityTable.h"
 
 namespace BrennVorn {
 
-// Exponents of time, length, mass, temperature, the absolute-temperature flag,
-// angle and charge (the quantity table's order); all zero when none are known.
-using DimensionRecord = std::array<int, 7>;
+// The dimension exponents of a property, in the host's record (time first):
+// the quantity table's own record; all zero when none are known.
+using DimensionRecord = Brenn::QuantityDimensions;
 
 constexpr double kBlankValue = -777777.0;
 constexpr double kBlankTolerance = 1.1920928955078125e-07;

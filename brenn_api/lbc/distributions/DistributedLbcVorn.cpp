@@ -23,20 +23,7 @@ std::vector<std::pair<DistributedLbcVorn*, double>>& LoadedDistributionCache() {
 }
 
 DimensionRecord RecordOf(const Trel::Caeapi::UnitDimensions& unit) {
-  return {unit.time,     unit.length, unit.mass,  unit.temperature,
-          unit.absolute, unit.angle,  unit.charge};
-}
-
-Brenn::QuantityDimensions QuantityDimensionsOf(const DimensionRecord& record) {
-  Brenn::QuantityDimensions dimensions;
-  dimensions.time = record[0];
-  dimensions.length = record[1];
-  dimensions.mass = record[2];
-  dimensions.temperature = record[3];
-  dimensions.absolute = record[4];
-  dimensions.angle = record[5];
-  dimensions.charge = record[6];
-  return dimensions;
+  return Brenn::DimensionsOf<DimensionRecord>(Brenn::ExponentsOf(unit));
 }
 
 // The dimensions of the LBC's property of that name: of its double, scalar-field
@@ -111,7 +98,7 @@ double LbcLocationVorn::GetValue(int property, double defaultValue) const {
   const double v = location_->Value(property);
   if (IsBlankValue(v)) return defaultValue;
   const int quantity = Brenn::QuantityTable::FindByDimensions(
-      QuantityDimensionsOf(names_ ? names_->PropertyDimensions(property) : DimensionRecord{}));
+      names_ ? names_->PropertyDimensions(property) : DimensionRecord{});
   return Brenn::UnitsConverter::Get().Convert(quantity, v);
 }
 

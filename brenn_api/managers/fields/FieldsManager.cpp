@@ -63,16 +63,48 @@ int FieldsManager::RowsNotFinite() const {
   return count;
 }
 
+namespace {
+
+// Whether a dependent variable of the table waits for its property's quantity.
+bool TakesItsPropertysQuantity(const Table::Variables& dependent) {
+  for (const FieldVariable* variable : dependent)
+    if (variable != nullptr && variable->TakesItsPropertysQuantity()) return true;
+  return false;
+}
+
+}  // namespace
+
 int FieldsManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager,
                               int owner) {
   if (!fieldsManager) return -1;
+  if (owner == 0 || owner == 1) hostFields_[owner] = fieldsManager;
   for (FieldVariable& variable : variables_) {
-    if (variable.Owner() == owner && variable.SendToVorn(fieldsManager) != 0) return -1;
+    if (variable.Owner() != owner || variable.TakesItsPropertysQuantity()) continue;
+    if (variable.SendToVorn(fieldsManager) != 0) return -1;
   }
   for (Table& table : tables_) {
-    if (table.Owner() == owner && table.SendToVorn(fieldsManager) != 0) return -1;
+    if (table.Owner() != owner || TakesItsPropertysQuantity(table.DependentVariables())) continue;
+    if (table.SendToVorn(fieldsManager) != 0) return -1;
   }
   return 0;
+}
+
+Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table& given,
+                                                                     int quantity) {
+  if (given.HostTable()) return given.HostTable();
+  const int owner = given.Owner();
+  if ((owner != 0 && owner != 1) || !hostFields_[owner]) return nullptr;
+  // A local table and its variables are the manager's, which made them; they
+  // are held const by those who read them.
+  Table& table = const_cast<Table&>(given);
+  for (const FieldVariable* held : table.DependentVariables()) {
+    if (held == nullptr || !held->TakesItsPropertysQuantity()) continue;
+    FieldVariable& variable = const_cast<FieldVariable&>(*held);
+    variable.TakeQuantity(quantity);
+    if (variable.SendToVorn(hostFields_[owner]) != 0) return nullptr;
+  }
+  if (table.SendToVorn(hostFields_[owner]) != 0) return nullptr;
+  return table.HostTable();
 }
 
 }  // namespace BrennVorn

@@ -4,6 +4,11 @@
 // created in that part's host fields manager by SendToVorn: first the variables,
 // then the tables that refer to them.
 //
+// A table whose dependent variables take the quantity of their property
+// (FieldVariable::kQuantityOfItsProperty) is not created by SendToVorn but when
+// the agent gives it to its property (HostTableAs): the property's unit gives
+// the variables their quantity.
+//
 // Variables and tables keep their address for the manager's life: tables and
 // callers hold pointers to the variables, callers hold references to the tables.
 #pragma once
@@ -15,17 +20,18 @@
 
 #include "Trel/Caeapi/Fields.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "brenn_api/access/agent/EntityLinks.h"
 #include "brenn_api/access/values/FieldVariable.h"
 #include "brenn_api/access/values/Table.h"
 
 namespace BrennVorn {
 
-class FieldsManager {
+class FieldsManager : public TableLink {
  public:
   FieldsManager() = default;
   FieldsManager(const FieldsManager&) = delete;
   FieldsManager& operator=(const FieldsManager&) = delete;
-  virtual ~FieldsManager() = default;
+  ~FieldsManager() override = default;
 
   // The first variable, in the order added, with that owner and exactly that name;
   // null when none.
@@ -54,10 +60,16 @@ class FieldsManager {
                         int owner);
 
   // Creates the owner's variables and then its tables in the host fields manager,
-  // in the order added. 0 on success; -1 for a null fields manager and at the first
+  // in the order added, but for those that wait for their property's quantity;
+  // the fields manager is kept for them. 0 on success; -1 for a null fields manager and at the first
   // item that fails (items sent before stay sent). A variable that was sent before
   // fails, so each owner's items are sent once.
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager, int owner);
+  // A table waiting for its property's quantity is created in its owner's host
+  // fields manager (the one SendToVorn was given) with that quantity; an
+  // already created table is returned as it is.
+  Trel::Caeapi::CPtr<Trel::Caeapi::ITable> HostTableAs(const Table& table,
+                                                       int quantity) override;
   // The table rows the sends left out as they held a value that is no finite
   // number in the host's units (each named in the log).
   int RowsNotFinite() const;
@@ -79,6 +91,8 @@ class FieldsManager {
   template <typename Item>
   using FirstByKey = std::unordered_map<std::pair<std::string, int>, const Item*, KeyHash>;
 
+  // The host fields manager of each owner, as SendToVorn was given it.
+  Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager> hostFields_[2];
   std::deque<FieldVariable> variables_;
   std::deque<Table> tables_;
   FirstByKey<FieldVariable> variableIndex_;

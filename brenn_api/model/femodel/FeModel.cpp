@@ -86,6 +86,7 @@ FeModel::FeModel(Trel::Caeapi::IMaster* master, BeamDataBuilder* builder, int mo
   m.agent->SetPhysPropManager(&m.physPropManager);
   m.agent->SetGroupManager(&m.groupManager);
   m.agent->SetDofSetManager(&m.dofSetManager);
+  m.agent->SetTableManager(&m.fieldsManager);
 
   m.solution.SetAgent(m.agent);
   m.lbcManager = LbcManager::Create();

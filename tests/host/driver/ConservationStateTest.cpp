@@ -24,10 +24,8 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -456,6 +454,10 @@ class StateMaker {
         names = {"Temperature"};
         locationType = 0;
         SetInt(*set, *model, "Option", 0);
+        // A temperature holds its values per node in its "Distribution Field",
+        // as every temperature of the host has one.
+        for (const auto& t : model->properties)
+          if (t->name == "Distribution Field") Own(*set, *t);
       } else if (lbc.neutralName == "Heat Load" || lbc.neutralName == "Heat Flux" ||
                  lbc.neutralName == "Heat Generation") {
         names = {lbc.neutralName};
@@ -716,11 +718,13 @@ std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
   std::string base;
   for (const auto& [path, value] : file) {
     if (!base.empty() && path.rfind(base, 0) != 0) continue;
-    if (!solution && path.find(owner) == std::string::npos) continue;
-    if (solution && path.rfind("Solver", 0) != 0 && path.rfind("SolutionParameters", 0) != 0)
-      continue;
     const std::size_t open = path.rfind("/Property[");
     if (open == std::string::npos) continue;
+    // The object's element, not a property of another object that has the
+    // object's name.
+    if (!solution && path.rfind(owner, open) == std::string::npos) continue;
+    if (solution && path.rfind("Solver", 0) != 0 && path.rfind("SolutionParameters", 0) != 0)
+      continue;
     const std::size_t close = path.find(']', open);
     if (Squeezed(path.substr(open + 10, close - open - 10)) != name) continue;
     const std::string tail = path.substr(close + 1);
@@ -756,75 +760,6 @@ bool NamedTogether(const std::string& log, const std::string& a, const std::stri
   for (const std::string& line : sxv::Lines(log))
     if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
   return false;
-}
-
-// ---- the expected failures: rows that fail for a fault another change mends ----
-
-// A value of the table known to arrive wrong, with the bullet of the issue it
-// belongs to. Matched by the value's shape, its object's type and its property
-// (in any host and unit system). A row that meets one of them and arrives right fails, so that the
-// mark is taken off once the fault is mended.
-struct KnownFault {
-  Shape shape;
-  const char* type;
-  const char* property;
-  const char* bullet;
-  // A table the file writes as one number (the hosts that read the file are
-  // not asked about it).
-  bool asOneNumber = false;
-};
-const KnownFault kKnownFaults[] = {
-    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Total Conductance",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTimeTable, "Interface Between 2 Sets", "Total Conductance",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Total Resistance",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTimeTable, "Interface Between 2 Sets", "Total Resistance",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Conductance per Length",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTimeTable, "Interface Between 2 Sets", "Conductance per Length",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTemperatureTable, "Interface Between 2 Sets", "Heat Transfer Coefficient",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTimeTable, "Interface Between 2 Sets", "Heat Transfer Coefficient",
-     "a table of \"Conductance per Length\" (an interface between two sets exported as a number)",
-     true},
-    {Shape::kTemperatureTable, "Temperature", "Temperature",
-     "a value the model does not hold, written as a number (a temperature's table)", true},
-    {Shape::kTimeTable, "Temperature", "Temperature",
-     "a value the model does not hold, written as a number (a temperature's table)", true},
-    {Shape::kTemperatureTable, "IsotropicMaterial", "LatentHeat",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "IsotropicMaterial", "LatentHeat",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTemperatureTable, "complete_coupled_neutral", "Fluid Temperature",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "complete_coupled_neutral", "Fluid Temperature",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTemperatureTable, "complete_coupled_neutral", "Radiative Environment Temperature",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kTimeTable, "complete_coupled_neutral", "Radiative Environment Temperature",
-     "one source for a value's quantity (a table's dependent quantity)"},
-    {Shape::kConstant, "Temperature", "Temperature",
-     "distributed temperatures across scales (the own value of a distributed temperature)"},
-    {Shape::kDistribution, "Temperature", "Temperature", "distributed temperatures across scales"},
-};
-
-const KnownFault* KnownFaultOf(const Given& given, bool asOneNumber = false) {
-  for (const KnownFault& k : kKnownFaults)
-    if (k.shape == given.shape && given.entity.type == k.type && given.property == k.property &&
-        k.asOneNumber == asOneNumber)
-      return &k;
-  return nullptr;
 }
 
 class ConservationStateTest : public ::testing::TestWithParam<Row> {
@@ -871,10 +806,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
 
   const char* const from = row.english ? "an English host" : "a metric host";
   std::string wrong;
-  std::string known;
-  // Known faults met in this row, and those of them that failed.
-  std::set<const KnownFault*> knownMet;
-  std::set<const KnownFault*> knownFailed;
   int compared = 0;
   int inFile = 0;
   // The file: each number of a value the file writes is the source's in the
@@ -898,13 +829,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                                given.entity.name + "\" (" + ShapeName(given.shape) +
                                "), written in " + row.system.name + " by " + from +
                                ": the file holds one number, " + Listed(one) + "\n";
-      const KnownFault* fault = KnownFaultOf(given, true);
-      if (fault != nullptr) {
-        known += line + "    (" + fault->bullet + ")\n";
-        knownFailed.insert(fault);
-      } else {
-        wrong += line;
-      }
+      wrong += line;
       continue;
     }
     ++inFile;
@@ -923,7 +848,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
     for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
       same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
-    const KnownFault* fault = KnownFaultOf(given);
     if (same) continue;
     const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
                              given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
@@ -932,12 +856,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                              Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
                              ", the file holds " + Listed(numbers) +
                              (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
-    if (fault != nullptr) {
-      known += line + "    (" + fault->bullet + ")\n";
-      knownFailed.insert(fault);
-    } else {
-      wrong += line;
-    }
+    wrong += line;
   }
   // The hosts that read the file: every value in the host's own units.
   for (const bool english : {false, true}) {
@@ -945,7 +864,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     const int to = english ? kEnglishHost : kMetricHost;
     const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
     const char* const into = english ? "an English host" : "a metric host";
-    std::set<std::string> faultsSeen;
     for (const Given& given : generated.values) {
       const Arrived got = ArrivedValue(host, given);
       // A value the file does not carry arrives as its template's default.
@@ -971,8 +889,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
       for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
         same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-      const KnownFault* fault = KnownFaultOf(given);
-      if (fault != nullptr) knownMet.insert(fault);
       if (same) continue;
       const std::string line =
           "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
@@ -984,12 +900,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
                : got.what) +
           "\n";
-      if (fault != nullptr) {
-        known += line + "    (" + fault->bullet + ")\n";
-        knownFailed.insert(fault);
-      } else {
-        wrong += line;
-      }
+      wrong += line;
     }
     // References: each reaches the object it named.
     for (const Reference& r : generated.references) {
@@ -1009,11 +920,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   EXPECT_GT(inFile, 200) << "the file carries few of the state's values";
   EXPECT_GT(compared, 400) << "few values compared";
   EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
-  for (const KnownFault* fault : knownMet)
-    EXPECT_EQ(1u, knownFailed.count(fault))
-        << fault->property << " of \"" << fault->type << "\" (" << ShapeName(fault->shape)
-        << ") arrives right now: take its mark off the known faults (" << fault->bullet << ")";
-  if (!known.empty()) std::cout << "known faults of other changes (expected to fail):\n" << known;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Rows()), RowName);

@@ -129,7 +129,8 @@ TEST(UnheldValuesExport, ATableThatAnEntryOfNumbersCannotTakeIsNamed) {
     EXPECT_THAT(run.out + run.err,
                 HasSubstr("Warning, Interface Between 2 Sets Interface Between 2 Sets: property "
                           "Conductance per Length is a table, which this entry takes as a number "
-                          "only; the table is not written, and 0 is written in its place"));
+                          "only; the table is not written, and the number the property holds "
+                          "beside it is written in its place"));
   }
 }
 

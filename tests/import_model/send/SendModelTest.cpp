@@ -47,8 +47,11 @@ TEST_F(SendFemTest, FieldsNumberVariablesAcrossTablesAndDropCommas) {
   EXPECT_EQ(tables_.at(4), renamed);
   EXPECT_TRUE(model_.tables.empty());
 
-  const std::pair<int, int> codes[] = {{0, 1}, {55, 56}, {56, 58}, {87, 89}, {88, 0}, {-1, 0}};
+  const std::pair<int, int> codes[] = {{0, 1}, {55, 56}, {56, 58}, {87, 89}, {88, 0}, {-2, 0}};
   for (const auto& c : codes) EXPECT_EQ(QuantityToVornVariableType(c.first), c.second);
+  // A table whose values take their property's quantity waits for it.
+  EXPECT_EQ(QuantityToVornVariableType(TableRecord::kPropertyQuantity),
+            FieldVariable::kQuantityOfItsProperty);
 }
 
 TEST_F(SendFemTest, AxisymmetricModelDropsTheOtherCollectorsOnce) {

@@ -75,7 +75,8 @@ TEST_F(XmlMaterialTest, FluidEntriesAndTabularPropertiesOfIsotropicMaterials) {
             (PropertyBag::Reference{1, PropertyBag::kTableRef}));
   ASSERT_EQ(model.tables.size(), 1u);
   EXPECT_EQ(model.tables.begin()->GetFlag(), 0);
-  EXPECT_EQ(model.tables.begin()->DependentQuantities(), std::vector<int>{22});
+  EXPECT_EQ(model.tables.begin()->DependentQuantities(),
+            std::vector<int>{TableRecord::kPropertyQuantity});
 }
 
 TEST_F(XmlMaterialTest, MolarMassOnlyWhenPositive) {

@@ -423,7 +423,7 @@ TEST_F(XmlPropertyTest, TableTypeStoresAReferenceOnlyForRows) {
   EXPECT_EQ(table.GetName(), "Table1");
   EXPECT_EQ(table.GetFlag(), 1);
   EXPECT_EQ(table.IndependentQuantities(), std::vector<int>{16});
-  EXPECT_EQ(table.DependentQuantities(), std::vector<int>{88});
+  EXPECT_EQ(table.DependentQuantities(), std::vector<int>{TableRecord::kPropertyQuantity});
 }
 
 TEST_F(XmlPropertyTest, DateTextFromPartsAndTypedDateStore) {
@@ -480,7 +480,7 @@ TEST_F(XmlPropertyTest, FieldTablesTakeAxesAndConvertAngles) {
   EXPECT_EQ(bag.References().at("Radiative Environment Temperature").id, 2);
   const TableRecord& first = TableWithId(model, 1);
   EXPECT_EQ(first.IndependentQuantities(), std::vector<int>{2});
-  EXPECT_EQ(first.DependentQuantities(), std::vector<int>{88});
+  EXPECT_EQ(first.DependentQuantities(), std::vector<int>{TableRecord::kPropertyQuantity});
   EXPECT_EQ(first.IndependentValues(), (std::vector<std::vector<double>>{{300}, {400}}));
   EXPECT_EQ(first.DependentValues(), (std::vector<std::vector<double>>{{10}, {12}}));
   const TableRecord& second = TableWithId(model, 2);
@@ -524,7 +524,7 @@ TEST_F(XmlPropertyTest, OrbitVectorTablesHaveFixedLayouts) {
       PendingProperty({"Time"}, {{0, 1}, {3600, 2}, {7200}}), -1, 1);
   const TableRecord& asWritten = TableWithId(model, written);
   EXPECT_EQ(asWritten.IndependentQuantities(), std::vector<int>{16});
-  EXPECT_EQ(asWritten.DependentQuantities(), std::vector<int>{88});
+  EXPECT_EQ(asWritten.DependentQuantities(), std::vector<int>{TableRecord::kPropertyQuantity});
   EXPECT_EQ(asWritten.IndependentValues(), (std::vector<std::vector<double>>{{0}, {3600}}));
   EXPECT_EQ(asWritten.DependentValues(), (std::vector<std::vector<double>>{{1}, {2}}));
   EXPECT_NE(capture.Text().find("table Earth Solar Planet Vectors Cartesian Field has 1 value "
