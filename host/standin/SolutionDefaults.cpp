@@ -177,4 +177,13 @@ void GiveSolutionSettings(Store& store, int setKey) {
   Give(store, setKey, std::begin(kSolutionDefaults), std::end(kSolutionDefaults));
 }
 
+bool GivesSolutionDefault(const std::string& name) {
+  const auto in = [&name](const auto& defaults) {
+    for (const Default& entry : defaults)
+      if (name == entry.name) return true;
+    return false;
+  };
+  return in(kSolutionDefaults) || in(kSolverParameterDefaults);
+}
+
 }  // namespace standin

@@ -3,6 +3,8 @@
 // creates the solution.
 #pragma once
 
+#include <string>
+
 namespace standin {
 
 struct Store;
@@ -18,5 +20,9 @@ void GiveSolutionDefaults(Store& store, int solutionKey);
 // The solution's own settings of GiveSolutionDefaults, into the property set
 // of `setKey` (a solution dialog's table).
 void GiveSolutionSettings(Store& store, int setKey);
+
+// Whether GiveSolutionDefaults gives a property of this name a setting (in the
+// solution or in its solver parameters).
+bool GivesSolutionDefault(const std::string& name);
 
 }  // namespace standin

@@ -41,6 +41,7 @@
 #include "host/driver/SolverXmlRewriters.h"
 #include "host/driver/SolverXmlRewritesStructure.h"
 #include "host/driver/VornhostRunner.h"
+#include "host/standin/SolutionDefaults.h"
 
 namespace {
 
@@ -390,6 +391,21 @@ const std::string* TemplateLine(const std::vector<std::string>& lines, std::size
   return line == defaults->end() ? nullptr : &line->second;
 }
 
+// Whether the line at `at` belongs to a solution or its solver parameters.
+bool InSolution(const std::vector<std::string>& lines, std::size_t at) {
+  std::size_t depth = lines[at].find_first_not_of(' ');
+  for (std::size_t i = at; i-- > 0;) {
+    const std::size_t indent = lines[i].find_first_not_of(' ');
+    if (indent >= depth || lines[i].compare(indent, 2, "</") == 0) continue;
+    depth = indent;
+    if (lines[i].compare(indent, 10, "<solution ") == 0 ||
+        lines[i].compare(indent, 19, "<solver-parameters ") == 0 ||
+        lines[i].compare(indent, 19, "<solver-parameters>") == 0)
+      return true;
+  }
+  return false;
+}
+
 // The properties of the object's block `after` whose lines are not as in
 // `before`, each with what it holds after; a property that is gone is held as
 // "(gone)", a line that is not a property's as itself.
@@ -412,6 +428,8 @@ std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
     }
     names.insert(name);
     const std::string* held = TemplateLine(is, i);
+    // A new solution holds the host's settings over its template's.
+    if (InSolution(is, i) && standin::GivesSolutionDefault(name)) continue;
     if (held == nullptr || *held != PropertyValue(is[i]))
       changed.push_back(PropertyValue(is[i]) + "  (the template's: " +
                         (held != nullptr ? *held : "none") + ")");
