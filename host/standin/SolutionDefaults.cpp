@@ -122,12 +122,18 @@ const Default kSolverParameterDefaults[] = {
 };
 
 // A metric host's number of a quantity of these dimensions in an English
-// host's units: inch, lbf·s²/in, second, degree Fahrenheit.
+// host's units: inch, lbf·s²/in, second, degree Fahrenheit, and for a thermal
+// quantity (one per degree, or a power) the Btu of 9331.79 lbf·in for each
+// energy it holds, as the English host measures heat.
 double InEnglishUnits(double value, const UnitDimensions& unit) {
   constexpr double kInchesPerMillimetre = 1 / 25.4;
   constexpr double kSlinchesPerKilogram = 1 / 175.12683524647636;
+  constexpr double kLbfInchesPerBtu = 9331.79;
+  const bool thermal = unit.temperature < 0 || (unit.time == -3 && unit.mass == 1);
+  const int energies = thermal ? -unit.time / 2 : 0;
   double converted = value * std::pow(kInchesPerMillimetre, unit.length) *
-                     std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature);
+                     std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature) /
+                     std::pow(kLbfInchesPerBtu, energies);
   if (unit.absolute != 0 && unit.temperature == 1 && unit.length == 0 && unit.mass == 0 &&
       unit.time == 0) {
     converted += 32;

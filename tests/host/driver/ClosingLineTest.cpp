@@ -70,7 +70,7 @@ const char* const kTssBox = "box whole\nparam= 6, 1, 2, 3\nthickness= 0.5\nactiv
 // warnings naming the file and the line).
 const char* const kThermicaPanel =
     "$DATA\nUNITS = mm\nSPACE = 1.0\n$D_PROPERTY\nD_NAME = alu\n<1> Panel\n"
-    "$TSHAPE RECTANGLE / top P1=(0,0,0) P2=(100,0,0) P3=(0,50,0)\n"
+    "$TSHAPE RECTANGLE / top P1=(0,0,0) P2=(100,0,0) P3=(0,50,0)\nTMESH NODE=(2,2) SIDE=POS\n"
     "$C_PROPERTY C_MATERIAL = STEEL\n$END\n";
 
 // An ESARAD shell whose name is longer than the reader keeps (a warning each
