@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/standin/Dims.h"
+
 namespace vornhost {
 namespace {
 
@@ -25,17 +27,11 @@ std::string UnitText(const Trel::Caeapi::UnitDimensions& dims, bool english) {
   int length = dims.length;
   int mass = dims.mass;
   int time = dims.time;
-  // A thermal value has a temperature below the bar, or is a heat rate: a
-  // power, a flux or a heat generation (mass over the cube of time).
-  const bool thermal = dims.temperature < 0 || (time == -3 && mass == 1);
-  int energy = 0;
-  if (thermal) {
-    // One energy for each pair of inverse seconds the value holds.
-    energy = -time / 2;
-    length -= 2 * energy;
-    mass -= energy;
-    time += 2 * energy;
-  }
+  // A heat is shown in the host's energy unit.
+  const int energy = standin::dims::HeatEnergies(dims);
+  length -= 2 * energy;
+  mass -= energy;
+  time += 2 * energy;
   const std::string lengthUnit = english ? "in" : "mm";
   const std::string massUnit = english ? "lbf-s^2/in" : "kg";
   const std::string temperatureUnit = english ? "F" : "C";

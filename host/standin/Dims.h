@@ -24,6 +24,16 @@ struct Dims {
 
 namespace dims {
 
+// How many energies a value of this unit holds as heat: a thermal value has a
+// temperature below the bar, or is a heat rate (a power, a flux or a heat
+// generation: mass over the cube of time), and holds one energy for each pair
+// of inverse seconds; any other value holds none. An English host measures
+// heat in Btu, not in lbf-in.
+inline int HeatEnergies(const Trel::Caeapi::UnitDimensions& unit) {
+  const bool thermal = unit.temperature < 0 || (unit.time == -3 && unit.mass == 1);
+  return thermal ? -unit.time / 2 : 0;
+}
+
 inline Dims Make(int time, int length, int mass, int temperature, int absolute, int angle,
                  int charge, const char* quantity) {
   return Dims(

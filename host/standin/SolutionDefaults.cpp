@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "host/standin/Dims.h"
 #include "host/standin/Store.h"
 
 namespace standin {
@@ -129,8 +130,7 @@ double InEnglishUnits(double value, const UnitDimensions& unit) {
   constexpr double kInchesPerMillimetre = 1 / 25.4;
   constexpr double kSlinchesPerKilogram = 1 / 175.12683524647636;
   constexpr double kLbfInchesPerBtu = 9331.79;
-  const bool thermal = unit.temperature < 0 || (unit.time == -3 && unit.mass == 1);
-  const int energies = thermal ? -unit.time / 2 : 0;
+  const int energies = dims::HeatEnergies(unit);
   double converted = value * std::pow(kInchesPerMillimetre, unit.length) *
                      std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature) /
                      std::pow(kLbfInchesPerBtu, energies);
