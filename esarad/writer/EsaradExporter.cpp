@@ -21,6 +21,7 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
+#include "radiation/writer/ShellThickness.h"
 
 namespace BrennVorn {
 
@@ -33,7 +34,6 @@ constexpr int kMassDensity = 1831;
 constexpr int kSpecificHeat = 1832;
 constexpr int kThermalConductivity = 1833;
 constexpr int kShellProperty = 1793;
-constexpr int kElementThickness = 1782;
 constexpr int kOpticalProperties = 1750;
 constexpr int kAdvancedOpticalProperties = 1816;
 // Emissivity, diffuse reflectivity and transparency in the infrared, then in
@@ -296,36 +296,19 @@ void CEsaradExporter::NoteOrthotropy(const MaterialIterator& it) {
 }
 
 void CEsaradExporter::WriteThicknesses(TextSink& out, FeModel& fe) {
+  // A thickness the file cannot hold (none, not set, below 0) is left out,
+  // named: the shells that take the property are written without one.
+  ShellThickness held("ESARAD",
+                      "it is not written, and the shells that take it are written without thick");
   PhysPropManager& manager = *fe.GetPhysPropManager();
   for (PhysPropIterator it(manager, 0); it.Index() < manager.Size(); ++it) {
     if (it.TypeName() != stSF::Get(kShellProperty)) continue;
     place_.Set("shell property", it.Name());
-    if (!it.PropExists(Text(kElementThickness))) {
-      Brenn::LogWarning(FormatHostMessage(
-          "Warning: shell property %s has no element thickness and is not exported\n",
-          it.Name().c_str()));
-      continue;
-    }
-    const double thickness = it.GetD(Text(kElementThickness), kUnset);
-    if (thickness == kUnset) {
-      // The unset marker is no thickness: the shells that take the property
-      // are written without one.
-      Brenn::LogWarning(FormatHostMessage(
-          "Warning: shell property %s has no element thickness set and is not exported\n",
-          it.Name().c_str()));
-      continue;
-    }
+    double thickness = 0;
+    if (!held.Written(it, "", thickness)) continue;
     const std::string name =
         names_.Claim(CleanOr(it.Name(), "shell property", "Thickness_", it.Id()), "thickness");
     out << "REAL " << name << " = " << thickness << ";\n";
-    if (thickness < 0) {
-      char text[48];
-      *FormatG(text, thickness, 6) = '\0';
-      Brenn::LogWarning(FormatHostMessage(
-          "Warning: shell property %s: its element thickness is %s, below 0; written as it "
-          "stands\n",
-          it.Name().c_str(), text));
-    }
     thicknessNames.emplace(it.Id(), name);
   }
 }

@@ -1,6 +1,8 @@
-// The specular reflectivity of an optical set as the radiation files hold it:
-// a fraction, from 0 to 1, of the reflectance that absorption (or emission)
-// and transmission leave.
+// The optical values of a set as the radiation files hold them: an
+// absorptivity, an emissivity and a transmissivity from 0 to 1, and the
+// specular reflectivity as a fraction, from 0 to 1, of the reflectance that
+// absorption (or emission) and transmission leave. Every radiation writer
+// writes its optical values through these rules.
 #pragma once
 
 #include <string>
@@ -23,6 +25,29 @@ struct WrittenFraction {
 // none at all) is given the nearest the file holds, and is changed unless it
 // is within kNoReflectance of it.
 WrittenFraction SpecularFraction(double specular, double rest);
+
+// An absorptivity or an emissivity as the file holds it: one outside 0 to 1
+// is written as the nearest the file holds, one not set (the unset marker)
+// as 0.
+double UnitValue(double value);
+
+// A transmissivity as the file holds it: one outside 0 to 1 (or not set) is
+// none, 0.
+double Transmissivity(double value);
+
+// Names, in the log, an absorptivity or an emissivity that UnitValue writes
+// otherwise than its optical set gives it: the set, the value (what: "solar
+// absorptivity") or that it is not set, and the keyword of the format's file
+// with what it is given. Nothing for a value written as given.
+void LogUnitValueChanged(const char* format, const std::string& optical, const char* what,
+                         double given, const char* keyword);
+
+// Names, in the log, a transmissivity set outside 0 to 1, which Transmissivity
+// writes as none; written says what the file is given ("no TAUA is written
+// (none)"). Nothing for a value not set (none, as an import without it
+// gives) or written as given.
+void LogTransmissivityChanged(const char* format, const std::string& optical, const char* what,
+                              double given, const char* written);
 
 // Names, in the log, a specular fraction written otherwise than its optical
 // set gives it: the set, the band ("solar", "infrared"), the values, and the

@@ -92,14 +92,6 @@ struct WrittenOptics {
         te(Transmissivity(te)),
         specularA(SpecularFraction(side.sa, 1 - a - this->ta)),
         specularE(SpecularFraction(side.se, 1 - e - this->te)) {}
-  // A value outside 0 to 1 is written as the nearest the file holds; one
-  // that is not set, as 0.
-  static double UnitValue(double value) {
-    if (value == kUnset) return 0;
-    return value > 1 ? 1.0 : value >= 0 ? value : 0.0;
-  }
-  // A transmissivity outside 0 to 1 is none.
-  static double Transmissivity(double value) { return value < 0 || value > 1 ? 0 : value; }
 
   double a, e, ta, te;
   WrittenFraction specularA, specularE;
@@ -208,35 +200,19 @@ void NoteWrittenOptics(FeModel& model, int id, const SideOptics& side, const Wri
   const std::string& name = object.Name();
   const auto first = [&noted, id](int value) { return noted.insert({id, value}).second; };
   const auto unit = [&](int value, const char* what, double given, const char* keyword) {
-    if (given == WrittenOptics::UnitValue(given) || !first(value)) return;
-    if (given == kUnset) {
-      Brenn::LogWarning(::FormatHostMessage(
-          "Warning: optical property %s: its %s is not set, and the Thermica file holds no "
-          "value that is not set; %s is written with 0\n",
-          name.c_str(), what, keyword));
-    } else {
-      Brenn::LogWarning(::FormatHostMessage(
-          "Warning: optical property %s: its %s %g is outside 0 to 1, which the Thermica file "
-          "holds; %s is written with %g\n",
-          name.c_str(), what, given, keyword, WrittenOptics::UnitValue(given)));
-    }
+    if (given != UnitValue(given) && first(value))
+      LogUnitValueChanged("Thermica", name, what, given, keyword);
   };
   unit(0, "solar absorptivity", side.a, "ALPHA");
   unit(1, "infrared emissivity", side.e, "EPSILON");
   // Only the top's transmissivities are written; one not set is none, as an
   // import without them gives.
-  const auto transmissivity = [&](int value, const char* what, double given,
-                                  const char* keyword) {
-    if (!top || given == kUnset || given == WrittenOptics::Transmissivity(given) ||
-        !first(value))
-      return;
-    Brenn::LogWarning(::FormatHostMessage(
-        "Warning: optical property %s: its %s %g is outside 0 to 1, which the Thermica file "
-        "holds; no %s is written (none)\n",
-        name.c_str(), what, given, keyword));
+  const auto transmissivity = [&](int value, const char* what, double given, const char* none) {
+    if (top && given != kUnset && given != Transmissivity(given) && first(value))
+      LogTransmissivityChanged("Thermica", name, what, given, none);
   };
-  transmissivity(2, "solar transmissivity", side.ta, "TAUA");
-  transmissivity(3, "infrared transmissivity", side.te, "TAUE");
+  transmissivity(2, "solar transmissivity", side.ta, "no TAUA is written (none)");
+  transmissivity(3, "infrared transmissivity", side.te, "no TAUE is written (none)");
   if (written.specularA.changed && first(4))
     LogSpecularFractionChanged("Thermica", name, "solar", "SPECA", side.sa,
                                1 - written.a - written.ta, written.specularA.value);
@@ -347,8 +323,8 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
   // The file holds one pair of transmissivities, the top's: the bottom's
   // specular fractions are of what they leave.
   const WrittenOptics written[2] = {{top, top.ta, top.te}, {bottom, top.ta, top.te}};
-  if (WrittenOptics::Transmissivity(bottom.ta) != written[0].ta ||
-      WrittenOptics::Transmissivity(bottom.te) != written[0].te) {
+  if (Transmissivity(bottom.ta) != written[0].ta ||
+      Transmissivity(bottom.te) != written[0].te) {
     LogNotCarried("Thermica", kind, element.CollectorName(),
                   "a bottom transmissivity apart from the top's: the bottom takes the top's");
   }
@@ -393,6 +369,7 @@ void CThermicaExporter::Clear() {
   refractionNoted_.clear();
   valuesNoted_.clear();
   opticalsWritten_.clear();
+  thickness_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
   elementsNotWritten_ = 0;
@@ -539,8 +516,13 @@ void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
   if (element.PropExists(Name(kShellProperty))) {
     PhysPropManager& properties = *model.GetPhysPropManager();
     PhysPropIterator shell = properties.Find(element.GetI(Name(kShellProperty)));
-    if (shell.Index() < properties.Size())
-      text << "      THICK=" << shell.GetD(Name(kElementThickness), kUnset) << "\n";
+    double thickness = 0;
+    if (shell.Index() < properties.Size() &&
+        thickness_.Written(shell,
+                           (element.MeshCollectorName().empty() ? "collector " : "primitive ") +
+                               element.CollectorName(),
+                           thickness))
+      text << "      THICK=" << thickness << "\n";
   }
   text.FlushTo(out);
 }

@@ -9,7 +9,7 @@
 //   Euler angles of its coordinate system, left out when that is the global
 //   one) and its two-sided optical values ("$THERMAL": ALPHA, EPSILON, the
 //   specular fractions SPECA and SPECE, the top side's TAUA and TAUE, the shell
-//   thickness THICK). A box given by dimensions is a sub-object "<id,1>"; a
+//   thickness THICK; a thickness not set or below 0 is left out, named). A box given by dimensions is a sub-object "<id,1>"; a
 //   polygon is a fan of triangle sub-objects "<id,k>".
 // - ellipsoid, torus, hyperboloid and solid primitives have no Thermica shape:
 //   their object carries only the optical values; the log names each one
@@ -35,6 +35,7 @@
 #include <string>
 
 #include "foundation/geometry/Transform3x4.h"
+#include "radiation/writer/ShellThickness.h"
 #include "radiation/writer/WriterText.h"
 #include "thermica/writer/ThermicaText.h"
 
@@ -80,7 +81,7 @@ class CThermicaExporter {
   static void WriteMesh(std::ostream& out, const ElementIteratorColl& element, bool swap);
   // The "$THERMAL" block of a surface from its top and bottom optical objects
   // and its shell property.
-  static void WriteThermal(std::ostream& out, FeModel& model, const ElementIteratorColl& element);
+  void WriteThermal(std::ostream& out, FeModel& model, const ElementIteratorColl& element);
 
   // Shape blocks of the primitives (each ends with its mesh and placement).
   void WriteRectangle(std::ostream& out, const ElementIteratorColl& element,
@@ -147,6 +148,10 @@ class CThermicaExporter {
   std::set<std::pair<int, int>> valuesNoted_;
   // Optical objects whose values a surface or beam written carries.
   std::set<int> opticalsWritten_;
+  // The shell thicknesses the file holds; one it cannot is left out, so that
+  // an import takes the reader's default, and named.
+  ShellThickness thickness_{"Thermica",
+                            "no THICK is written, and an import takes its default, 1 mm"};
   // The placement of each coordinate system used so far, by id.
   std::map<int, Brenn::Transform3x4> csysTransforms;
   // Metres per length unit of the system in force before the export.

@@ -34,7 +34,6 @@ constexpr int kOpticalProperties = 1738;
 constexpr int kRadiation = 1735;
 constexpr int kRadiationType = 1736;
 constexpr int kShellPropertyRef = 1808;
-constexpr int kElementThickness = 1782;
 constexpr int kInputBy = 2165;
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kLastPrimitiveType = 2164;
@@ -144,6 +143,7 @@ void tssExporter::Reset() {
   placements_.clear();
   primitiveNames_.Clear();
   place_.Clear();
+  thickness_.Clear();
   primitives_ = 0;
   notWritten_ = 0;
   elementsNotWritten_ = 0;
@@ -392,8 +392,12 @@ void tssExporter::WriteBeamOptics(TextSink& out, ElementIteratorColl& it) {
 void tssExporter::WriteThickness(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
   PhysPropManager& physicals = *fe.GetPhysPropManager();
   const PhysPropIterator property = physicals.Find(it.GetI(Text(kShellPropertyRef)));
-  if (property.Index() >= physicals.Size() || !property.PropExists(Text(kElementThickness))) return;
-  out << "thickness=\"" << property.GetD(Text(kElementThickness), kUnset) << "\"\n";
+  if (property.Index() >= physicals.Size()) return;
+  const std::string owner =
+      (it.MeshCollectorName().empty() ? "collector " : "primitive ") + it.CollectorName();
+  double thickness = 0;
+  if (thickness_.Written(property, owner, thickness))
+    out << "thickness=\"" << thickness << "\"\n";
 }
 
 int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::ostream& file) {
@@ -513,19 +517,32 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       lost({Text(795), Text(800), "Infrared Diffuse Bi-Directional Reflectance",
             "Solar Diffuse Bi-Directional Reflectance"});
     }
-    const double irRest = 1 - eIr - tIr;
-    const double solRest = 1 - aSol - tSol;
+    // The values as the file holds them, each one written otherwise named;
+    // the specular fractions are of what the values written leave.
+    const std::string& host = it.Name();
+    LogUnitValueChanged("TSS", host, "infrared emissivity", eIr, "ir_eps");
+    LogTransmissivityChanged("TSS", host, "infrared transmissivity", tIr,
+                             "ir_trans is written with 0 (none)");
+    LogUnitValueChanged("TSS", host, "solar absorptivity", aSol, "sol_eps");
+    LogTransmissivityChanged("TSS", host, "solar transmissivity", tSol,
+                             "sol_trans is written with 0 (none)");
+    eIr = UnitValue(eIr);
+    tIr = Transmissivity(tIr);
+    aSol = UnitValue(aSol);
+    tSol = Transmissivity(tSol);
     const std::string name = opticalRecordNames_.Claim(
-        CleanOr(it.Name(), "optical property", "Optical_", it.Id()), "optical");
+        CleanOr(host, "optical property", "Optical_", it.Id()), "optical");
     out << "property " << name << "\n"
         << "   ir_eps = \"" << eIr << "\"\n"
         << "   ir_trans = \"" << tIr << "\"\n"
-        << "   ir_spec = \"" << WrittenSpecular(sIr, irRest, "ir_spec", "infrared", it.Name())
+        << "   ir_spec = \"" << WrittenSpecular(sIr, 1 - eIr - tIr, "ir_spec", "infrared", host)
         << "\"\n"
         << "   sol_eps = \"" << aSol << "\"\n"
-        << "   sol_trans = \"" << tSol << "\"\n"
-        << "   sol_refract = \"" << n << "\"\n"
-        << "   sol_spec = \"" << WrittenSpecular(sSol, solRest, "sol_spec", "solar", it.Name())
+        << "   sol_trans = \"" << tSol << "\"\n";
+    // An index of refraction not set is none: the record leaves it out.
+    if (n != kUnset)
+      out << "   sol_refract = \"" << n << "\"\n";
+    out << "   sol_spec = \"" << WrittenSpecular(sSol, 1 - aSol - tSol, "sol_spec", "solar", host)
         << "\"\n\n";
     LogNotCarried("optical property", it.Name(), notCarried);
     opticalNames_.emplace(it.Id(), name);

@@ -11,6 +11,12 @@
 // was loaded, are brought into the file's units: Export takes the converter's
 // target at the call to be that system.
 //
+// Values the files cannot hold are named in the log: an absorptivity or an
+// emissivity outside 0 to 1 or not set is written as the nearest the file
+// holds (0 when not set), a transmissivity outside 0 to 1 as none, the
+// specular fractions of what the values written leave (SpecularFraction.h);
+// a shell thickness not set or below 0 gets no thickness line.
+//
 // Names are cleaned to identifiers; no two records of one kind in a file
 // share a name (materials and opticals compared without regard to case, as
 // the reader does): a taken name gets a suffix "_2", "_3", ... and a warning.
@@ -23,6 +29,7 @@
 
 #include "foundation/geometry/Transform3x4.h"
 #include "foundation/geometry/Vector.h"
+#include "radiation/writer/ShellThickness.h"
 #include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
@@ -94,6 +101,9 @@ class tssExporter {
   UniqueNames materialRecordNames_;
   UniqueNames opticalRecordNames_;
   ExportPlace place_;
+  // The shell thicknesses the file holds; one it cannot is left out, so that
+  // an import takes the reader's default, and named.
+  ShellThickness thickness_{"TSS", "no thickness line is written, and an import takes 0"};
   // Primitive collectors met, and those of them not written.
   int primitives_ = 0;
   int notWritten_ = 0;

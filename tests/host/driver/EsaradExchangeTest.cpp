@@ -82,10 +82,8 @@ TEST_P(EsaradExchangeTest, OpticalValueBelowZeroGoesOutAsItStands) {
   ASSERT_EQ(0, back.status) << back.out << back.err;
   EXPECT_THAT(back.out, HasSubstr("solar_absorb = -0.2 lies outside"));
   bool found = false;
-  for (const auto& object : Back().objects) {
-    const auto absorptivity = object.second.find("Solar Absorptivity");
-    found = found || (absorptivity != object.second.end() && absorptivity->second == -0.2);
-  }
+  for (const auto& object : Back().objects)
+    found = found || object.second.Value("Solar Absorptivity") == -0.2;
   EXPECT_TRUE(found);
 }
 

@@ -45,44 +45,8 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.format << " " << c.file << (c.english ? " (English host)" : " (metric host)");
 }
 
-// A material, optical object or physical property of a saved state: its name
-// and its values.
-struct Object {
-  std::string name;
-  std::map<std::string, std::vector<double>> values;
-};
-
-// The objects of a saved state by their tag and their key.
-using Objects = std::map<std::pair<std::string, int>, Object>;
-
-Objects ObjectsOf(const std::string& text) {
-  Objects objects;
-  std::istringstream in(text);
-  Object* object = nullptr;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    bool opens = false;
-    for (const char* kind : {"material", "ssmo", "physical"}) {
-      if (tag.rfind(std::string("<") + kind + " ", 0) == 0) {
-        object = &objects[{kind, std::stoi(Attribute(tag, "key"))}];
-        object->name = Attribute(tag, "name");
-        opens = true;
-      } else if (tag.rfind(std::string("</") + kind + ">", 0) == 0) {
-        object = nullptr;
-      }
-    }
-    if (opens || object == nullptr || tag.rfind("<property ", 0) != 0) continue;
-    std::string values = Attribute(tag, "value");
-    if (values.empty()) values = Attribute(tag, "values");
-    if (!values.empty()) object->values[Attribute(tag, "name")] = Numbers(values);
-  }
-  return objects;
-}
-
 // What differs between two objects: each value by its name.
-std::string ObjectDifference(const Object& was, const Object& is) {
+std::string ObjectDifference(const vornhost_test::Object& was, const vornhost_test::Object& is) {
   const auto& a = was.values;
   const auto& b = is.values;
   std::string differ;
@@ -98,16 +62,9 @@ std::string ObjectDifference(const Object& was, const Object& is) {
   return differ;
 }
 
-// A saved state as the comparison reads it.
-struct Host {
-  vornhost_test::State state;
-  Objects objects;
-};
+using Host = vornhost_test::State;
 
-Host HostOf(const std::string& file) {
-  const std::string text = ReadFile(file);
-  return {vornhost_test::Parse(text), ObjectsOf(text)};
-}
+Host HostOf(const std::string& file) { return vornhost_test::Parse(ReadFile(file)); }
 
 // One thing that differs between a primitive before and after the trip, and
 // the names a line may give to name it: the primitive's, or for a value of an
@@ -139,21 +96,15 @@ std::vector<Change> Differences(const std::string& primitive, const Host& was,
     const std::string& kind = a->kind;
     if (kind == "material" || kind == "ssmo" || kind == "physical") {
       // A reference: the values of the objects it names, not their numbers.
-      const auto first = a->numbers.empty()
-                             ? was.objects.end()
-                             : was.objects.find({kind, static_cast<int>(a->numbers[0])});
-      const auto second = b->numbers.empty()
-                              ? is.objects.end()
-                              : is.objects.find({kind, static_cast<int>(b->numbers[0])});
-      const bool hasA = first != was.objects.end(), hasB = second != is.objects.end();
-      if (hasA != hasB) {
-        changes.push_back({name + (hasA ? " gone" : " new"),
-                           {primitive, hasA ? first->second.name : second->second.name}});
-      } else if (hasA) {
-        const std::string differ = ObjectDifference(first->second, second->second);
+      const vornhost_test::Object* first = was.Referenced(*a);
+      const vornhost_test::Object* second = is.Referenced(*b);
+      if ((first != nullptr) != (second != nullptr)) {
+        changes.push_back({name + (first != nullptr ? " gone" : " new"),
+                           {primitive, first != nullptr ? first->name : second->name}});
+      } else if (first != nullptr) {
+        const std::string differ = ObjectDifference(*first, *second);
         if (!differ.empty())
-          changes.push_back({name + " (" + differ + ")",
-                             {primitive, first->second.name, second->second.name}});
+          changes.push_back({name + " (" + differ + ")", {primitive, first->name, second->name}});
       }
     } else if (kind == "csys") {
       const auto axes = [](const vornhost_test::State& s, const vornhost_test::Property* r) {
@@ -161,7 +112,7 @@ std::vector<Change> Differences(const std::string& primitive, const Host& was,
             r->numbers.empty() ? s.csys.end() : s.csys.find(static_cast<int>(r->numbers[0]));
         return found == s.csys.end() ? std::vector<double>{} : found->second;
       };
-      if (!Agree(axes(was.state, a), axes(is.state, b))) changes.push_back({name, {primitive}});
+      if (!Agree(axes(was, a), axes(is, b))) changes.push_back({name, {primitive}});
     } else if (!Agree(a->numbers, b->numbers)) {
       changes.push_back({name, {primitive}});
     }
@@ -210,7 +161,7 @@ TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   std::filesystem::copy_file(Saved(), firstState,
                              std::filesystem::copy_options::overwrite_existing);
   const Host was = HostOf(firstState);
-  if (was.state.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
+  if (was.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
   const Outcome exported = Export(firstState, "ESARAD", File("out.esa"), c.english);
   ASSERT_EQ(0, exported.status) << exported.out << exported.err;
   std::filesystem::remove(Saved());  // what the import back saves, or nothing
@@ -221,10 +172,10 @@ TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   // back name what they change.
   const std::vector<std::string> logs = {exported.out, back.out};
   const std::string all = first.out + exported.out + back.out;
-  for (const auto& [name, p] : was.state.primitives) {
+  for (const auto& [name, p] : was.primitives) {
     SCOPED_TRACE("primitive " + name);
-    const auto found = is.state.primitives.find(name);
-    if (found == is.state.primitives.end()) {
+    const auto found = is.primitives.find(name);
+    if (found == is.primitives.end()) {
       EXPECT_TRUE(LogsName(logs, name)) << "not back, not named\n" << all;
       continue;
     }
@@ -234,13 +185,13 @@ TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
       EXPECT_TRUE(named) << change.what << " differs without a word\n" << all;
     }
   }
-  for (const auto& entry : is.state.primitives) {
+  for (const auto& entry : is.primitives) {
     const std::string& name = entry.first;
-    if (was.state.primitives.count(name) != 0) continue;
+    if (was.primitives.count(name) != 0) continue;
     // A primitive written as pieces: each named after it, "_" and a number.
     const std::size_t cut = name.rfind('_');
     const std::string of = cut == std::string::npos ? name : name.substr(0, cut);
-    EXPECT_TRUE(LogsName(logs, name) || (was.state.primitives.count(of) != 0 && LogsName(logs, of)))
+    EXPECT_TRUE(LogsName(logs, name) || (was.primitives.count(of) != 0 && LogsName(logs, of)))
         << "primitive " << name << " is new, and no line names it or what it was written for\n"
         << all;
   }

@@ -596,7 +596,8 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       std::map<std::string, double> paint;
       std::map<std::string, double> black;
       std::map<std::string, double> aluminium;
-      for (const auto& [key, values] : left.objects) {
+      for (const auto& entry : left.objects) {
+        const std::map<std::string, double> values = entry.second.FirstNumbers();
         if (values.count("Index of Refraction")) black = values;
         if (values.count("General Infrared Emissivity")) paint = values;
         if (values.count("MassDensity")) aluminium = values;
@@ -604,8 +605,9 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
       std::size_t paints = 0;
       std::size_t blacks = 0;
       std::size_t aluminiums = 0;
-      for (const auto& [key, values] : back.objects) {
-        SCOPED_TRACE("object " + std::to_string(key));
+      for (const auto& entry : back.objects) {
+        const std::map<std::string, double> values = entry.second.FirstNumbers();
+        SCOPED_TRACE(entry.first.first + " " + std::to_string(entry.first.second));
         if (values.count("MassDensity") &&
             near(aluminium.at("MassDensity"), values.at("MassDensity"))) {
           ++aluminiums;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -381,6 +382,149 @@ TEST_P(RadiationExportValuesTest, ABoxWithANegativeSideReadsBackWhole) {
     const std::vector<double> got = extents(*boxes[0]);
     ASSERT_EQ(expected.size(), got.size());
     for (std::size_t i = 0; i < got.size(); ++i) ExpectNear(expected[i], got[i], 1e-5);
+  }
+}
+
+// The text with its one occurrence of what replaced by by.
+std::string Replaced(std::string text, const std::string& what, const std::string& by) {
+  const std::size_t at = text.find(what);
+  EXPECT_NE(std::string::npos, at) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), by);
+  return text;
+}
+
+// The values of every "key = \"value\"" line of a TSS file whose key is one
+// of keys, in file order.
+std::vector<double> TssValues(const std::string& text, std::initializer_list<const char*> keys) {
+  std::vector<double> values;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    for (const char* key : keys)
+      if (line.rfind(std::string("   ") + key + " = \"", 0) == 0)
+        values.push_back(std::stod(Between(line, "\"", "\"")));
+  return values;
+}
+
+// Optical values and shell thicknesses no radiation file holds (an
+// absorptivity above 1, an emissivity not set, a transmissivity above 1, a
+// thickness below 0 and one not set) are written as the nearest the file
+// holds or left out, each named in the log with its optical property or its
+// shell property and the primitive or collector that takes it; the specular
+// fractions are of what the values written leave. What was written reads
+// back without a thickness below 0.
+TEST_P(RadiationExportValuesTest, ValuesNoFileHoldsAreNamed) {
+  std::string state = ReadFile(kData + "/host/radiation.xml");
+  state = Replaced(state, "next-key=\"53\"", "next-key=\"101\"");
+  state = Replaced(state,
+                   "<property name=\"General Solar Absorptivity\" kind=\"double\" "
+                   "value=\"0.29999999999999999\"/>",
+                   "<property name=\"General Solar Absorptivity\" kind=\"double\" value=\"1.4\"/>");
+  state = Replaced(state,
+                   "<property name=\"Infrared Emissivity\" kind=\"double\" "
+                   "value=\"0.90000000000000002\"/>",
+                   "<property name=\"Infrared Emissivity\" kind=\"double\" value=\"-777777\"/>");
+  state = Replaced(state, "<property name=\"Solar Transparency\" kind=\"double\" value=\"0\"/>",
+                   "<property name=\"Solar Transparency\" kind=\"double\" value=\"1.5\"/>");
+  state = Replaced(state,
+                   "<property name=\"Solar Specular Reflectivity\" kind=\"double\" value=\"0\"/>",
+                   "<property name=\"Solar Specular Reflectivity\" kind=\"double\" "
+                   "value=\"0.02\"/>");
+  // The skin below 0; the panel quads' shell property without a thickness
+  // set.
+  state = Replaced(state,
+                   "<property name=\"element thickness\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                   "value=\"2\"/>",
+                   "<property name=\"element thickness\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                   "value=\"-2\"/>");
+  state = Replaced(state, "    <physical key=\"50\" ",
+                   "    <physical key=\"100\" label=\"3\" name=\"bare\" class=\"Shell Property\">\n"
+                   "      <property name=\"element thickness\" kind=\"double\" "
+                   "dims=\"0 1 0 0 0 0 0\" value=\"-777777\"/>\n"
+                   "    </physical>\n"
+                   "    <physical key=\"50\" ");
+  const std::string quads = "<element-collector key=\"48\" name=\"Panel quads\"";
+  ASSERT_NE(std::string::npos, state.find(quads));
+  state.replace(state.find("<property name=\"Shell Property\" kind=\"physical\" ref=\"6\"/>",
+                           state.find(quads)),
+                std::string("<property name=\"Shell Property\" kind=\"physical\" ref=\"6\"/>").size(),
+                "<property name=\"Shell Property\" kind=\"physical\" ref=\"100\"/>");
+  std::ofstream(File("held.xml"), std::ios::binary) << state;
+
+  struct Format {
+    const char* name;
+    std::vector<std::string> lines;  // the log names each
+  };
+  const std::string negative = "the element thickness ";
+  const Format formats[] = {
+      {"TSS",
+       {"Warning: optical property paint: its solar absorptivity 1.4 is outside 0 to 1, which "
+        "the TSS file holds; sol_eps is written with 1\n",
+        "Warning: optical property black: its infrared emissivity is not set, and the TSS file "
+        "holds no value that is not set; ir_eps is written with 0\n",
+        "Warning: optical property black: its solar transmissivity 1.5 is outside 0 to 1, which "
+        "the TSS file holds; sol_trans is written with 0 (none)\n",
+        // An absorptivity of 1 written leaves no reflectance.
+        "Warning: optical property paint: its solar specular reflectivity 0.35 is no fraction of "
+        "the reflectance 0 its absorptivity and transmissivity leave; the TSS file holds a "
+        "fraction from 0 to 1, and sol_spec is written as 0\n",
+        "Warning: primitive Panel: shell property skin has " + negative,
+        ", below 0, which the TSS file cannot hold; no thickness line is written, and an import "
+        "takes 0\n",
+        "Warning: collector Panel quads: shell property bare has no element thickness set; no "
+        "thickness line is written, and an import takes 0\n"}},
+      {"Thermica",
+       {"Warning: primitive Panel: shell property skin has " + negative,
+        ", below 0, which the Thermica file cannot hold; no THICK is written, and an import takes "
+        "its default, 1 mm\n",
+        "Warning: collector Panel quads: shell property bare has no element thickness set; no "
+        "THICK is written, and an import takes its default, 1 mm\n"}},
+      {"ESARAD",
+       {"Warning: shell property skin has " + negative,
+        ", below 0, which the ESARAD file cannot hold; it is not written, and the shells that "
+        "take it are written without thick\n",
+        "Warning: shell property bare has no element thickness set; it is not written"}},
+  };
+  for (const Format& format : formats) {
+    SCOPED_TRACE(format.name);
+    const Outcome out = Export(File("held.xml"), format.name, "held");
+    ASSERT_EQ(0, out.status) << out.out << out.err;
+    for (const std::string& line : format.lines) EXPECT_THAT(out.out, HasSubstr(line));
+    // Once for each object and what takes it.
+    const std::size_t skin = out.out.find("shell property skin has");
+    EXPECT_EQ(skin, out.out.rfind("shell property skin has")) << out.out;
+    const std::string written = ReadFile(File(std::string("held.") + format.name));
+    EXPECT_EQ(std::string::npos, written.find("777777")) << written;
+    const std::string kind = format.name;
+    if (kind == "TSS") {
+      EXPECT_EQ(std::string::npos, written.find("thickness=")) << written;
+      const std::string opticals = ReadFile(File("held.opt"));
+      EXPECT_EQ(std::string::npos, opticals.find("777777")) << opticals;
+      for (const double value :
+           TssValues(opticals, {"ir_eps", "ir_trans", "ir_spec", "sol_eps", "sol_trans", "sol_spec"})) {
+        EXPECT_GE(value, 0.0) << opticals;
+        EXPECT_LE(value, 1.0) << opticals;
+      }
+      // The black's solar specular fraction, of what its absorptivity 0.95
+      // and the transmissivity written (none) leave.
+      const std::string black = Between(opticals, "property black\n", "\n\n");
+      EXPECT_EQ((std::vector<double>{0.4}), TssValues(black + "\n", {"sol_spec"})) << opticals;
+      EXPECT_EQ((std::vector<double>{0}), TssValues(black + "\n", {"ir_eps"})) << opticals;
+      EXPECT_EQ((std::vector<double>{0}), TssValues(black + "\n", {"sol_trans"})) << opticals;
+      const std::string paint = Between(opticals, "property paint\n", "\n\n");
+      EXPECT_EQ((std::vector<double>{1}), TssValues(paint + "\n", {"sol_eps"})) << opticals;
+    } else if (kind == "Thermica") {
+      EXPECT_EQ(std::string::npos, written.find("THICK")) << written;
+    } else {
+      EXPECT_EQ(std::string::npos, written.find("thick =")) << written;
+      EXPECT_EQ(std::string::npos, written.find("REAL ")) << written;
+    }
+    const Outcome back = ImportBack(format.name, "held", File("held_back.xml"));
+    ASSERT_LT(back.status, 2) << back.out << back.err;
+    const vornhost_test::State received = vornhost_test::Parse(ReadFile(File("held_back.xml")));
+    ASSERT_FALSE(received.primitives.empty()) << back.out;
+    for (const auto& [key, object] : received.objects)
+      if (key.first == "physical")
+        EXPECT_GE(object.Value("element thickness", 0), 0.0) << object.name;
   }
 }
 

@@ -690,12 +690,12 @@ void BuildTable(standin::Host& host, const std::vector<Case>& cases) {
 // when it names none.
 double Emissivity(const State& state, const Primitive& p, const std::string& reference) {
   const auto ref = p.properties.find(reference);
-  if (ref == p.properties.end() || ref->second.numbers.empty()) return -1;
-  const auto object = state.objects.find(static_cast<int>(ref->second.numbers[0]));
-  if (object == state.objects.end()) return -1;
+  const vornhost_test::Object* object =
+      ref == p.properties.end() ? nullptr : state.Referenced(ref->second);
+  if (object == nullptr) return -1;
   for (const char* name : {"Infrared Emissivity", "General Infrared Emissivity"}) {
-    const auto value = object->second.find(name);
-    if (value != object->second.end()) return value->second;
+    const double value = object->Value(name);
+    if (value != -1e300) return value;
   }
   return -1;
 }

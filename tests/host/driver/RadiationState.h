@@ -1,6 +1,6 @@
 // The radiation primitives of a saved host state as the exchange tests read
 // them: each primitive's properties by name, the coordinate systems, and the
-// values of the materials and optical objects.
+// values of the materials, optical objects and physical properties.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/host/driver/SavedStateText.h"
@@ -25,14 +26,59 @@ struct Primitive {
   std::map<std::string, Property> properties;
 };
 
-struct State {
-  std::map<std::string, Primitive> primitives;           // by name
-  std::map<int, std::vector<double>> csys;               // origin, x axis, y axis by key
-  std::map<int, std::map<std::string, double>> objects;  // ssmo and material values by key
+// A material, optical object or physical property of a saved state: its name
+// and the numbers of each of its values.
+struct Object {
+  std::string name;
+  std::map<std::string, std::vector<double>> values;
+
+  // The first number of the named value; fallback when there is none.
+  double Value(const std::string& value, double fallback = -1e300) const {
+    const auto found = values.find(value);
+    return found == values.end() || found->second.empty() ? fallback : found->second[0];
+  }
+  // The first number of each value, by the value's name.
+  std::map<std::string, double> FirstNumbers() const {
+    std::map<std::string, double> first;
+    for (const auto& [name, numbers] : values) first[name] = numbers[0];
+    return first;
+  }
 };
 
+// An object's kind (its tag: "material", "ssmo", "physical") and its key:
+// objects of different kinds may share a key.
+using ObjectKey = std::pair<std::string, int>;
+
+struct State {
+  std::map<std::string, Primitive> primitives;  // by name
+  std::map<int, std::vector<double>> csys;      // origin, x axis, y axis by key
+  std::map<ObjectKey, Object> objects;          // materials, ssmo, physicals
+
+  // The object a reference property (its kind and key) names; null when it
+  // names none.
+  const Object* Referenced(const Property& reference) const {
+    if (reference.numbers.empty()) return nullptr;
+    const auto found = objects.find({reference.kind, static_cast<int>(reference.numbers[0])});
+    return found == objects.end() ? nullptr : &found->second;
+  }
+};
+
+// The kinds of object a saved state holds beside the primitives.
+inline const char* const kObjectKinds[] = {"material", "ssmo", "physical"};
+
+// The kind of object whose opening (or closing) tag begins the text; null for
+// any other tag.
+inline const char* ObjectTag(const std::string& tag, bool closing) {
+  for (const char* kind : kObjectKinds) {
+    const std::string start = (closing ? "</" : "<") + std::string(kind) + (closing ? ">" : " ");
+    if (tag.rfind(start, 0) == 0) return kind;
+  }
+  return nullptr;
+}
+
 // The primitives (element collectors made from a primitive), coordinate
-// systems, materials and optical objects of a saved state. Each tag of the
+// systems, materials, optical objects and physical properties of a saved
+// state. Each tag of the
 // state file stands on a line of its own. An import's primitive carries its
 // references on the mesh collector that holds it: a primitive starts with
 // those, and its own properties come over them.
@@ -42,7 +88,7 @@ inline State Parse(const std::string& text) {
   Primitive* primitive = nullptr;
   std::map<std::string, Property> meshProperties;
   std::map<std::string, Property>* properties = nullptr;
-  std::map<std::string, double>* object = nullptr;
+  Object* object = nullptr;
   for (std::string line; std::getline(in, line);) {
     const std::size_t open = line.find('<');
     if (open == std::string::npos) continue;
@@ -66,9 +112,10 @@ inline State Parse(const std::string& text) {
       for (const char* axis : {"x", "y"})
         for (double v : Numbers(Attribute(tag, axis))) axes.push_back(v);
       state.csys[std::stoi(Attribute(tag, "key"))] = axes;
-    } else if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0) {
-      object = &state.objects[std::stoi(Attribute(tag, "key"))];
-    } else if (tag.rfind("</ssmo>", 0) == 0 || tag.rfind("</material>", 0) == 0) {
+    } else if (const char* kind = ObjectTag(tag, false)) {
+      object = &state.objects[{kind, std::stoi(Attribute(tag, "key"))}];
+      object->name = Attribute(tag, "name");
+    } else if (ObjectTag(tag, true) != nullptr) {
       object = nullptr;
     } else if (tag.rfind("<property ", 0) == 0) {
       const std::string name = Attribute(tag, "name");
@@ -86,8 +133,12 @@ inline State Parse(const std::string& text) {
         p.kind = Attribute(tag, "kind");
         p.numbers = Numbers(values);
         p.specified = Attribute(tag, "specified") == "1";
-      } else if (object != nullptr && !Numbers(values).empty()) {
-        (*object)[name] = Numbers(values)[0];
+      } else if (object != nullptr) {
+        // An object's own values; its references (tables) are keys, not values.
+        const std::vector<double> numbers =
+            Numbers(Attribute(tag, "value").empty() ? Attribute(tag, "values")
+                                                    : Attribute(tag, "value"));
+        if (!numbers.empty()) object->values[name] = numbers;
       }
     }
   }

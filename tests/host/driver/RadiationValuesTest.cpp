@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/standin/Host.h"
@@ -42,10 +43,14 @@ struct Object {
   std::map<std::string, double> values;
 };
 
+// An object's kind (its tag, or the kind of a reference to it) and its key:
+// a material and a modeling object may share a key.
+using Key = std::pair<std::string, int>;
+
 struct Saved {
-  std::map<int, Object> objects;  // materials and modeling objects by key
-  // The references of each primitive by name: property name to key.
-  std::map<std::string, std::map<std::string, int>> primitives;
+  std::map<Key, Object> objects;  // materials and modeling objects
+  // The references of each primitive by name: property name to the object.
+  std::map<std::string, std::map<std::string, Key>> primitives;
 
   const Object* ObjectNamed(const std::string& name) const {
     for (const auto& entry : objects)
@@ -68,15 +73,15 @@ Saved Parse(const std::string& text) {
   Object* object = nullptr;
   // An import's primitive carries its surface on the mesh collector that
   // holds it; one built in the host on its element collector.
-  std::map<std::string, int> meshRefs;
-  std::map<std::string, int>* refs = nullptr;
-  std::map<std::string, int>* primitive = nullptr;
+  std::map<std::string, Key> meshRefs;
+  std::map<std::string, Key>* refs = nullptr;
+  std::map<std::string, Key>* primitive = nullptr;
   for (std::string line; std::getline(in, line);) {
     const std::size_t open = line.find('<');
     if (open == std::string::npos) continue;
     const std::string tag = line.substr(open);
     if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0) {
-      object = &saved.objects[std::stoi(Attribute(tag, "key"))];
+      object = &saved.objects[{tag.substr(1, tag.find(' ') - 1), std::stoi(Attribute(tag, "key"))}];
       object->name = Attribute(tag, "name");
     } else if (tag.rfind("</ssmo>", 0) == 0 || tag.rfind("</material>", 0) == 0) {
       object = nullptr;
@@ -98,7 +103,8 @@ Saved Parse(const std::string& text) {
       const std::string value = Attribute(tag, "value");
       const std::string ref = Attribute(tag, "ref");
       if (object != nullptr && !value.empty()) object->values[name] = std::stod(value);
-      if (refs != nullptr && !ref.empty() && ref != "0") (*refs)[name] = std::stoi(ref);
+      if (refs != nullptr && !ref.empty() && ref != "0")
+        (*refs)[name] = {Attribute(tag, "kind"), std::stoi(ref)};
     }
   }
   return saved;

@@ -34,8 +34,10 @@ class RadiationWordsTest : public vornhost_test::RadiationImportTest {};
 // The values of the optical object a primitive's side refers to.
 std::map<std::string, double> Side(const State& state, const vornhost_test::Primitive& p,
                                    const char* side) {
-  const auto found = state.objects.find(static_cast<int>(Number(p, side)));
-  return found == state.objects.end() ? std::map<std::string, double>() : found->second;
+  const auto found = p.properties.find(side);
+  const vornhost_test::Object* object =
+      found == p.properties.end() ? nullptr : state.Referenced(found->second);
+  return object == nullptr ? std::map<std::string, double>() : object->FirstNumbers();
 }
 
 // ---- Thermica ----
@@ -207,7 +209,8 @@ TEST_F(RadiationWordsTest, TssQuotedValuesSidesAndMissingLines) {
                                       "specified=\"1\" value=\"1\"/>"));
     // The material is orthotropic, its three conductivities as given.
     int orthotropic = 0;
-    for (const auto& [key, values] : back.objects) {
+    for (const auto& entry : back.objects) {
+      const std::map<std::string, double> values = entry.second.FirstNumbers();
       if (values.count("ThermalConductivity3") == 0) continue;
       ++orthotropic;
       EXPECT_DOUBLE_EQ(200.0 / 150.0,

@@ -38,23 +38,22 @@ std::string Rounded(double value) {
 
 // A primitive as what it is, apart from its name and the numbers of the
 // records it refers to: its kind and each property, a reference given by
-// the values of the record it names.
-// A shell property is given by its thickness (thickness, by key).
-std::string Described(const State& state, const Primitive& p,
-                      const std::map<int, double>& thickness) {
+// the values of the record it names (a shell property by its thickness).
+std::string Described(const State& state, const Primitive& p) {
   std::string text = p.kind;
   for (const auto& [name, property] : p.properties) {
     text += " | " + name + "=";
     if (property.kind == "physical" && property.numbers.size() == 1 &&
-        thickness.count(static_cast<int>(property.numbers[0])) != 0) {
-      text += "thickness " + Rounded(thickness.at(static_cast<int>(property.numbers[0])));
+        state.Referenced(property) != nullptr) {
+      text += "thickness " + Rounded(state.Referenced(property)->Value("element thickness"));
       continue;
     }
     const bool reference = property.kind.find("ref") != std::string::npos ||
                            name.find("optical") != std::string::npos || name == "material";
-    if (reference && property.numbers.size() == 1 &&
-        state.objects.count(static_cast<int>(property.numbers[0])) != 0) {
-      for (const auto& [value, number] : state.objects.at(static_cast<int>(property.numbers[0])))
+    const vornhost_test::Object* object =
+        reference && property.numbers.size() == 1 ? state.Referenced(property) : nullptr;
+    if (object != nullptr) {
+      for (const auto& [value, number] : object->FirstNumbers())
         text += value + ":" + Rounded(number) + ",";
       continue;
     }
@@ -103,37 +102,6 @@ ReadName Split(const std::string& name) {
   for (std::size_t i = 0; i < end; ++i) read.object += (i ? "-" : "") + parts[i];
   read.key = read.object + "|" + type + "|" + shape;
   return read;
-}
-
-// The names of the materials and optical objects of a saved state (with
-// their kinds), and the
-// thicknesses of its shell properties, by key.
-struct Records {
-  std::map<int, std::string> names;
-  std::map<int, double> thickness;
-};
-
-Records RecordsOf(const std::string& state) {
-  Records records;
-  std::istringstream in(state);
-  int physical = 0;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    // A line names such a record with its kind: "material Alu", "optical
-    // property Paint".
-    if (tag.rfind("<ssmo ", 0) == 0 || tag.rfind("<material ", 0) == 0)
-      records.names[std::stoi(vornhost_test::Attribute(tag, "key"))] =
-          (tag.rfind("<ssmo ", 0) == 0 ? "optical property " : "material ") +
-          vornhost_test::Attribute(tag, "name");
-    if (tag.rfind("<physical ", 0) == 0) physical = std::stoi(vornhost_test::Attribute(tag, "key"));
-    if (tag.rfind("</physical>", 0) == 0) physical = 0;
-    if (physical != 0 && tag.rfind("<property ", 0) == 0 &&
-        vornhost_test::Attribute(tag, "name") == "element thickness")
-      records.thickness[physical] = std::stod(vornhost_test::Attribute(tag, "value"));
-  }
-  return records;
 }
 
 // Whether the line holds the name as a word of its own.
@@ -210,14 +178,12 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
                                std::filesystem::copy_options::overwrite_existing);
     const State before = Back();
     ASSERT_FALSE(before.primitives.empty()) << first.out;
-    const Records was = RecordsOf(ReadFile(firstState));
     const Outcome out = Export(firstState, "Thermica", File("out.thm"), inches);
     ASSERT_EQ(0, out.status) << out.out << out.err;
     // The export names the renumbering of the objects.
     EXPECT_NE(std::string::npos, out.out.find("numbers its")) << out.out;
     const Outcome again = Import("Thermica", File("out.thm"), inches);
     const State after = Back();
-    const Records is = RecordsOf(ReadFile(Saved()));
 
     const std::vector<std::string> exportReports = Reports(out.out);
     std::vector<std::string> importReports;
@@ -242,9 +208,14 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
     // name as a word) or an object it refers to.
     const auto exportNames = [&](const std::string& name, const Primitive* p) {
       std::vector<std::string> names = {name};
+      // A line names such a record with its kind: "material Alu", "optical
+      // property Paint", "shell property Skin".
       for (const auto& [property, value] : p != nullptr ? p->properties : Primitive().properties)
-        if (value.numbers.size() == 1 && was.names.count(static_cast<int>(value.numbers[0])))
-          names.push_back(was.names.at(static_cast<int>(value.numbers[0])));
+        if (const vornhost_test::Object* object = before.Referenced(value))
+          names.push_back((value.kind == "ssmo"       ? "optical property "
+                           : value.kind == "material" ? "material "
+                                                      : "shell property ") +
+                          object->name);
       const std::string object = Split(name).object;
       for (const std::string& line : exportReports) {
         if (HoldsWord(line, object)) return true;
@@ -257,10 +228,10 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
     // What came back as it left is done with, whatever its name (the file
     // numbers its objects anew and may rename them).
     std::multiset<std::string> came;
-    for (const auto& [name, p] : after.primitives) came.insert(Described(after, p, is.thickness));
+    for (const auto& [name, p] : after.primitives) came.insert(Described(after, p));
     std::vector<std::string> changed;
     for (const auto& [name, p] : before.primitives) {
-      const auto found = came.find(Described(before, p, was.thickness));
+      const auto found = came.find(Described(before, p));
       if (found != came.end())
         came.erase(found);
       else
@@ -269,10 +240,10 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
     std::string differences;
     for (const std::string& name : changed)
       differences += "left:  " + name + " " +
-                     Described(before, before.primitives.at(name), was.thickness) + "\n";
+                     Described(before, before.primitives.at(name)) + "\n";
     for (const auto& [name, p] : after.primitives)
-      if (came.count(Described(after, p, is.thickness)) != 0)
-        differences += "back:  " + name + " " + Described(after, p, is.thickness) + "\n";
+      if (came.count(Described(after, p)) != 0)
+        differences += "back:  " + name + " " + Described(after, p) + "\n";
     // The written objects' numbers, by their names.
     std::map<std::string, int> numbers;
     for (const auto& entry : after.primitives) {
@@ -295,7 +266,7 @@ TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
                         << differences << out.out << again.out;
     }
     for (const auto& [name, p] : after.primitives) {
-      const auto found = came.find(Described(after, p, is.thickness));
+      const auto found = came.find(Described(after, p));
       if (found == came.end()) continue;
       came.erase(found);
       const ReadName read = Split(name);

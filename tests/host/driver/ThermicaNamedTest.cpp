@@ -65,16 +65,9 @@ class ThermicaNamedTest : public vornhost_test::RadiationImportTest,
   // The values of the host's material or optical object of the name; empty
   // when there is none.
   std::map<std::string, double> ObjectNamed(const std::string& name) {
-    const std::string saved = ReadFile(Saved());
-    const State state = vornhost_test::Parse(saved);
-    std::istringstream in(saved);
-    for (std::string line; std::getline(in, line);) {
-      if (vornhost_test::Attribute(line, "name") != name) continue;
-      const std::string key = vornhost_test::Attribute(line, "key");
-      if (key.empty()) continue;
-      const auto found = state.objects.find(std::stoi(key));
-      if (found != state.objects.end()) return found->second;
-    }
+    for (const auto& entry : Back().objects)
+      if (entry.first.first != "physical" && entry.second.name == name)
+        return entry.second.FirstNumbers();
     return {};
   }
 };

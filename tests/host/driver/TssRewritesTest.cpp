@@ -869,11 +869,11 @@ bool LogsName(const std::vector<std::string>& logs, const std::set<std::string>&
 using vornhost_test::Agree;
 
 // Whether two objects' values agree, value by value.
-bool Agree(const std::map<std::string, double>& a, const std::map<std::string, double>& b) {
-  if (a.size() != b.size()) return false;
-  for (const auto& [name, value] : a) {
-    const auto found = b.find(name);
-    if (found == b.end() || !Agree({value}, {found->second})) return false;
+bool Agree(const vornhost_test::Object& a, const vornhost_test::Object& b) {
+  if (a.values.size() != b.values.size()) return false;
+  for (const auto& [name, value] : a.values) {
+    const auto found = b.values.find(name);
+    if (found == b.values.end() || !Agree(value, found->second)) return false;
   }
   return true;
 }
@@ -883,9 +883,11 @@ class TssExportBackTest : public TssImports,
 
 // Each fixture imported, exported to TSS and imported again arrives with the
 // same primitives (kind, mesh counts, dimensions and points, placement,
-// material and optical values): a difference is named by a warning or an
-// error of the export or the import back that names the primitive or the
-// object that differs, and that the first import did not give.
+// material and optical values, thickness): a difference is named by a
+// warning or an error of the export or the import back that names the
+// primitive (or, for the values of a material, optical object or shell
+// property it refers to, that object) and that the first import did not
+// give.
 TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   const std::string geometry = std::get<0>(GetParam());
   const bool english = std::get<1>(GetParam());
@@ -918,7 +920,10 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
       continue;
     }
     const vornhost_test::Primitive& q = found->second;
+    // What differs, each with the names a line may give it: the
+    // primitive's, and for an object's values that object's.
     std::vector<std::string> differ;
+    std::vector<std::string> namers = {name};
     if (p.kind != q.kind) differ.push_back("kind " + p.kind + " / " + q.kind);
     for (const auto& [property, value] : p.properties) {
       const auto other = q.properties.find(property);
@@ -928,16 +933,20 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
       }
       const std::string& kind = value.kind;
       if (value.numbers.empty() || other->second.numbers.empty()) continue;
-      const int a = static_cast<int>(value.numbers[0]);
-      const int b = static_cast<int>(other->second.numbers[0]);
       bool same = true;
-      if (kind == "ssmo" || kind == "material") {
-        const bool hasA = was.objects.count(a) != 0, hasB = is.objects.count(b) != 0;
-        same = hasA == hasB && (!hasA || Agree(was.objects.at(a), is.objects.at(b)));
+      if (kind == "ssmo" || kind == "material" || kind == "physical") {
+        const vornhost_test::Object* a = was.Referenced(value);
+        const vornhost_test::Object* b = is.Referenced(other->second);
+        same = (a != nullptr) == (b != nullptr) && (a == nullptr || Agree(*a, *b));
+        if (!same)
+          for (const vornhost_test::Object* object : {a, b})
+            if (object != nullptr) namers.push_back(object->name);
       } else if (kind == "csys") {
+        const int a = static_cast<int>(value.numbers[0]);
+        const int b = static_cast<int>(other->second.numbers[0]);
         const bool hasA = was.csys.count(a) != 0, hasB = is.csys.count(b) != 0;
         same = hasA == hasB && (!hasA || Agree(was.csys.at(a), is.csys.at(b)));
-      } else if (kind != "physical") {
+      } else {
         same = Agree(value.numbers, other->second.numbers);
       }
       if (!same) differ.push_back(property);
@@ -945,8 +954,10 @@ TEST_P(TssExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
     if (differ.empty()) continue;
     std::string list;
     for (const std::string& d : differ) list += d + "; ";
-    EXPECT_TRUE(LogsName(logs, fixture, name)) << "differs (" << list << ") without a word\n"
-                                      << first.out << exported.out << back.out;
+    bool named = false;
+    for (const std::string& namer : namers) named = named || LogsName(logs, fixture, namer);
+    EXPECT_TRUE(named) << "differs (" << list << ") without a word\n"
+                       << first.out << exported.out << back.out;
   }
 }
 
