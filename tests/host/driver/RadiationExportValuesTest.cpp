@@ -489,12 +489,14 @@ TEST_P(RadiationExportValuesTest, ValuesNoFileHoldsAreNamed) {
     const Outcome out = Export(File("held.xml"), format.name, "held");
     ASSERT_EQ(0, out.status) << out.out << out.err;
     for (const std::string& line : format.lines) EXPECT_THAT(out.out, HasSubstr(line));
-    // Once for each object and what takes it.
-    const std::size_t skin = out.out.find("shell property skin has");
-    EXPECT_EQ(skin, out.out.rfind("shell property skin has")) << out.out;
+    // Once for each shell property and what takes it (ESARAD: the property
+    // alone).
+    const std::string kind = format.name;
+    const std::string once =
+        kind == "ESARAD" ? "shell property skin has" : "primitive Panel: shell property skin has";
+    EXPECT_EQ(out.out.find(once), out.out.rfind(once)) << out.out;
     const std::string written = ReadFile(File(std::string("held.") + format.name));
     EXPECT_EQ(std::string::npos, written.find("777777")) << written;
-    const std::string kind = format.name;
     if (kind == "TSS") {
       EXPECT_EQ(std::string::npos, written.find("thickness=")) << written;
       const std::string opticals = ReadFile(File("held.opt"));
