@@ -32,9 +32,9 @@ bool ShellThickness::Written(const PhysPropIterator& property, const std::string
       return true;
   }
   if (named_.insert({owner, property.Id()}).second) {
-    Brenn::LogWarning(::FormatHostMessage(
-        "Warning: %s%sshell property %s has %s; %s\n", owner.c_str(), owner.empty() ? "" : ": ",
-        property.Name().c_str(), what.c_str(), leftOut_));
+    Brenn::LogWarning(::FormatHostMessage("Warning: %s%sshell property %s has %s; %s\n",
+                                          owner.c_str(), owner.empty() ? "" : ": ",
+                                          property.Name().c_str(), what.c_str(), leftOut_));
   }
   return false;
 }

@@ -323,8 +323,7 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
   // The file holds one pair of transmissivities, the top's: the bottom's
   // specular fractions are of what they leave.
   const WrittenOptics written[2] = {{top, top.ta, top.te}, {bottom, top.ta, top.te}};
-  if (Transmissivity(bottom.ta) != written[0].ta ||
-      Transmissivity(bottom.te) != written[0].te) {
+  if (Transmissivity(bottom.ta) != written[0].ta || Transmissivity(bottom.te) != written[0].te) {
     LogNotCarried("Thermica", kind, element.CollectorName(),
                   "a bottom transmissivity apart from the top's: the bottom takes the top's");
   }

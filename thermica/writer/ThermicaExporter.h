@@ -9,8 +9,9 @@
 //   Euler angles of its coordinate system, left out when that is the global
 //   one) and its two-sided optical values ("$THERMAL": ALPHA, EPSILON, the
 //   specular fractions SPECA and SPECE, the top side's TAUA and TAUE, the shell
-//   thickness THICK; a thickness not set or below 0 is left out, named). A box given by dimensions is a sub-object "<id,1>"; a
-//   polygon is a fan of triangle sub-objects "<id,k>".
+//   thickness THICK; a thickness not set or below 0 is left out, named). A
+//   box given by dimensions is a sub-object "<id,1>"; a polygon is a fan of
+//   triangle sub-objects "<id,k>".
 // - ellipsoid, torus, hyperboloid and solid primitives have no Thermica shape:
 //   their object carries only the optical values; the log names each one
 //   and counts them.

@@ -396,8 +396,7 @@ void tssExporter::WriteThickness(TextSink& out, FeModel& fe, ElementIteratorColl
   const std::string owner =
       (it.MeshCollectorName().empty() ? "collector " : "primitive ") + it.CollectorName();
   double thickness = 0;
-  if (thickness_.Written(property, owner, thickness))
-    out << "thickness=\"" << thickness << "\"\n";
+  if (thickness_.Written(property, owner, thickness)) out << "thickness=\"" << thickness << "\"\n";
 }
 
 int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::ostream& file) {
@@ -540,8 +539,7 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
         << "   sol_eps = \"" << aSol << "\"\n"
         << "   sol_trans = \"" << tSol << "\"\n";
     // An index of refraction not set is none: the record leaves it out.
-    if (n != kUnset)
-      out << "   sol_refract = \"" << n << "\"\n";
+    if (n != kUnset) out << "   sol_refract = \"" << n << "\"\n";
     out << "   sol_spec = \"" << WrittenSpecular(sSol, 1 - aSol - tSol, "sol_spec", "solar", host)
         << "\"\n\n";
     LogNotCarried("optical property", it.Name(), notCarried);

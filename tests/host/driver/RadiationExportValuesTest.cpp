@@ -443,10 +443,9 @@ TEST_P(RadiationExportValuesTest, ValuesNoFileHoldsAreNamed) {
                    "    </physical>\n"
                    "    <physical key=\"50\" ");
   const std::string quads = "<element-collector key=\"48\" name=\"Panel quads\"";
+  const std::string skin = "<property name=\"Shell Property\" kind=\"physical\" ref=\"6\"/>";
   ASSERT_NE(std::string::npos, state.find(quads));
-  state.replace(state.find("<property name=\"Shell Property\" kind=\"physical\" ref=\"6\"/>",
-                           state.find(quads)),
-                std::string("<property name=\"Shell Property\" kind=\"physical\" ref=\"6\"/>").size(),
+  state.replace(state.find(skin, state.find(quads)), skin.size(),
                 "<property name=\"Shell Property\" kind=\"physical\" ref=\"100\"/>");
   std::ofstream(File("held.xml"), std::ios::binary) << state;
 
@@ -501,8 +500,8 @@ TEST_P(RadiationExportValuesTest, ValuesNoFileHoldsAreNamed) {
       EXPECT_EQ(std::string::npos, written.find("thickness=")) << written;
       const std::string opticals = ReadFile(File("held.opt"));
       EXPECT_EQ(std::string::npos, opticals.find("777777")) << opticals;
-      for (const double value :
-           TssValues(opticals, {"ir_eps", "ir_trans", "ir_spec", "sol_eps", "sol_trans", "sol_spec"})) {
+      for (const double value : TssValues(
+               opticals, {"ir_eps", "ir_trans", "ir_spec", "sol_eps", "sol_trans", "sol_spec"})) {
         EXPECT_GE(value, 0.0) << opticals;
         EXPECT_LE(value, 1.0) << opticals;
       }

@@ -135,9 +135,8 @@ inline State Parse(const std::string& text) {
         p.specified = Attribute(tag, "specified") == "1";
       } else if (object != nullptr) {
         // An object's own values; its references (tables) are keys, not values.
-        const std::vector<double> numbers =
-            Numbers(Attribute(tag, "value").empty() ? Attribute(tag, "values")
-                                                    : Attribute(tag, "value"));
+        const std::vector<double> numbers = Numbers(
+            Attribute(tag, "value").empty() ? Attribute(tag, "values") : Attribute(tag, "value"));
         if (!numbers.empty()) object->values[name] = numbers;
       }
     }
