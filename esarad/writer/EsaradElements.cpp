@@ -36,6 +36,8 @@ constexpr int kBeamFamily = 465, kDuctFamily = 466, kQuad8Family = 467, kQuad4Fa
 constexpr int kOpticalProperties = 1738;
 constexpr int kRadiation = 1735;
 constexpr int kMaterial = 1732;
+// The file holds shells, not elements: each is named after its element.
+constexpr const char* kNamedByElement = ", named Elem_ and the element's id";
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 bool Is(const std::string& text, int id) { return text == stSF::Get(id); }
@@ -104,20 +106,13 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
     AddElementShell(id);
     if (written++ == 0) first = id;
   }
-  NameElementShells(collector, family, written, first,
-                    corners == 3 ? "SHELL_TRIANGLE primitives through their first three nodes"
-                                 : "SHELL_QUADRILATERAL primitives through their first four nodes");
-}
-
-void CEsaradExporter::NameElementShells(const std::string& collector, const std::string& family,
-                                        long long written, int first, const std::string& as) {
-  if (written == 0) return;
-  // The file holds shells, not elements: what reads back is a primitive per
-  // element, named after its element.
-  Brenn::LogWarning(FormatHostMessage(
-      "Warning: collector %s: its %lld %s elements are written as %s, named Elem_ and the "
-      "element's id (the first Elem_%d); they read back as primitives, not elements\n",
-      collector.c_str(), written, family.c_str(), as.c_str(), first));
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string(corners == 3 ? "SHELL_TRIANGLE primitives through their "
+                                                      "first three nodes"
+                                                    : "SHELL_QUADRILATERAL primitives through "
+                                                      "their first four nodes") +
+                               kNamedByElement,
+                           "Elem_" + std::to_string(first));
 }
 
 std::string CEsaradExporter::BeamAttributes(ElementIteratorColl& it) {
@@ -178,9 +173,10 @@ void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementItera
   }
   char text[48];
   *FormatG(text, radius, 6) = '\0';
-  NameElementShells(collector, family, written, first,
-                    std::string("SHELL_CYLINDER primitives of radius ") + text +
-                        " around their first two nodes");
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string("SHELL_CYLINDER primitives of radius ") + text +
+                               " around their first two nodes" + kNamedByElement,
+                           "Elem_" + std::to_string(first));
 }
 
 }  // namespace BrennVorn

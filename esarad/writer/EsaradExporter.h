@@ -72,10 +72,6 @@ class CEsaradExporter {
   static void NoteOrthotropy(const MaterialIterator& it);
   // Names the values of a material that its bulk does not hold.
   static void NoteMaterialValuesNotCarried(const MaterialIterator& it);
-  // Names, in the log, the elements of a collector written as shells, and as
-  // what.
-  static void NameElementShells(const std::string& collector, const std::string& family,
-                                long long written, int first, const std::string& as);
   static void NoteOpticalsNotCarried(const SsmoIterator& it, bool plain);
   void WriteShells(TextSink& out, FeModel& fe);
   void WriteAssembly(TextSink& out, const std::string& modelName);

@@ -32,6 +32,12 @@ const std::string kFull =
     "nodes1 = 1, nodes2 = 1, opt1 = [0.8, 0, 0, 0.2, 0, 0, 0, 0], "
     "opt2 = [0.8, 0, 0, 0.2, 0, 0, 0, 0], thick = 0.001, side1 = \"ACTIVE\", side2 = \"ACTIVE\"";
 
+// The text with its first occurrence of what replaced by by.
+std::string With(std::string text, const std::string& what, const std::string& by) {
+  text.replace(text.find(what), what.size(), by);
+  return text;
+}
+
 class EsaradNamedTest : public vornhost_test::RadiationImportTest,
                         public ::testing::WithParamInterface<bool> {
  protected:
@@ -149,16 +155,42 @@ TEST_P(EsaradNamedTest, DefaultsNegativeThicknessAndFractionalCountsAreNamed) {
   EXPECT_EQ(2, vornhost_test::Number(back.primitives.at("a"), "N1"));
 }
 
-// A point whose value fails is named with what the shell keeps in its place.
+// A negative thickness is named at each step of its trip: the import that
+// takes it, the export that writes it as it stands, and the import of the
+// written file.
+TEST_P(EsaradNamedTest, ANegativeThicknessIsNamedOutAndBack) {
+  const Outcome in = ImportText("negative.esa", "BEGIN_MODEL m\n"
+                                                "SHELL a = SHELL_RECTANGLE(" + kRectangle + ", " +
+                                                    With(kFull, "thick = 0.001", "thick = -0.001") +
+                                                    ");\n"
+                                                    "m = a;\n"
+                                                    "END_MODEL\n");
+  EXPECT_TRUE(Says(in, 2, {"Warning, shell a", "thick -0.001 is below 0"})) << in.out;
+  const std::string state = Write("negative.xml", ReadFile(Saved()));
+  const Outcome out = Export(state, "ESARAD", File("back.esa"), Inches());
+  ASSERT_EQ(0, out.status) << out.out << out.err;
+  EXPECT_THAT(out.out, HasSubstr("Warning: shell property ThinShell_1: its element thickness is "
+                                 "-0.001, below 0; written as it stands"));
+  path_ = File("back.esa");
+  const Outcome back = Import("ESARAD", path_, Inches());
+  EXPECT_THAT(back.out, HasSubstr("thick -0.001 is below 0")) << back.out;
+}
+
+// A point whose value fails (an unknown name, an expression that does not
+// evaluate) is named with what the shell keeps in its place.
 TEST_P(EsaradNamedTest, APointWithoutValueIsSaidToStandAtTheOrigin) {
   const Outcome in = ImportText("unknown.esa",
                                 "BEGIN_MODEL m\n"
                                 "SHELL a = SHELL_RECTANGLE(point1 = q, point2 = [1, 0, 0],\n"
                                 "  point4 = [0, 1, 0], " + kFull + ");\n"
-                                "m = a;\n"
+                                "SHELL b = SHELL_RECTANGLE(point1 = [SQRT(-1), 0, 0],\n"
+                                "  point2 = [1, 0, 0], point4 = [0, 1, 0], " + kFull + ");\n"
+                                "m = a + b;\n"
                                 "END_MODEL\n");
   EXPECT_TRUE(Says(in, 2, {"Error, entry q not found"})) << in.out;
   EXPECT_TRUE(Says(in, 2, {"point1 of shell a has no value and is taken as [0, 0, 0]"})) << in.out;
+  EXPECT_TRUE(Says(in, 4, {"Error in SquareRoot, negative number"})) << in.out;
+  EXPECT_TRUE(Says(in, 4, {"point1 of shell b has no value and is taken as [0, 0, 0]"})) << in.out;
   EXPECT_THAT(in.out, Not(HasSubstr("No errors found")));
 }
 
@@ -242,6 +274,8 @@ TEST_P(EsaradNamedTest, TheExportNamesWhatItDropsAndChanges) {
         .MaterialProperty("SpecificHeat", 2100.0, dims::SpecificHeat())
         .MaterialProperty("LatentHeat", 2e5, dims::Unitless())
         .MaterialProperty("PhaseTemp", 300.0, dims::Temperature())
+        .MaterialProperty("PhaseTempRange", 2.0, dims::TemperatureDifference())
+        .MaterialProperty("PhaseSpecificHeat", 2500.0, dims::SpecificHeat())
         .MaterialProperty("IrExtinctCoeff", 4.0, dims::Unitless());
     fem.Physical(2, "bare", "Shell Property");
     int id = 10;
@@ -268,6 +302,8 @@ TEST_P(EsaradNamedTest, TheExportNamesWhatItDropsAndChanges) {
   EXPECT_THAT(log, HasSubstr("Warning: material Wax: ESARAD does not carry values beyond a density, "
                              "a specific heat and a conductivity: its Latent Heat (200000), Phase "
                              "Temperature ("));
+  EXPECT_THAT(log, HasSubstr("Phase Temperature Range ("));
+  EXPECT_THAT(log, HasSubstr("Phase Specific Heat ("));
   EXPECT_THAT(log, HasSubstr("IR Extinction (4) are not written"));
   EXPECT_THAT(log, Not(HasSubstr("material Aluminium: ESARAD does not carry values")));
   EXPECT_THAT(log, HasSubstr("shell property bare has no element thickness"));

@@ -172,6 +172,8 @@ struct Rewrite {
   // warning or an error that this text's import does not give names the
   // keyword.
   std::string givenDefault;
+  // The default itself, as givenDefault gives it.
+  std::string taken;
   // A number in a form the language does not take, at this line (from 1):
   // a warning or an error at the line, or just below it, says what was met.
   int numberLine = 0;
@@ -296,10 +298,11 @@ std::vector<Rewrite> OtherNumberForms(const std::string& text, std::set<std::str
   return rewrites;
 }
 
-// The value a shell takes for a keyword its list does not give, as the file
-// would give it; empty for a keyword without one the file can spell (a point,
-// an optical set, a bulk).
-std::string DefaultOf(const std::string& keyword) {
+// The value a shell made by the constructor takes for a keyword its list
+// does not give, as the file would give it; empty for a keyword without one
+// the file can spell (a bulk, a point that marks a cut of a shape given by
+// points, which such a shape has only where it is given).
+std::string DefaultOf(const std::string& keyword, const std::string& constructor) {
   static const std::map<std::string, std::string> kDefaults = {
       {"nodes1", "1"},      {"nodes2", "1"},       {"nodes3", "1"},      {"nodes4", "1"},
       {"angmax", "360"},    {"long_max", "360"},   {"lat_max", "90"},    {"lat_min", "-90"},
@@ -308,14 +311,40 @@ std::string DefaultOf(const std::string& keyword) {
       {"hmax", "0"},        {"hmin", "0"},         {"long_min", "0"},    {"radius", "0"},
       {"rmax", "0"},        {"rmin", "0"},         {"semi_ang", "0"},    {"xmax", "0"},
       {"xmin", "0"},        {"ymax", "0"},         {"ymin", "0"},        {"thick", "0"},
-      {"side1", "\"ACTIVE\""}, {"side2", "\"ACTIVE\""}};
+      {"side1", "\"ACTIVE\""}, {"side2", "\"ACTIVE\""},
+      {"opt1", "[0, 0, 0, 0, 0, 0, 0, 0]"}, {"opt2", "[0, 0, 0, 0, 0, 0, 0, 0]"},
+      {"point1", "[0, 0, 0]"}, {"point2", "[0, 0, 0]"}, {"point3", "[0, 0, 0]"},
+      {"point4", "[0, 0, 0]"}, {"point5", "[0, 0, 0]"}, {"point6", "[0, 0, 0]"}};
+  static const std::set<std::string> kCutShapes = {"SHELL_CONE", "SHELL_CYLINDER", "SHELL_DISC",
+                                                   "SHELL_PARABOLOID", "SHELL_SPHERE"};
+  if (kCutShapes.count(constructor) != 0 && keyword.rfind("point", 0) == 0 && keyword >= "point4")
+    return std::string();
   const auto found = kDefaults.find(keyword);
   return found == kDefaults.end() ? std::string() : found->second;
 }
 
+// The constructor whose list holds the token at k: the word before the
+// nearest "(" that encloses it; empty when none does.
+std::string ConstructorOf(const std::string& text, const std::vector<Token>& tokens, std::size_t k) {
+  int depth = 0;
+  for (std::size_t j = k; j-- > 0;) {
+    if (tokens[j].kind != Token::kOther) continue;
+    const char c = text[tokens[j].begin];
+    if (c == ';') break;
+    if (c == ')' || c == ']') ++depth;
+    if ((c == '(' || c == '[') && depth-- == 0) {
+      if (c == '(' && j > 0 && tokens[j - 1].kind == Token::kWord)
+        return text.substr(tokens[j - 1].begin, tokens[j - 1].end - tokens[j - 1].begin);
+      return std::string();
+    }
+  }
+  return std::string();
+}
+
 // The first item "keyword = value" of every keyword that gives a value, not
-// met before in the walk, left out of its list. An item of a shell keyword
-// that takes a default is compared with the text that gives it that default.
+// met before in the walk, left out of its list (a point both where it takes
+// a default and where it marks a cut). An item of a shell keyword that takes
+// a default is compared with the text that gives it that default.
 std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>& met) {
   const std::vector<Token> tokens = Tokens(text);
   std::vector<Rewrite> rewrites;
@@ -324,7 +353,9 @@ std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>
     const char before = text[tokens[k - 1].begin];
     if (tokens[k - 1].kind != Token::kOther || (before != '(' && before != ',')) continue;
     const std::string word = text.substr(tokens[k].begin, tokens[k].end - tokens[k].begin);
-    if (!IsRead(word) || !met.insert(word).second) continue;
+    if (!IsRead(word)) continue;
+    const std::string taken = DefaultOf(word, ConstructorOf(text, tokens, k));
+    if (!met.insert(word + (taken.empty() ? "" : "/" + taken)).second) continue;
     // The value runs to the next "," or ")" outside brackets.
     int depth = 0;
     std::size_t j = k + 2;
@@ -345,9 +376,10 @@ std::vector<Rewrite> DroppedItems(const std::string& text, std::set<std::string>
                         " left out",
                     Replaced(text, begin, end, ""), false};
     rewrite.dropped = word;
-    const std::string taken = DefaultOf(word);
-    if (!taken.empty() && j > k + 2)
+    if (!taken.empty() && j > k + 2) {
+      rewrite.taken = taken;
       rewrite.givenDefault = Replaced(text, tokens[k + 2].begin, tokens[j - 1].end, taken);
+    }
     rewrites.push_back(rewrite);
   }
   return rewrites;
@@ -603,7 +635,7 @@ class EsaradRewritesTest : public vornhost_test::RadiationImportTest,
         // gives the default, and a warning that names the keyword.
         const EsaradImport& given = imports[base];
         EXPECT_TRUE(given.model == rewritten.model)
-            << "not the host " << rewrite.dropped << " = " << DefaultOf(rewrite.dropped)
+            << "not the host " << rewrite.dropped << " = " << rewrite.taken
             << " gives:\n" << rewritten.outcome.out;
         EXPECT_TRUE(NamesAnew(rewritten, given, rewrite.dropped))
             << "the default of " << rewrite.dropped << " is not named:\n"

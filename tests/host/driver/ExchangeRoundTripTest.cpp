@@ -559,6 +559,9 @@ TEST_F(ExchangeRoundTripTest, EveryPrimitiveComesBackAsItLeft) {
         }
         const auto faces = format.faces.find(sent.kind);
         if (faces != format.faces.end()) {
+          // The change of kind is said, with the faces it is written as.
+          EXPECT_THAT(exported.out, HasSubstr("Warning: primitive " + name + ": " + format.name +
+                                              " has no "));
           for (int k = 1; k <= faces->second; ++k)
             EXPECT_EQ(1u, back.primitives.count(name + "." + std::to_string(k))) << k;
           continue;

@@ -248,9 +248,14 @@ TEST_P(TssFileRulesTest, NoCompanionFilesIsSaid) {
 // reflectance is used up, and names the material values it has no line for.
 TEST_P(TssFileRulesTest, ExportWritesWhatTheFormatHolds) {
   std::string state = ReadFile(kData + "/host/sample.xml");
-  state = With(state,
-               "<property name=\"LatentHeat\" kind=\"material-property\" unset=\"1\" value=\"0\"/>",
-               "<property name=\"LatentHeat\" kind=\"double\" value=\"200000\"/>");
+  // The values of a change of phase and an extinction, which TSS has no
+  // line for.
+  for (const char* value :
+       {"LatentHeat", "PhaseTemp", "PhaseTempRange", "PhaseSpecificHeat", "IrExtinctCoeff"})
+    state = With(state,
+                 std::string("<property name=\"") + value +
+                     "\" kind=\"material-property\" unset=\"1\" value=\"0\"/>",
+                 std::string("<property name=\"") + value + "\" kind=\"double\" value=\"2\"/>");
   state = With(state,
                "<property name=\"General Infrared Transmissivity\" kind=\"double\" value=\"0\"/>",
                "<property name=\"General Infrared Transmissivity\" kind=\"double\" "
@@ -272,7 +277,9 @@ TEST_P(TssFileRulesTest, ExportWritesWhatTheFormatHolds) {
   EXPECT_THAT(out.out, HasSubstr("Warning: optical property white_paint: its infrared specular "
                                  "reflectivity 0.1 is no fraction of the reflectance"));
   EXPECT_THAT(out.out, HasSubstr("Warning: material Aluminum_6061: TSS has no place for "
-                                 "\"LatentHeat\""));
+                                 "\"LatentHeat\", \"PhaseTemp\", \"PhaseTempRange\", "
+                                 "\"PhaseSpecificHeat\""));
+  EXPECT_THAT(out.out, HasSubstr("\"IrExtinctCoeff\""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, TssFileRulesTest, ::testing::Bool(),
