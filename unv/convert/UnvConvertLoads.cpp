@@ -40,14 +40,14 @@ void SetLayerPair(PropertyBag& bag, const CJEXEntity& record) {
 using unvconvert::SetValueOrTable;
 using unvconvert::SetVector;
 
-void unvconvert::SetValueOrTable(const UnvConverter& converter, PropertyBag& bag,
+void unvconvert::SetValueOrTable(UnvConverter& converter, PropertyBag& bag,
                                  const std::string& name, int form, double constant, int tabularId,
                                  double multiplier, bool withMultiplier) {
   if (form == 1) {
     bag.SetDouble(name, constant);
     return;
   }
-  bag.SetReference(name, converter.LookupHostId(tabularId, 20), PropertyBag::kTableRef);
+  bag.SetReference(name, converter.TableOfProperty(tabularId, 20), PropertyBag::kTableRef);
   if (withMultiplier && multiplier != 0.0) bag.SetTableFactors(name, {multiplier});
 }
 
@@ -179,7 +179,10 @@ void UnvConverter::ConvertTabularData(const UnvModel& unv, HostModel& model, Loa
     const int qx = QuantityCode(fileX);
     const int qy = QuantityCode(fileY);
     table.AddIndependentQuantity(qx);
-    table.AddDependentQuantity(qy);
+    // The values convert by the unit of the property given the table, as its
+    // constant does; a table no property takes keeps the file's quantity.
+    table.AddDependentQuantity(TableRecord::kPropertyQuantity);
+    tabularQuantities_[state.nextTableId] = qy;
     const double sx = TableDivisor(qx);
     const double sy = TableDivisor(qy);
     for (auto it = points.begin(); it != points.end(); ++it) {

@@ -152,6 +152,8 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   nonGeometric_.clear();
   registry_.clear();
   hostIds_.clear();
+  tabularQuantities_.clear();
+  tablesOfProperties_.clear();
   leftOut_ = unv.leftOut;
   SolutionIdMap solutionIds;
 
@@ -161,6 +163,7 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   ScaleCoordSystems(model);
   if (ConvertLoads(unv, model, solutionIds) != 0) return 1;
   if (ConvertSolution(unv, model, solutionIds) != 0) return 1;
+  SettleTabularQuantities(model);
 
   // Merge and elimination sets have no place in the host: they are left out.
   if (!unv.mergeSets.empty() || !unv.eliminationSets.empty()) leftOut_ = true;
@@ -239,6 +242,28 @@ int UnvConverter::LookupHostId(int sourceId, int sourceType) const {
 
 void UnvConverter::EnterHostId(int sourceId, int sourceType, int hostId) {
   hostIds_.emplace(std::make_pair(sourceId, sourceType), hostId);
+}
+
+int UnvConverter::TableOfProperty(int tabularId, int sourceType) {
+  const int id = LookupHostId(tabularId, sourceType);
+  if (id != 0) tablesOfProperties_.insert(id);
+  return id;
+}
+
+void UnvConverter::SettleTabularQuantities(HostModel& model) const {
+  for (const auto& [id, quantity] : tabularQuantities_) {
+    if (tablesOfProperties_.count(id) != 0) continue;
+    const auto held = model.tables.find(TableRecord(id));
+    if (held == model.tables.end()) continue;
+    TableRecord table(id, held->GetName());
+    table.SetFlag(held->GetFlag());
+    for (int axis : held->IndependentQuantities()) table.AddIndependentQuantity(axis);
+    table.AddDependentQuantity(quantity);
+    for (const auto& row : held->IndependentValues()) table.AddIndependentValues(row);
+    for (const auto& row : held->DependentValues()) table.AddDependentValues(row);
+    model.tables.erase(held);
+    model.tables.insert(std::move(table));
+  }
 }
 
 int UnvConverter::NextLabel(int id, const EntitySet& collection) {

@@ -85,6 +85,10 @@ class UnvConverter {
   // The host id entered for (source record id, source type code); 0 when none.
   int LookupHostId(int sourceId, int sourceType) const;
   void EnterHostId(int sourceId, int sourceType, int hostId);
+  // The host table made of a tabular-data record (source type code 20 or 205)
+  // that a property refers to: the table's values then convert by that
+  // property's unit, as its constant does. 0 when the record made none.
+  int TableOfProperty(int tabularId, int sourceType);
 
   // The id a new object of the collection gets for a wished id: the id itself when
   // it is free, else one more than the largest id of the collection.
@@ -93,10 +97,8 @@ class UnvConverter {
   // Id of the default thin-shell physical "1mm", made on first use.
   int DefaultPhysical(HostModel& model);
 
-  // Table quantity codes of the import model for a file table quantity and for a
-  // material slot.
+  // The table quantity code of the import model for a file table quantity.
   static int TableQuantityCode(int fileQuantity);
-  static int SlotQuantityCode(int slot);
   // True when the material has no conductivity value or table.
   static bool LacksConductivity(const Brenn::FemMaterial& material);
 
@@ -203,6 +205,13 @@ class UnvConverter {
   std::map<int, int> nonGeometric_;
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;
+  // The tables made of tabular-data records, by host table id, with the
+  // quantity the file gives their values, and those a property refers to.
+  std::map<int, int> tabularQuantities_;
+  std::set<int> tablesOfProperties_;
+  // A table of a tabular-data record that no property refers to keeps the
+  // quantity the file gives its values.
+  void SettleTabularQuantities(HostModel& model) const;
   bool axisymmetricImport_ = false;
   // The last conversion left out something the file holds (and said so in the log).
   bool leftOut_ = false;

@@ -39,7 +39,7 @@ namespace unvconvert {
 
 // A value given as a constant (form 1) or by a table: the constant, or the table
 // reference with its non-zero multiplier stored under the same name.
-void SetValueOrTable(const UnvConverter& converter, PropertyBag& bag, const std::string& name,
+void SetValueOrTable(UnvConverter& converter, PropertyBag& bag, const std::string& name,
                      int form, double constant, int tabularId, double multiplier,
                      bool withMultiplier);
 

@@ -1,6 +1,9 @@
 #include "brenn_api/managers/fields/FieldsManager.h"
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/QuantityTable.h"
 
 namespace BrennVorn {
 
@@ -91,7 +94,19 @@ int FieldsManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManag
 
 Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table& given,
                                                                      int quantity) {
-  if (given.HostTable()) return given.HostTable();
+  if (given.HostTable()) {
+    const auto made = quantityMadeWith_.find(&given);
+    if (made != quantityMadeWith_.end() &&
+        Brenn::QuantityTable::Get(made->second).exponents !=
+            Brenn::QuantityTable::Get(quantity).exponents)
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: table %s is given to properties of different quantities (%s, then %s); its "
+          "values convert as %s for each of them\n",
+          given.Name().c_str(), Brenn::QuantityTable::GetName(made->second).c_str(),
+          Brenn::QuantityTable::GetName(quantity).c_str(),
+          Brenn::QuantityTable::GetName(made->second).c_str()));
+    return given.HostTable();
+  }
   const int owner = given.Owner();
   if ((owner != 0 && owner != 1) || !hostFields_[owner]) return nullptr;
   // A local table and its variables are the manager's, which made them; they
@@ -104,6 +119,7 @@ Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table&
     if (variable.SendToVorn(hostFields_[owner]) != 0) return nullptr;
   }
   if (table.SendToVorn(hostFields_[owner]) != 0) return nullptr;
+  quantityMadeWith_.emplace(&given, quantity);
   return table.HostTable();
 }
 

@@ -67,7 +67,8 @@ class FieldsManager : public TableLink {
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager, int owner);
   // A table waiting for its property's quantity is created in its owner's host
   // fields manager (the one SendToVorn was given) with that quantity; an
-  // already created table is returned as it is.
+  // already created table is returned as it is, and named when it was made for
+  // a quantity of other dimensions (its values then convert as that one's).
   Trel::Caeapi::CPtr<Trel::Caeapi::ITable> HostTableAs(const Table& table,
                                                        int quantity) override;
   // The table rows the sends left out as they held a value that is no finite
@@ -97,6 +98,8 @@ class FieldsManager : public TableLink {
   std::deque<Table> tables_;
   FirstByKey<FieldVariable> variableIndex_;
   FirstByKey<Table> tableIndex_;
+  // The quantity each table that waited for its property's was made with.
+  std::unordered_map<const Table*, int> quantityMadeWith_;
 };
 
 }  // namespace BrennVorn
