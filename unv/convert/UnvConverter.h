@@ -87,8 +87,11 @@ class UnvConverter {
   void EnterHostId(int sourceId, int sourceType, int hostId);
   // The host table made of a tabular-data record (source type code 20 or 205)
   // that a property refers to: the table's values then convert by that
-  // property's unit, as its constant does. 0 when the record made none.
-  int TableOfProperty(int tabularId, int sourceType);
+  // property's unit, as its constant does, and are divided by the divisor its
+  // constant is divided by (a property of another divisor than the record's
+  // values were divided by gets a table of its own). 0 when the record made
+  // none.
+  int TableOfProperty(int tabularId, int sourceType, double divisor = 1.0);
 
   // The id a new object of the collection gets for a wished id: the id itself when
   // it is free, else one more than the largest id of the collection.
@@ -206,9 +209,15 @@ class UnvConverter {
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;
   // The tables made of tabular-data records, by host table id, with the
-  // quantity the file gives their values, and those a property refers to.
+  // quantity the file gives their values and the divisor they were divided by,
+  // those a property refers to, and the copies made for other divisors (by
+  // table and divisor).
   std::map<int, int> tabularQuantities_;
+  std::map<int, double> tabularDivisors_;
   std::set<int> tablesOfProperties_;
+  std::map<std::pair<int, double>, int> rescaledTables_;
+  // The model the conversion fills.
+  HostModel* model_ = nullptr;
   // A table of a tabular-data record that no property refers to keeps the
   // quantity the file gives its values.
   void SettleTabularQuantities(HostModel& model) const;

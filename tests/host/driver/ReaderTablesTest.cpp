@@ -5,7 +5,7 @@
 // dependent variable states that quantity. Among them an absolute temperature
 // over time (its offset between the scales) and specific heats and
 // conductivities over temperatures given in degrees Celsius, Kelvin and
-// Fahrenheit. A table that properties of two quantities take is named.
+// Fahrenheit, and one table that properties of three quantities take.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -51,11 +51,13 @@ struct GivenTable {
   std::vector<Point> points;
 };
 
-// A source file of a format and the tables it gives.
+// A source file of a format, the tables it gives and what its import says of
+// them beside "No errors found".
 struct Source {
   const char* name;
   std::vector<std::string> import;  // the import command's words after "import"
   std::vector<GivenTable> tables;
+  const char* said;
 };
 
 const std::vector<Source>& Sources() {
@@ -64,7 +66,16 @@ const std::vector<Source>& Sources() {
        {"--type", "0", "--file", kData + "/unv/tables/property_tables.unv"},
        {{"alu", "", "SpecificHeat", "Temperature", {{-50, 800}, {20, 896}, {200, 1000}}},
         {"alu", "", "ThermalConductivity", "Temperature", {{-50, 150}, {20, 167}, {100, 175}}},
-        {"wall", "", "Temperature", "Time", {{0, 20}, {60, 80}, {600, 150}}}}},
+        {"wall", "", "Temperature", "Time", {{0, 20}, {60, 80}, {600, 150}}}},
+       ""},
+      // One table that a temperature, a heat flux and a voltage all take: each
+      // holds it in its own quantity, the heat flux with its English factor.
+      {"UniversalShared",
+       {"--type", "0", "--file", kData + "/unv/tables/shared_table.unv"},
+       {{"wall", "", "Temperature", "Time", {{0, 20}, {60, 80}, {600, 150}}},
+        {"skin flux", "", "Heat Flux", "Time", {{0, 20}, {60, 80}, {600, 150}}},
+        {"coil", "", "Voltage", "Time", {{0, 20}, {60, 80}, {600, 150}}}},
+       "Table skin is given to properties of different quantities ("},
       {"Tss",
        {"--type", "6", "--rad-type", "TSS", "--file", kData + "/tss/tables/plates.tss", "--mat",
         kData + "/tss/tables/plates.mat", "--opt", kData + "/tss/tables/plates.opt"},
@@ -73,7 +84,8 @@ const std::vector<Source>& Sources() {
         // Kelvin, Fahrenheit and Celsius in the file.
         {"ortho", "", "ThermalConductivity", "Temperature", {{300 - 273.15, 10}, {400 - 273.15, 12}}},
         {"ortho", "", "ThermalConductivity2", "Temperature", {{0, 5}, {100, 6}}},
-        {"ortho", "", "ThermalConductivity3", "Temperature", {{0, 1}, {100, 2}}}}},
+        {"ortho", "", "ThermalConductivity3", "Temperature", {{0, 1}, {100, 2}}}},
+       ""},
   };
   return sources;
 }
@@ -147,6 +159,7 @@ TEST_P(ReaderTablesTest, ATableConvertsAsItsPropertysQuantity) {
     const Outcome in = dir.Run(words, CleanEnvironment({}));
     ASSERT_EQ(0, in.status) << in.out << in.err;
     EXPECT_THAT(in.out, HasSubstr("Import complete.  No errors found.")) << in.out;
+    EXPECT_THAT(in.out, HasSubstr(source.said)) << in.out;
     const std::string state = ReadFile(dir.File("state.xml"));
     for (const GivenTable& t : source.tables) {
       SCOPED_TRACE(std::string(t.object) + " " + t.property);
@@ -169,18 +182,6 @@ TEST_P(ReaderTablesTest, ATableConvertsAsItsPropertysQuantity) {
       }
     }
   }
-}
-
-// A universal file's table that a temperature and a heat flux both take can
-// convert as only one of them: the import names it.
-TEST_P(ReaderTablesTest, ATableTakenByPropertiesOfTwoQuantitiesIsNamed) {
-  ScratchDirectory dir;
-  std::vector<std::string> words = {"import", "--type", "0", "--file",
-                                    kData + "/unv/tables/shared_table.unv"};
-  if (GetParam()) words.insert(words.begin(), "--english-units");
-  const Outcome in = dir.Run(words, CleanEnvironment({}));
-  EXPECT_THAT(in.out, HasSubstr("Warning: table skin is given to properties of different "
-                                "quantities (")) << in.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ReaderTablesTest, ::testing::Values(false, true),
