@@ -459,8 +459,7 @@ void UnvConverter::ConvertTables(HostModel& model, PropertyBag& bag, int slot,
     return;
   }
   const int id = material.GetTableId(slot);
-  if (const FemTable* table = FindTable(tables, id))
-    AddHostTable(model, *table);
+  if (const FemTable* table = FindTable(tables, id)) AddHostTable(model, *table);
   bag.SetReference(name, id, PropertyBag::kTableRef);
 }
 

@@ -40,15 +40,14 @@ void SetLayerPair(PropertyBag& bag, const CJEXEntity& record) {
 using unvconvert::SetValueOrTable;
 using unvconvert::SetVector;
 
-void unvconvert::SetValueOrTable(UnvConverter& converter, PropertyBag& bag,
-                                 const std::string& name, int form, double constant, int tabularId,
-                                 double multiplier, bool withMultiplier, double divisor) {
+void unvconvert::SetValueOrTable(UnvConverter& converter, PropertyBag& bag, const std::string& name,
+                                 int form, double constant, int tabularId, double multiplier,
+                                 bool withMultiplier, double divisor) {
   if (form == 1) {
     bag.SetDouble(name, constant);
     return;
   }
-  bag.SetReference(name, converter.TableOfProperty(tabularId, 20, divisor),
-                   PropertyBag::kTableRef);
+  bag.SetReference(name, converter.TableOfProperty(tabularId, 20, divisor), PropertyBag::kTableRef);
   if (withMultiplier && multiplier != 0.0) bag.SetTableFactors(name, {multiplier});
 }
 

@@ -21,12 +21,12 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using host_quantities::Convert;
 using host_quantities::kEnglishHost;
 using host_quantities::kMetricHost;
 using host_quantities::Quantity;
 using host_quantities::QuantityNamed;
+using ::testing::HasSubstr;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -82,7 +82,11 @@ const std::vector<Source>& Sources() {
        {{"alu", "", "SpecificHeat", "Temperature", {{-50, 800}, {20, 896}, {200, 1000}}},
         {"alu", "", "ThermalConductivity", "Temperature", {{-50, 150}, {20, 167}, {100, 175}}},
         // Kelvin, Fahrenheit and Celsius in the file.
-        {"ortho", "", "ThermalConductivity", "Temperature", {{300 - 273.15, 10}, {400 - 273.15, 12}}},
+        {"ortho",
+         "",
+         "ThermalConductivity",
+         "Temperature",
+         {{300 - 273.15, 10}, {400 - 273.15, 12}}},
         {"ortho", "", "ThermalConductivity2", "Temperature", {{0, 5}, {100, 6}}},
         {"ortho", "", "ThermalConductivity3", "Temperature", {{0, 1}, {100, 2}}}},
        ""},
@@ -175,10 +179,10 @@ TEST_P(ReaderTablesTest, ATableConvertsAsItsPropertysQuantity) {
         ASSERT_EQ(2u, held.rows[i].size());
         const double x = Convert(axis, t.points[i].x, kSourceSystem, host);
         const double y = Convert(quantity, t.points[i].y, kSourceSystem, host);
-        EXPECT_TRUE(Near(x, held.rows[i][0])) << "row " << i << ": axis " << x << ", held "
-                                               << held.rows[i][0];
-        EXPECT_TRUE(Near(y, held.rows[i][1])) << "row " << i << ": value " << y << ", held "
-                                               << held.rows[i][1];
+        EXPECT_TRUE(Near(x, held.rows[i][0]))
+            << "row " << i << ": axis " << x << ", held " << held.rows[i][0];
+        EXPECT_TRUE(Near(y, held.rows[i][1]))
+            << "row " << i << ": value " << y << ", held " << held.rows[i][1];
       }
     }
   }
