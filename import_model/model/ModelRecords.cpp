@@ -1,7 +1,5 @@
 #include "import_model/model/ModelRecords.h"
 
-#include <map>
-
 #include "foundation/core/StringTable.h"
 #include "import_model/model/PrimitiveShapes.h"
 #include "import_model/model/ValueSpecialMembers.h"
@@ -85,14 +83,6 @@ const std::vector<std::string>& TableRecord::VariableNames() const {
 
 int TableRecord::SourceLine() const { return pimpl_->sourceLine; }
 void TableRecord::SetSourceLine(int line) { pimpl_->sourceLine = line; }
-int TableRecord::QuantityOfUnitKind(int unitKind) {
-  static const std::map<int, int> quantities = {
-      {4, 82},  {6, 16},  {7, 46},  {8, 13},  {12, 52}, {18, 2},  {19, 17}, {20, 0},  {21, 22},
-      {22, 34}, {23, 6},  {24, 57}, {27, 25}, {30, 14}, {31, 38}, {32, 59}, {33, 24}, {34, 51},
-      {35, 8},  {36, 15}, {51, 68}, {52, 69}, {53, 70}, {55, 42}, {56, 72}, {57, 31}};
-  auto it = quantities.find(unitKind);
-  return it == quantities.end() ? kNoQuantity : it->second;
-}
 
 // ---- PhysicalRecord
 

@@ -93,10 +93,6 @@ class TableRecord {
   // The line of the file the table was read at; 0 (the default) when unknown.
   int SourceLine() const;
   void SetSourceLine(int line);
-
-  // The quantity code of a dependent variable from the unit kind of its property;
-  // kNoQuantity for a unit kind without one.
-  static int QuantityOfUnitKind(int unitKind);
 };
 
 class PhysicalRecord {

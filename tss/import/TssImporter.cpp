@@ -218,7 +218,9 @@ bool SetTemperatureTable(const TableRows& rows, const UnitOfValue& unit, const s
   TableRecord table(id, Brenn::FormatString("Table%d", id));
   table.SetFlag(0);
   table.AddIndependentQuantity(kTemperatureQuantity);
-  table.AddDependentQuantity(TableRecord::QuantityOfUnitKind(unit.kind));
+  // The values convert as the property's constant does: by the property's
+  // unit, which the host gives when the table is given to it.
+  table.AddDependentQuantity(TableRecord::kPropertyQuantity);
   // Every row holds its two numbers: none is left out.
   AddPropertyRows(table, rows, 1, unit.kind, [](const std::vector<double>&) {});
   model.tables.insert(std::move(table));

@@ -76,7 +76,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
       PropertyBag& bag = coupling.GetProperties();
       SetValueOrTable(*this, bag, contact->property, tabled ? 2 : 1,
                       record.GetDouble(0) / state.U(contact->unit), record.GetReference(0),
-                      record.GetDouble(1), true);
+                      record.GetDouble(1), true, state.U(contact->unit));
       bag.SetInt("Type", contact->type);
       bag.SetInt("Coupling Resolution", resolution);
       bag.SetBool("Only Connect Overlapping Elements", overlapping);

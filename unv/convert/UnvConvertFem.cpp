@@ -64,16 +64,16 @@ int RadiationTypeCode(int front, int back) {
 void Warn(const std::string& text) { Brenn::LogWarning(text); }
 
 // Makes the host table for a file table once: id and name from the file table,
-// one row per point, each value divided by the divisor of its quantity (as the
-// constant form of the same property is).
-void AddHostTable(HostModel& model, const FemTable& table, int dependentQuantity,
-                  double divisor = 1.0) {
+// one row per point, each value divided by the divisor of its property (as the
+// constant form of the same property is). The values convert by the unit of
+// the property the table is given to, as its constant does.
+void AddHostTable(HostModel& model, const FemTable& table, double divisor = 1.0) {
   const int id = table.GetId();
   if (model.tables.count(TableRecord(id))) return;
   TableRecord record(id, Brenn::FormatString("Table_%d", id));
   record.SetFlag(0);
   record.AddIndependentQuantity(UnvConverter::TableQuantityCode(table.GetVariableKind()));
-  record.AddDependentQuantity(dependentQuantity);
+  record.AddDependentQuantity(TableRecord::kPropertyQuantity);
   for (const Brenn::FemPoint& point : table.GetPoints()) {
     record.AddIndependentValues({point.x});
     record.AddDependentValues({point.y / divisor});
@@ -446,7 +446,7 @@ void UnvConverter::SetMaterialProperty(HostModel& model, PropertyBag& bag, int s
   }
   const FemTable* table = FindTable(tables, material.GetTableId(slot));
   if (!table) return;
-  AddHostTable(model, *table, SlotQuantityCode(slot), f);
+  AddHostTable(model, *table, f);
   bag.SetReference(name, table->GetId(), PropertyBag::kTableRef);
 }
 
@@ -459,8 +459,7 @@ void UnvConverter::ConvertTables(HostModel& model, PropertyBag& bag, int slot,
     return;
   }
   const int id = material.GetTableId(slot);
-  if (const FemTable* table = FindTable(tables, id))
-    AddHostTable(model, *table, TableQuantityCode(table->GetValueQuantity()));
+  if (const FemTable* table = FindTable(tables, id)) AddHostTable(model, *table);
   bag.SetReference(name, id, PropertyBag::kTableRef);
 }
 
@@ -499,30 +498,6 @@ int UnvConverter::TableQuantityCode(int fileQuantity) {
       return 70;
     case 70:
       return 46;
-    default:
-      return 88;
-  }
-}
-
-int UnvConverter::SlotQuantityCode(int slot) {
-  switch (slot) {
-    case 0:
-      return 82;
-    case 1:
-      return 6;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      return 22;
-    case 7:
-      return 73;
-    case 9:
-      return 34;
-    case 25:
-      return 14;
-    case 27:
-      return 44;
     default:
       return 88;
   }

@@ -130,7 +130,7 @@ void UnvConverter::ConvertFlowDevices(const UnvModel& unv, HostModel& model, Loa
                       record.GetReference(1), 0.0, false);
       mode = kModes[flowKind - 1];
     } else if (flowKind == 5) {
-      bag.SetReference("Fan Curve", LookupHostId(record.GetReference(0), 205),
+      bag.SetReference("Fan Curve", TableOfProperty(record.GetReference(0), 205),
                        PropertyBag::kTableRef);
       mode = kModes[4];
     }
@@ -152,7 +152,7 @@ void UnvConverter::ConvertFlowDevices(const UnvModel& unv, HostModel& model, Loa
     if (flowKind == 2) bag.SetDouble("Mass Flow", d(0));
     if (flowKind == 3) bag.SetDouble("Return Volume Flow", d(0));
     if (flowKind == 4) {
-      bag.SetReference("Fan Curve", LookupHostId(record.GetReference(0), 205),
+      bag.SetReference("Fan Curve", TableOfProperty(record.GetReference(0), 205),
                        PropertyBag::kTableRef);
       const int ret =
           AddHeadLoss(model, state.NextObjectLabel(), record.GetName() + "_Ret", d(3), d(4));

@@ -40,14 +40,14 @@ void SetLayerPair(PropertyBag& bag, const CJEXEntity& record) {
 using unvconvert::SetValueOrTable;
 using unvconvert::SetVector;
 
-void unvconvert::SetValueOrTable(const UnvConverter& converter, PropertyBag& bag,
-                                 const std::string& name, int form, double constant, int tabularId,
-                                 double multiplier, bool withMultiplier) {
+void unvconvert::SetValueOrTable(UnvConverter& converter, PropertyBag& bag, const std::string& name,
+                                 int form, double constant, int tabularId, double multiplier,
+                                 bool withMultiplier, double divisor) {
   if (form == 1) {
     bag.SetDouble(name, constant);
     return;
   }
-  bag.SetReference(name, converter.LookupHostId(tabularId, 20), PropertyBag::kTableRef);
+  bag.SetReference(name, converter.TableOfProperty(tabularId, 20, divisor), PropertyBag::kTableRef);
   if (withMultiplier && multiplier != 0.0) bag.SetTableFactors(name, {multiplier});
 }
 
@@ -179,9 +179,13 @@ void UnvConverter::ConvertTabularData(const UnvModel& unv, HostModel& model, Loa
     const int qx = QuantityCode(fileX);
     const int qy = QuantityCode(fileY);
     table.AddIndependentQuantity(qx);
-    table.AddDependentQuantity(qy);
+    // The values convert by the unit of the property given the table, as its
+    // constant does; a table no property takes keeps the file's quantity.
+    table.AddDependentQuantity(TableRecord::kPropertyQuantity);
     const double sx = TableDivisor(qx);
     const double sy = TableDivisor(qy);
+    tabularQuantities_[state.nextTableId] = qy;
+    tabularDivisors_[state.nextTableId] = sy;
     for (auto it = points.begin(); it != points.end(); ++it) {
       const double x = it->first / sx;
       const double y = it->second / sy;
@@ -220,8 +224,11 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
     const int id = record.GetId();
     const std::string name = record.GetName();
     const CJEXSelection selection = ConvertSelection(record.GetSelection(0), unv);
-    auto valueOrTable = [&](PropertyBag& bag, const std::string& property, double constant) {
-      SetValueOrTable(*this, bag, property, f, constant, record.GetReference(0), multiplier, true);
+    // The value as the model holds it: divided by the factor of its unit kind,
+    // as constant and as table alike.
+    auto valueOrTable = [&](PropertyBag& bag, const std::string& property, double divisor) {
+      SetValueOrTable(*this, bag, property, f, value / divisor, record.GetReference(0), multiplier,
+                      true, divisor);
     };
     auto finish = [&](HostEntity object, EntitySet& collection, bool layerPair) {
       if (layerPair) SetLayerPair(object.GetProperties(), record);
@@ -233,27 +240,27 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
       case 1:
       case 2: {
         HeatLoad load(NextLabel(id, model.heatLoads), name);
-        valueOrTable(load.GetProperties(), "Heat Load", value / state.U(27));
+        valueOrTable(load.GetProperties(), "Heat Load", state.U(27));
         load.GetProperties().SetBool("Per Element", k == 2);
         finish(load, model.heatLoads, true);
         break;
       }
       case 3: {
         HeatFlux flux(NextLabel(id, model.heatFluxes), name);
-        valueOrTable(flux.GetProperties(), "Heat Flux", value / state.U(19));
+        valueOrTable(flux.GetProperties(), "Heat Flux", state.U(19));
         finish(flux, model.heatFluxes, true);
         break;
       }
       case 4: {
         HeatGeneration generation(NextLabel(id, model.heatGenerations), name);
-        valueOrTable(generation.GetProperties(), "Heat Generation", value / state.U(31));
+        valueOrTable(generation.GetProperties(), "Heat Generation", state.U(31));
         finish(generation, model.heatGenerations, true);
         break;
       }
       case 5: {
         TemperatureConstraint temperature(id, name);
         temperature.GetProperties().SetInt("Option", 0);
-        valueOrTable(temperature.GetProperties(), "Temperature", value);
+        valueOrTable(temperature.GetProperties(), "Temperature", 1.0);
         finish(temperature, model.temperatures, true);
         break;
       }
@@ -272,7 +279,7 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
         ConvectionConstraint convection(NextLabel(id, model.convections), name);
         PropertyBag& bag = convection.GetProperties();
         bag.SetInt("Specify", 0);
-        valueOrTable(bag, "Convection Coefficient", value / state.U(20));
+        valueOrTable(bag, "Convection Coefficient", state.U(20));
         bag.SetInt("Environment Temperature Type", 2);
         SetValueOrTable(*this, bag, "Environment Temperature", g, record.GetDouble(2),
                         record.GetReference(1), multiplier, false);
@@ -285,11 +292,11 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
         JouleHeating heating(id, name);
         if (k == 10) {
           heating.SetNeutralName("Voltage");
-          valueOrTable(heating.GetProperties(), "Voltage", value);
+          valueOrTable(heating.GetProperties(), "Voltage", 1.0);
         } else {
           heating.SetKind(0);
           if (k == 8) heating.GetProperties().SetInt("Current", 1);
-          valueOrTable(heating.GetProperties(), "Value", value);
+          valueOrTable(heating.GetProperties(), "Value", 1.0);
         }
         finish(heating, model.jouleHeatings, false);
         break;

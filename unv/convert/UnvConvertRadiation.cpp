@@ -160,7 +160,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     bag.SetDoubleArray(name, points, PropertyBag::kAxis);
   };
   auto tableRef = [&](PropertyBag& bag, const std::string& name, int tabularId) {
-    bag.SetReference(name, LookupHostId(tabularId, Brenn::CJEXTabularData::kType),
+    bag.SetReference(name, TableOfProperty(tabularId, Brenn::CJEXTabularData::kType),
                      PropertyBag::kTableRef);
   };
 

@@ -32,7 +32,8 @@ void UnvConverter::ConvertPeltierCoolers(const UnvModel& unv, HostModel& model, 
       if (record.GetInteger(slot) == 0)
         bag.SetDouble(name, record.GetDouble(slot) / divisor);
       else
-        bag.SetReference(name, LookupHostId(record.GetReference(slot), 20), PropertyBag::kTableRef);
+        bag.SetReference(name, TableOfProperty(record.GetReference(slot), 20, divisor),
+                         PropertyBag::kTableRef);
     };
     valueOrTable("Seebeck Coefficient", 0, 1.0);
     valueOrTable("Electrical Resistivity", 1, 1.0);

@@ -124,7 +124,7 @@ int UnvConverter::ConvertSolution(const UnvModel& unv, HostModel& model,
     const auto* radiation = Control(unv.radiationControls, sid);
     const bool isSteady = solver && solver->GetInteger(0) == 1;
     const bool isTransient = solver && solver->GetInteger(0) != 1;
-    auto tableId = [this](int tabularId) { return LookupHostId(tabularId, 20); };
+    auto tableId = [this](int tabularId) { return TableOfProperty(tabularId, 20); };
 
     // Study.
     b1.SetInt("Run Directory Options", study.HasRunDirectory() ? 3 : 2);

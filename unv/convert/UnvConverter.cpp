@@ -152,6 +152,11 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   nonGeometric_.clear();
   registry_.clear();
   hostIds_.clear();
+  tabularQuantities_.clear();
+  tabularDivisors_.clear();
+  tablesOfProperties_.clear();
+  rescaledTables_.clear();
+  model_ = &model;
   leftOut_ = unv.leftOut;
   SolutionIdMap solutionIds;
 
@@ -161,6 +166,7 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   ScaleCoordSystems(model);
   if (ConvertLoads(unv, model, solutionIds) != 0) return 1;
   if (ConvertSolution(unv, model, solutionIds) != 0) return 1;
+  SettleTabularQuantities(model);
 
   // Merge and elimination sets have no place in the host: they are left out.
   if (!unv.mergeSets.empty() || !unv.eliminationSets.empty()) leftOut_ = true;
@@ -239,6 +245,54 @@ int UnvConverter::LookupHostId(int sourceId, int sourceType) const {
 
 void UnvConverter::EnterHostId(int sourceId, int sourceType, int hostId) {
   hostIds_.emplace(std::make_pair(sourceId, sourceType), hostId);
+}
+
+namespace {
+
+// A table of the rows of another under an id of its own, with one dependent
+// quantity and its values times a scale.
+TableRecord Rebuilt(const TableRecord& from, int id, int dependentQuantity, double scale) {
+  TableRecord table(id, from.GetName());
+  table.SetFlag(from.GetFlag());
+  for (int axis : from.IndependentQuantities()) table.AddIndependentQuantity(axis);
+  table.AddDependentQuantity(dependentQuantity);
+  for (const auto& row : from.IndependentValues()) table.AddIndependentValues(row);
+  for (std::vector<double> row : from.DependentValues()) {
+    for (double& value : row) value *= scale;
+    table.AddDependentValues(row);
+  }
+  return table;
+}
+
+}  // namespace
+
+int UnvConverter::TableOfProperty(int tabularId, int sourceType, double divisor) {
+  int id = LookupHostId(tabularId, sourceType);
+  const auto applied = tabularDivisors_.find(id);
+  if (id != 0 && model_ != nullptr && applied != tabularDivisors_.end() &&
+      applied->second != divisor) {
+    int& copy = rescaledTables_[{id, divisor}];
+    const auto held = model_->tables.find(TableRecord(id));
+    if (copy == 0 && held != model_->tables.end()) {
+      copy = NextRecordId(model_->tables);
+      model_->tables.insert(
+          Rebuilt(*held, copy, TableRecord::kPropertyQuantity, applied->second / divisor));
+    }
+    if (copy != 0) id = copy;
+  }
+  if (id != 0) tablesOfProperties_.insert(id);
+  return id;
+}
+
+void UnvConverter::SettleTabularQuantities(HostModel& model) const {
+  for (const auto& [id, quantity] : tabularQuantities_) {
+    if (tablesOfProperties_.count(id) != 0) continue;
+    const auto held = model.tables.find(TableRecord(id));
+    if (held == model.tables.end()) continue;
+    TableRecord table = Rebuilt(*held, id, quantity, 1.0);
+    model.tables.erase(held);
+    model.tables.insert(std::move(table));
+  }
 }
 
 int UnvConverter::NextLabel(int id, const EntitySet& collection) {

@@ -85,6 +85,13 @@ class UnvConverter {
   // The host id entered for (source record id, source type code); 0 when none.
   int LookupHostId(int sourceId, int sourceType) const;
   void EnterHostId(int sourceId, int sourceType, int hostId);
+  // The host table made of a tabular-data record (source type code 20 or 205)
+  // that a property refers to: the table's values then convert by that
+  // property's unit, as its constant does, and are divided by the divisor its
+  // constant is divided by (a property of another divisor than the record's
+  // values were divided by gets a table of its own). 0 when the record made
+  // none.
+  int TableOfProperty(int tabularId, int sourceType, double divisor = 1.0);
 
   // The id a new object of the collection gets for a wished id: the id itself when
   // it is free, else one more than the largest id of the collection.
@@ -93,10 +100,8 @@ class UnvConverter {
   // Id of the default thin-shell physical "1mm", made on first use.
   int DefaultPhysical(HostModel& model);
 
-  // Table quantity codes of the import model for a file table quantity and for a
-  // material slot.
+  // The table quantity code of the import model for a file table quantity.
   static int TableQuantityCode(int fileQuantity);
-  static int SlotQuantityCode(int slot);
   // True when the material has no conductivity value or table.
   static bool LacksConductivity(const Brenn::FemMaterial& material);
 
@@ -203,6 +208,19 @@ class UnvConverter {
   std::map<int, int> nonGeometric_;
   std::multimap<std::pair<int, int>, const HostEntity*> registry_;
   std::map<std::pair<int, int>, int> hostIds_;
+  // The tables made of tabular-data records, by host table id, with the
+  // quantity the file gives their values and the divisor they were divided by,
+  // those a property refers to, and the copies made for other divisors (by
+  // table and divisor).
+  std::map<int, int> tabularQuantities_;
+  std::map<int, double> tabularDivisors_;
+  std::set<int> tablesOfProperties_;
+  std::map<std::pair<int, double>, int> rescaledTables_;
+  // The model the conversion fills.
+  HostModel* model_ = nullptr;
+  // A table of a tabular-data record that no property refers to keeps the
+  // quantity the file gives its values.
+  void SettleTabularQuantities(HostModel& model) const;
   bool axisymmetricImport_ = false;
   // The last conversion left out something the file holds (and said so in the log).
   bool leftOut_ = false;

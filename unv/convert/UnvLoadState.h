@@ -38,10 +38,11 @@ struct UnvConverter::LoadState {
 namespace unvconvert {
 
 // A value given as a constant (form 1) or by a table: the constant, or the table
-// reference with its non-zero multiplier stored under the same name.
-void SetValueOrTable(const UnvConverter& converter, PropertyBag& bag, const std::string& name,
-                     int form, double constant, int tabularId, double multiplier,
-                     bool withMultiplier);
+// reference with its non-zero multiplier stored under the same name. The table's
+// values are divided by the divisor the constant was divided by.
+void SetValueOrTable(UnvConverter& converter, PropertyBag& bag, const std::string& name, int form,
+                     double constant, int tabularId, double multiplier, bool withMultiplier,
+                     double divisor = 1.0);
 
 inline void SetVector(PropertyBag& bag, const std::string& name, double x, double y, double z) {
   bag.SetDoubleArray(name, {x, y, z}, PropertyBag::kVector);

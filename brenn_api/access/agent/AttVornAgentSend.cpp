@@ -105,11 +105,11 @@ class AttVornAgent::RecordSender {
   // The host table of a table record for a value of that unit; null for another
   // record or a table not in the host. A table whose values take their
   // property's quantity is made now, in the unit the property's constant
-  // converts by.
+  // converts by (and named when another property made it in another).
   CPtr<Trel::Caeapi::ITable> HostTable(const Trel::Caeapi::UnitDimensions& unit) const {
     const Table* table = record_.TableRef();
     if (!IsTableRecord() || table == nullptr) return nullptr;
-    if (table->HostTable() || agent_.tableLink_ == nullptr) return table->HostTable();
+    if (agent_.tableLink_ == nullptr) return table->HostTable();
     return agent_.tableLink_->HostTableAs(*table, VornUnits::QuantityOf(unit));
   }
 

@@ -68,7 +68,9 @@ class Table {
   int IndependentQuantity(int i) const;
   int DependentQuantity(int i) const;
   int Owner() const { return owner_; }
-  // The field variables of a local table's values (empty for a bound table).
+  // The field variables of a local table's axes and values (empty for a bound
+  // table).
+  const Variables& IndependentVariables() const { return independentVariables_; }
   const Variables& DependentVariables() const { return dependentVariables_; }
   // The bound host table, null for a local table not yet sent.
   const Trel::Caeapi::CPtr<Trel::Caeapi::ITable>& HostTable() const { return hostTable_; }

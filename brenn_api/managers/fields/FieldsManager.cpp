@@ -1,6 +1,9 @@
 #include "brenn_api/managers/fields/FieldsManager.h"
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/StringFunctions.h"
+#include "foundation/services/MessageList.h"
+#include "foundation/units/QuantityTable.h"
 
 namespace BrennVorn {
 
@@ -91,7 +94,24 @@ int FieldsManager::SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManag
 
 Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table& given,
                                                                      int quantity) {
-  if (given.HostTable()) return given.HostTable();
+  if (given.HostTable()) {
+    const Trel::Caeapi::ITable* host = given.HostTable().get();
+    const auto made = quantityMadeWith_.find(host);
+    if (made == quantityMadeWith_.end() || Brenn::QuantityTable::Get(made->second).exponents ==
+                                               Brenn::QuantityTable::Get(quantity).exponents)
+      return given.HostTable();
+    const auto copied = copies_.find({host, quantity});
+    if (copied != copies_.end()) return copied->second->HostTable();
+    const Table* copy = CopyAs(given, quantity);
+    if (copy == nullptr) return nullptr;
+    copies_.emplace(std::make_pair(host, quantity), copy);
+    Brenn::WriteLog(FormatHostMessage(
+        "Table %s is given to properties of different quantities (%s, then %s): Vorn holds it "
+        "once for each, as table %s\n",
+        given.Name().c_str(), Brenn::QuantityTable::GetName(made->second).c_str(),
+        Brenn::QuantityTable::GetName(quantity).c_str(), copy->Name().c_str()));
+    return copy->HostTable();
+  }
   const int owner = given.Owner();
   if ((owner != 0 && owner != 1) || !hostFields_[owner]) return nullptr;
   // A local table and its variables are the manager's, which made them; they
@@ -104,7 +124,34 @@ Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table&
     if (variable.SendToVorn(hostFields_[owner]) != 0) return nullptr;
   }
   if (table.SendToVorn(hostFields_[owner]) != 0) return nullptr;
+  quantityMadeWith_.emplace(table.HostTable().get(), quantity);
   return table.HostTable();
+}
+
+const Table* FieldsManager::CopyAs(const Table& table, int quantity) {
+  const int owner = table.Owner();
+  if ((owner != 0 && owner != 1) || !hostFields_[owner]) return nullptr;
+  const std::string suffix = " " + Brenn::QuantityTable::GetName(quantity);
+  Table::Variables dependents;
+  for (const FieldVariable* held : table.DependentVariables()) {
+    if (held == nullptr) return nullptr;
+    const FieldVariable* variable =
+        AddDependentVariable(held->Name() + suffix, quantity, held->Flag(), owner);
+    if (!variable->VornHandle() &&
+        const_cast<FieldVariable*>(variable)->SendToVorn(hostFields_[owner]) != 0)
+      return nullptr;
+    dependents.push_back(variable);
+  }
+  Table::Rows independentRows;
+  Table::Rows dependentRows;
+  for (int i = 0; i < table.NumRows(); ++i) {
+    independentRows.push_back(table.IndependentRow(i));
+    dependentRows.push_back(table.DependentRow(i));
+  }
+  const Table& copy = AddTable(table.Name() + suffix, table.IndependentVariables(), dependents,
+                               independentRows, dependentRows, owner);
+  if (const_cast<Table&>(copy).SendToVorn(hostFields_[owner]) != 0) return nullptr;
+  return &copy;
 }
 
 }  // namespace BrennVorn

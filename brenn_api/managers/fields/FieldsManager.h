@@ -14,6 +14,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -67,7 +68,10 @@ class FieldsManager : public TableLink {
   int SendToVorn(const Trel::Caeapi::Ptr<Trel::Caeapi::IFieldsManager>& fieldsManager, int owner);
   // A table waiting for its property's quantity is created in its owner's host
   // fields manager (the one SendToVorn was given) with that quantity; an
-  // already created table is returned as it is.
+  // already created table is returned as it is. A property of a quantity of
+  // other dimensions than the one the table was made for gets a table of its
+  // own, of the same rows in its quantity (said in the log), so that each
+  // property's values convert as its constant does.
   Trel::Caeapi::CPtr<Trel::Caeapi::ITable> HostTableAs(const Table& table,
                                                        int quantity) override;
   // The table rows the sends left out as they held a value that is no finite
@@ -97,6 +101,14 @@ class FieldsManager : public TableLink {
   std::deque<Table> tables_;
   FirstByKey<FieldVariable> variableIndex_;
   FirstByKey<Table> tableIndex_;
+  // The copy of a table that waited for its property's quantity, made for a
+  // property of a quantity of other dimensions; null when it cannot be made.
+  const Table* CopyAs(const Table& table, int quantity);
+
+  // The quantity each host table that waited for its property's was made with,
+  // and the copies made of it for other quantities.
+  std::unordered_map<const Trel::Caeapi::ITable*, int> quantityMadeWith_;
+  std::map<std::pair<const Trel::Caeapi::ITable*, int>, const Table*> copies_;
 };
 
 }  // namespace BrennVorn

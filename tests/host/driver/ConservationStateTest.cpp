@@ -34,6 +34,7 @@
 #include "foundation/units/UnitSystemTable.h"
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
+#include "host/driver/HostQuantities.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 #include "host/standin/StateFile.h"
@@ -46,12 +47,13 @@ using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 namespace sxv = solver_xml_values;
+using host_quantities::Convert;
+using host_quantities::kEnglishHost;
+using host_quantities::kMetricHost;
+using host_quantities::Quantity;
+using host_quantities::QuantityNamed;
 
 const std::string kSkeleton = std::string(BRENN_TEST_DATA) + "/host/every_kind.xml";
-
-// The unit systems of the hosts in the unit-system table.
-constexpr int kMetricHost = 9;
-constexpr int kEnglishHost = 10;
 
 struct System {
   int id;
@@ -100,66 +102,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info) {
 }
 
 // ---- quantities and their conversion, from the unit systems' factors ----
-
-// The quantity of a value: its exponents in the quantity table, found by the
-// name the property's quantity has (host/PropertyQuantities.h).
-struct Quantity {
-  std::string name;  // empty: a pure number
-  Brenn::QuantityExponents exponents;
-};
-
-Quantity QuantityNamed(const char* name) {
-  Quantity q;
-  if (name == nullptr || *name == '\0') return q;
-  q.name = name;
-  q.exponents = Brenn::QuantityTable::Get(Brenn::QuantityTable::FindByName(name)).exponents;
-  return q;
-}
-
-// How many units of energy a thermal value holds (a heat rate, flux or
-// generation, a conductivity, conductance or film coefficient, a specific heat
-// have one; a thermal resistance minus one; any other value none): an English
-// host holds them in Btu, 9331.79 inch-pounds, the English factor of the
-// solver's files.
-constexpr double kInchPoundsPerBtu = 9331.79;
-int EnergiesOf(const Brenn::QuantityExponents& e) {
-  const bool thermal = e.temperature < 0 || (std::abs(e.time) == 3 && std::abs(e.mass) == 1);
-  return thermal && e.charge == 0 ? -e.time / 2 : 0;
-}
-
-double ConvertSystems(const Quantity& q, double value, int from, int to);
-
-// A value of the quantity in unit system `from`, in unit system `to`, where
-// the English host's system counts thermal energy in Btu.
-double Convert(const Quantity& q, double value, int from, int to) {
-  if (q.name.empty() || from == to) return value;
-  const double btu = std::pow(kInchPoundsPerBtu, EnergiesOf(q.exponents));
-  if (from == kEnglishHost) value *= btu;
-  value = ConvertSystems(q, value, from, to);
-  if (to == kEnglishHost) value /= btu;
-  return value;
-}
-
-double ConvertSystems(const Quantity& q, double value, int from, int to) {
-  const Brenn::UnitSystem& f = Brenn::UnitSystemTable::Get(from);
-  const Brenn::UnitSystem& t = Brenn::UnitSystemTable::Get(to);
-  const Brenn::QuantityExponents& e = q.exponents;
-  const auto ratio = [](double a, double b, int exponent) { return std::pow(a / b, exponent); };
-  if (e.absolute != 0)
-    return t.temperatureZero +
-           (value - f.temperatureZero) * t.temperatureScale / f.temperatureScale;
-  // Electric units are not converted: a voltage per temperature converts as
-  // one over a temperature, a resistivity as a length.
-  if (e.charge != 0) {
-    if (e.length == 3) return value * ratio(t.length, f.length, 1);
-    if (e.temperature != 0)
-      return value * ratio(t.temperatureScale, f.temperatureScale, e.temperature);
-    return value;
-  }
-  return value * ratio(t.length, f.length, e.length) * ratio(t.mass, f.mass, e.mass) *
-         ratio(t.temperatureScale, f.temperatureScale, e.temperature) *
-         ratio(t.time, f.time, e.time);
-}
 
 const Quantity kTemperature = QuantityNamed("Temperature");
 const Quantity kTime = QuantityNamed("Time");

@@ -89,7 +89,7 @@ TEST(ModelRecordsTest, SolutionListsLoadsByIdentity) {
   EXPECT_EQ(solution.Properties2(), PropertyBag());
 }
 
-TEST(ModelRecordsTest, TableRowsAndQuantityOfUnitKind) {
+TEST(ModelRecordsTest, TableRows) {
   TableRecord table(3, "T");
   table.AddIndependentValues({0});
   table.AddDependentValues({10});
@@ -97,9 +97,6 @@ TEST(ModelRecordsTest, TableRowsAndQuantityOfUnitKind) {
   table.AddDependentValues({11});
   EXPECT_EQ(table.IndependentValues(), (std::vector<std::vector<double>>{{0}, {1}}));
   EXPECT_EQ(table.DependentValues(), (std::vector<std::vector<double>>{{10}, {11}}));
-
-  const std::pair<int, int> cases[] = {{19, 17}, {20, 0}, {5, 88}, {4, 82}, {57, 31}, {-1, 88}};
-  for (const auto& c : cases) EXPECT_EQ(TableRecord::QuantityOfUnitKind(c.first), c.second);
 }
 
 TEST(HostModelTest, DefaultsAndIdConventions) {

@@ -121,7 +121,7 @@ TEST_F(UnvConvertFem, MaterialsGetDensityDefaultsAndTables) {
   EXPECT_EQ(table.GetName(), "Table_5");
   EXPECT_EQ(table.GetFlag(), 0);
   EXPECT_EQ(table.IndependentQuantities(), (std::vector<int>{16}));
-  EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{22}));
+  EXPECT_EQ(table.DependentQuantities(), (std::vector<int>{TableRecord::kPropertyQuantity}));
   EXPECT_EQ(table.DependentValues().size(), 2u);
 
   const MaterialRecord& c = ById(model_.materials, 3);
