@@ -506,14 +506,17 @@ const char* FamilyName(Family family) {
 // A fixture with more rewrites of one family than this is sampled.
 constexpr std::size_t kSampleAbove = 40;
 
-// The innermost object around element (null when there is none).
-const rw::Element* OwnerOf(const std::vector<rw::Element>& elements, const rw::Element& element) {
-  const rw::Element* owner = nullptr;
-  for (const rw::Element& candidate : elements) {
-    if (candidate.begin >= element.begin) break;
-    if (rw::IsObject(candidate) && element.end <= candidate.end) owner = &candidate;
+// The innermost object around each element (null when there is none), in
+// document order: the objects open at an element are those begun before it
+// that have not ended.
+std::vector<const rw::Element*> Owners(const std::vector<rw::Element>& elements) {
+  std::vector<const rw::Element*> owners, open;
+  for (const rw::Element& element : elements) {
+    while (!open.empty() && open.back()->end <= element.begin) open.pop_back();
+    owners.push_back(open.empty() ? nullptr : open.back());
+    if (rw::IsObject(element)) open.push_back(&element);
   }
-  return owner;
+  return owners;
 }
 
 // Each property deleted. In a large fixture, a sample by kinds: of each kind
@@ -526,9 +529,10 @@ std::vector<rw::Rewrite> PropertyDeletions(const std::string& d) {
     const rw::Element* property;
     const rw::Element* owner;
   };
+  const std::vector<const rw::Element*> owners = Owners(elements);
   std::vector<Found> found;
-  for (const rw::Element& element : elements)
-    if (element.name == "Property") found.push_back({&element, OwnerOf(elements, element)});
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (elements[i].name == "Property") found.push_back({&elements[i], owners[i]});
   std::vector<const Found*> chosen;
   if (found.size() <= kSampleAbove) {
     for (const Found& f : found) chosen.push_back(&f);
@@ -835,8 +839,10 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
     GTEST_SKIP() << c.fixture << " is not imported: " << ClosingLine(expected.log);
   // Each rewrite is checked in one host (InEnglish); the partial imports,
   // near copies of one document, check all of theirs in the host of the case.
+  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
+  const std::size_t count = c.family == Family::kRewriters ? Rewriters().size() : rewrites.size();
   std::vector<std::size_t> mine;
-  for (std::size_t i = 0; i < RewriteCount(c.family, fixture); ++i)
+  for (std::size_t i = 0; i < count; ++i)
     if (IsVariant(c.fixture) || InEnglish(i, c.place) == c.english) mine.push_back(i);
   const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
   std::vector<Job> jobs;
@@ -861,7 +867,6 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
                       CheckRewriter(rewriter, expected, imported);
                     }});
   }
-  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
   for (std::size_t n = c.shard; c.family != Family::kRewriters && n < mine.size();
        n += c.shards) {
     const rw::Rewrite& rewrite = rewrites[mine[n]];
