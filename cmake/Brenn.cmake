@@ -57,6 +57,30 @@ function(brenn_test name)
   # keeps the build's optimization), and optimizing its expanded assertions took
   # most of the test build's time.
   target_compile_options(${name} PRIVATE -O0)
+  # GoogleTest's headers and the standard library's, parsed once into a header
+  # every test's sources share: they were most of the time a small test file
+  # took to compile. The tests' own definitions (BRENN_TEST_DATA, paths of
+  # programs) come after it and differ freely.
+  if(NOT TARGET brenn_test_pch)
+    add_library(brenn_test_pch OBJECT ${PROJECT_SOURCE_DIR}/tests/support/Precompiled.cpp)
+    target_link_libraries(brenn_test_pch PRIVATE GTest::gtest GTest::gmock)
+    # Compiled as the tests' programs are (position-independent for a program,
+    # not for a library), which a header shared with them must be.
+    set_target_properties(brenn_test_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(brenn_test_pch PRIVATE -O0 ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+    brenn_warnings(brenn_test_pch)
+    # A header without the time it was made, so that a compiler cache can take
+    # it (and the sources built over it) for the same one in every build.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      target_compile_options(brenn_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    endif()
+    target_precompile_headers(brenn_test_pch PRIVATE
+      <gmock/gmock.h> <gtest/gtest.h>
+      <algorithm> <array> <cctype> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+      <filesystem> <fstream> <functional> <iostream> <iterator> <limits> <map> <memory>
+      <optional> <set> <sstream> <stdexcept> <string> <tuple> <utility> <vector>)
+  endif()
+  target_precompile_headers(${name} REUSE_FROM brenn_test_pch)
   # Value-parameterized tests are named by their case names alone, not by a
   # printout of the value (which may hold addresses): a test's name is then the
   # same in every build, so that CTest finds its cost and starts long tests first.

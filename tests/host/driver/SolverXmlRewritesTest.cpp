@@ -13,7 +13,9 @@
 //
 // The cases run in shards (fixture x host x family x shard), which CTest runs
 // in parallel; the original import of a fixture is computed once per build
-// (ImportCache.h). Deletions of properties are sampled in the large fixtures:
+// (ImportCache.h). A case imports its rewrites in one vornhost run, each
+// into parts of its own as a host imports one file after another, and checks
+// each as imported into a fresh host (ImportAndCheck). Deletions of properties are sampled in the large fixtures:
 // of the objects of one kind (one element path) only the first has each of
 // its properties deleted, the others are rewritten by the other families.
 //
@@ -21,6 +23,7 @@
 // SolverXmlRewriters.h is also written there: the seeds of the reader's fuzz
 // targets.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -50,6 +54,7 @@ using solver_xml_rewriters::Rewriter;
 using solver_xml_rewriters::Rewriters;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::ModelOf;
 using vornhost_test::ReadFile;
 
 using solver_xml_values::Imported;
@@ -501,14 +506,17 @@ const char* FamilyName(Family family) {
 // A fixture with more rewrites of one family than this is sampled.
 constexpr std::size_t kSampleAbove = 40;
 
-// The innermost object around element (null when there is none).
-const rw::Element* OwnerOf(const std::vector<rw::Element>& elements, const rw::Element& element) {
-  const rw::Element* owner = nullptr;
-  for (const rw::Element& candidate : elements) {
-    if (candidate.begin >= element.begin) break;
-    if (rw::IsObject(candidate) && element.end <= candidate.end) owner = &candidate;
+// The innermost object around each element (null when there is none), in
+// document order: the objects open at an element are those begun before it
+// that have not ended.
+std::vector<const rw::Element*> Owners(const std::vector<rw::Element>& elements) {
+  std::vector<const rw::Element*> owners, open;
+  for (const rw::Element& element : elements) {
+    while (!open.empty() && open.back()->end <= element.begin) open.pop_back();
+    owners.push_back(open.empty() ? nullptr : open.back());
+    if (rw::IsObject(element)) open.push_back(&element);
   }
-  return owner;
+  return owners;
 }
 
 // Each property deleted. In a large fixture, a sample by kinds: of each kind
@@ -521,9 +529,10 @@ std::vector<rw::Rewrite> PropertyDeletions(const std::string& d) {
     const rw::Element* property;
     const rw::Element* owner;
   };
+  const std::vector<const rw::Element*> owners = Owners(elements);
   std::vector<Found> found;
-  for (const rw::Element& element : elements)
-    if (element.name == "Property") found.push_back({&element, OwnerOf(elements, element)});
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (elements[i].name == "Property") found.push_back({&elements[i], owners[i]});
   std::vector<const Found*> chosen;
   if (found.size() <= kSampleAbove) {
     for (const Found& f : found) chosen.push_back(&f);
@@ -661,6 +670,164 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class SolverXmlRewritesTest : public ::testing::TestWithParam<Case> {};
 
+// Holds the import of a rewriter's document against the fixture's.
+void CheckRewriter(const Rewriter& rewriter, const Imported& expected, const Imported& imported) {
+  if (rewriter.keepsMeaning) {
+    EXPECT_EQ(ClosingLine(expected.log), ClosingLine(imported.log)) << imported.log;
+    EXPECT_EQ(expected.state, imported.state) << imported.log;
+  } else {
+    EXPECT_THAT(imported.log, HasSubstr(rewriter.named)) << imported.log;
+    EXPECT_THAT(imported.log, Not(HasSubstr("No errors found"))) << imported.log;
+  }
+}
+
+// Holds the import of a structural rewrite against the fixture's.
+void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected, const Imported& imported) {
+  const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
+                       rewrite.meaning == rw::Meaning::kObjectCopied;
+  const std::string held = HostText(rewrite.word);
+  const std::vector<Block> before = Blocks(expected.state, objects ? held : "");
+  const std::vector<Block> after = Blocks(imported.state, objects ? held : "");
+  std::vector<Block> lost = Missing(before, after);
+  std::vector<Block> gained = Missing(after, before);
+  // The variables, tables and regions of an object deleted or copied go
+  // and come with it.
+  if (rewrite.meaning != rw::Meaning::kSame && rewrite.meaning != rw::Meaning::kNamed)
+    for (std::vector<Block>* blocks : {&lost, &gained})
+      blocks->erase(std::remove_if(blocks->begin(), blocks->end(),
+                                   [](const Block& block) {
+                                     return block.identity.rfind("csys ", 0) == 0 ||
+                                            block.identity.rfind("variable ", 0) == 0 ||
+                                            block.identity.rfind("field-table ", 0) == 0 ||
+                                            block.identity.rfind("region ", 0) == 0;
+                                   }),
+                    blocks->end());
+  const std::vector<std::string> named = NewMessages(expected.log, imported.log);
+  const std::string told = "the host lost:\n" + Identities(lost) + "and gained:\n" +
+                           Identities(gained) + "log:\n" + imported.log;
+  const bool same = lost.empty() && gained.empty();
+  // An import that sends nothing says why.
+  if (imported.log.find("Data successfully sent") == std::string::npos) {
+    EXPECT_FALSE(named.empty()) << told;
+    return;
+  }
+  switch (rewrite.meaning) {
+    case rw::Meaning::kSame:
+      EXPECT_TRUE(same) << told;
+      EXPECT_EQ(ClosingLine(expected.log), ClosingLine(imported.log)) << imported.log;
+      break;
+    case rw::Meaning::kNamed:
+      EXPECT_THAT(imported.log, HasSubstr(rewrite.word)) << told;
+      break;
+    case rw::Meaning::kPropertyGone:
+      // Only the object that held the property may hold other values, and
+      // each of them the default a new object of its kind holds (the host's
+      // template); anything else is named.
+      if (!same && named.empty()) {
+        const bool one = lost.size() == 1 && gained.size() == 1 &&
+                         lost[0].identity == gained[0].identity;
+        EXPECT_TRUE(one) << told;
+        if (!one) break;
+        std::string changed;
+        for (const std::string& line : ChangedLines(lost[0], gained[0]))
+          changed += "  " + line + "\n";
+        EXPECT_EQ(changed, "") << "values other than the defaults, and nothing named\n" << told;
+      }
+      break;
+    case rw::Meaning::kObjectGone: {
+      // Only the object itself may go; what used it is named.
+      if (same || !named.empty()) break;
+      EXPECT_TRUE(gained.empty()) << told;
+      for (const Block& block : lost)
+        EXPECT_THAT(block.text, HasSubstr("name=\"" + held + "\"")) << told;
+      break;
+    }
+    case rw::Meaning::kObjectCopied: {
+      // A second object with the first one's values, or named.
+      if (!named.empty()) break;
+      EXPECT_FALSE(same) << "the copy is not in the host, and nothing is named\n" << told;
+      EXPECT_TRUE(lost.empty()) << told;
+      for (const Block& copy : gained) {
+        const bool twin = std::any_of(before.begin(), before.end(), [&](const Block& block) {
+          return Values(block) == Values(copy);
+        });
+        EXPECT_TRUE(twin) << "the copy " << copy.identity << " holds other values\n" << told;
+      }
+      break;
+    }
+    case rw::Meaning::kReferenceGone:
+      // A reference the set's kind may do without changes its collector
+      // alone; one it needs is named.
+      if (!same && named.empty() && OptionalReference(rewrite.name, rewrite.word)) {
+        // A beam property that held no section of its own took its set's:
+        // without the set's reference it goes without.
+        if (rewrite.word == "physicalProperty" && lost.size() == 2 && gained.size() == 2 &&
+            lost[0].identity.rfind("physical ", 0) == 0 &&
+            lost[0].identity == gained[0].identity) {
+          lost.erase(lost.begin());
+          gained.erase(gained.begin());
+        }
+        EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
+                    lost[0].identity.rfind("mesh-collector ", 0) == 0 &&
+                    gained[0].identity.rfind("mesh-collector ", 0) == 0)
+            << told;
+        break;
+      }
+      EXPECT_TRUE(same || !named.empty()) << told;
+      break;
+  }
+}
+
+// One rewrite's document, and the check of its import.
+struct Job {
+  std::string name;
+  std::string document;
+  std::function<void(const Imported&)> check;
+};
+
+// The jobs' documents imported by one vornhost run each, up to kImportsPerShard
+// at a time, and each checked; the fixture itself is imported last in each
+// run, and must arrive as in a fresh host, or the run's imports are not taken
+// (an import that changes what a later one in the same process does). A job
+// whose check fails in a run of many is imported and checked again alone, so
+// that only a failure of its own import is reported, under its name.
+void ImportAndCheck(const std::vector<Job>& jobs, const std::string& fixture,
+                    const Imported& expected, bool english) {
+  for (std::size_t from = 0; from < jobs.size(); from += kImportsPerShard) {
+    const std::size_t to = std::min(jobs.size(), from + kImportsPerShard);
+    std::vector<std::string> documents;
+    for (std::size_t j = from; j < to; ++j) documents.push_back(jobs[j].document);
+    documents.push_back(fixture);
+    std::vector<Imported> together;
+    if (to - from > 1) together = solver_xml_values::ImportEach(documents, english);
+    const bool usable = together.size() == documents.size() &&
+                        ModelOf(together.back().state) == expected.state &&
+                        vornhost_test::import_run::Untimed(together.back().log) ==
+                            vornhost_test::import_run::Untimed(expected.log);
+    if (to - from > 1 && !usable)
+      std::cout << "imports " << from + 1 << " to " << to << " taken one by one: one run "
+                << (together.empty() ? "could not be cut into its imports"
+                                     : "imported the fixture otherwise than a fresh host")
+                << "\n";
+    for (std::size_t j = from; j < to; ++j) {
+      SCOPED_TRACE(jobs[j].name);
+      if (usable) {
+        ::testing::TestPartResultArray failures;
+        {
+          ::testing::ScopedFakeTestPartResultReporter quiet(
+              ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+              &failures);
+          Imported imported = together[j - from];
+          imported.state = ModelOf(imported.state);
+          jobs[j].check(imported);
+        }
+        if (failures.size() == 0) continue;
+      }
+      jobs[j].check(Import(jobs[j].document, english));
+    }
+  }
+}
+
 TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
   const Case& c = GetParam();
   const std::string fixture = FixtureText(c.fixture);
@@ -672,19 +839,21 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
     GTEST_SKIP() << c.fixture << " is not imported: " << ClosingLine(expected.log);
   // Each rewrite is checked in one host (InEnglish); the partial imports,
   // near copies of one document, check all of theirs in the host of the case.
+  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
+  const std::size_t count = c.family == Family::kRewriters ? Rewriters().size() : rewrites.size();
   std::vector<std::size_t> mine;
-  for (std::size_t i = 0; i < RewriteCount(c.family, fixture); ++i)
+  for (std::size_t i = 0; i < count; ++i)
     if (IsVariant(c.fixture) || InEnglish(i, c.place) == c.english) mine.push_back(i);
   const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
+  std::vector<Job> jobs;
   for (std::size_t n = c.shard; c.family == Family::kRewriters && n < mine.size();
        n += c.shards) {
     const Rewriter& rewriter = Rewriters()[mine[n]];
-    SCOPED_TRACE(rewriter.name);
     if (const KnownGap* gap = GapOf(c.fixture, rewriter.name)) {
       std::cout << "known gap, not checked: " << rewriter.name << ": " << gap->reason << "\n";
       continue;
     }
-    const std::string document = rewriter.rewrite(fixture);
+    std::string document = rewriter.rewrite(fixture);
     if (document.empty()) continue;
     if (seeds) {
       std::string name = c.fixture;
@@ -693,20 +862,14 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
       std::ofstream(std::string(seeds) + "/" + rewriter.name + "_" + name, std::ios::binary)
           << document;
     }
-    const Imported imported = Import(document, c.english);
-    if (rewriter.keepsMeaning) {
-      EXPECT_EQ(ClosingLine(expected.log), ClosingLine(imported.log)) << imported.log;
-      EXPECT_EQ(expected.state, imported.state) << imported.log;
-    } else {
-      EXPECT_THAT(imported.log, HasSubstr(rewriter.named)) << imported.log;
-      EXPECT_THAT(imported.log, Not(HasSubstr("No errors found"))) << imported.log;
-    }
+    jobs.push_back({rewriter.name, std::move(document),
+                    [&rewriter, &expected](const Imported& imported) {
+                      CheckRewriter(rewriter, expected, imported);
+                    }});
   }
-  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
   for (std::size_t n = c.shard; c.family != Family::kRewriters && n < mine.size();
        n += c.shards) {
     const rw::Rewrite& rewrite = rewrites[mine[n]];
-    SCOPED_TRACE(rewrite.name);
     if (const KnownGap* gap = GapOf(c.fixture, rewrite.name)) {
       std::cout << "known gap, not checked: " << rewrite.name << ": " << gap->reason << "\n";
       continue;
@@ -718,101 +881,12 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
                expected.log.find("\"" + rewrite.name.substr(0, dot) + "\" not read") !=
                    std::string::npos;
     if (unread) continue;
-    const Imported imported = Import(rewrite.Document(fixture), c.english);
-    const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
-                         rewrite.meaning == rw::Meaning::kObjectCopied;
-    const std::string held = HostText(rewrite.word);
-    const std::vector<Block> before = Blocks(expected.state, objects ? held : "");
-    const std::vector<Block> after = Blocks(imported.state, objects ? held : "");
-    std::vector<Block> lost = Missing(before, after);
-    std::vector<Block> gained = Missing(after, before);
-    // The variables, tables and regions of an object deleted or copied go
-    // and come with it.
-    if (rewrite.meaning != rw::Meaning::kSame && rewrite.meaning != rw::Meaning::kNamed)
-      for (std::vector<Block>* blocks : {&lost, &gained})
-        blocks->erase(std::remove_if(blocks->begin(), blocks->end(),
-                                     [](const Block& block) {
-                                       return block.identity.rfind("csys ", 0) == 0 ||
-                                              block.identity.rfind("variable ", 0) == 0 ||
-                                              block.identity.rfind("field-table ", 0) == 0 ||
-                                              block.identity.rfind("region ", 0) == 0;
-                                     }),
-                      blocks->end());
-    const std::vector<std::string> named = NewMessages(expected.log, imported.log);
-    const std::string told = "the host lost:\n" + Identities(lost) + "and gained:\n" +
-                             Identities(gained) + "log:\n" + imported.log;
-    const bool same = lost.empty() && gained.empty();
-    // An import that sends nothing says why.
-    if (imported.log.find("Data successfully sent") == std::string::npos) {
-      EXPECT_FALSE(named.empty()) << told;
-      continue;
-    }
-    switch (rewrite.meaning) {
-      case rw::Meaning::kSame:
-        EXPECT_TRUE(same) << told;
-        EXPECT_EQ(ClosingLine(expected.log), ClosingLine(imported.log)) << imported.log;
-        break;
-      case rw::Meaning::kNamed:
-        EXPECT_THAT(imported.log, HasSubstr(rewrite.word)) << told;
-        break;
-      case rw::Meaning::kPropertyGone:
-        // Only the object that held the property may hold other values, and
-        // each of them the default a new object of its kind holds (the host's
-        // template); anything else is named.
-        if (!same && named.empty()) {
-          const bool one = lost.size() == 1 && gained.size() == 1 &&
-                           lost[0].identity == gained[0].identity;
-          EXPECT_TRUE(one) << told;
-          if (!one) break;
-          std::string changed;
-          for (const std::string& line : ChangedLines(lost[0], gained[0]))
-            changed += "  " + line + "\n";
-          EXPECT_EQ(changed, "") << "values other than the defaults, and nothing named\n" << told;
-        }
-        break;
-      case rw::Meaning::kObjectGone: {
-        // Only the object itself may go; what used it is named.
-        if (same || !named.empty()) break;
-        EXPECT_TRUE(gained.empty()) << told;
-        for (const Block& block : lost)
-          EXPECT_THAT(block.text, HasSubstr("name=\"" + held + "\"")) << told;
-        break;
-      }
-      case rw::Meaning::kObjectCopied: {
-        // A second object with the first one's values, or named.
-        if (!named.empty()) break;
-        EXPECT_FALSE(same) << "the copy is not in the host, and nothing is named\n" << told;
-        EXPECT_TRUE(lost.empty()) << told;
-        for (const Block& copy : gained) {
-          const bool twin = std::any_of(before.begin(), before.end(), [&](const Block& block) {
-            return Values(block) == Values(copy);
-          });
-          EXPECT_TRUE(twin) << "the copy " << copy.identity << " holds other values\n" << told;
-        }
-        break;
-      }
-      case rw::Meaning::kReferenceGone:
-        // A reference the set's kind may do without changes its collector
-        // alone; one it needs is named.
-        if (!same && named.empty() && OptionalReference(rewrite.name, rewrite.word)) {
-          // A beam property that held no section of its own took its set's:
-          // without the set's reference it goes without.
-          if (rewrite.word == "physicalProperty" && lost.size() == 2 && gained.size() == 2 &&
-              lost[0].identity.rfind("physical ", 0) == 0 &&
-              lost[0].identity == gained[0].identity) {
-            lost.erase(lost.begin());
-            gained.erase(gained.begin());
-          }
-          EXPECT_TRUE(lost.size() == 1 && gained.size() == 1 &&
-                      lost[0].identity.rfind("mesh-collector ", 0) == 0 &&
-                      gained[0].identity.rfind("mesh-collector ", 0) == 0)
-              << told;
-          break;
-        }
-        EXPECT_TRUE(same || !named.empty()) << told;
-        break;
-    }
+    jobs.push_back({rewrite.name, rewrite.Document(fixture),
+                    [&rewrite, &expected](const Imported& imported) {
+                      CheckRewrite(rewrite, expected, imported);
+                    }});
   }
+  ImportAndCheck(jobs, fixture, expected, c.english);
 }
 
 std::vector<Case> Cases() {

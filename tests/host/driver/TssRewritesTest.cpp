@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/host/driver/ImportRun.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/TssRewriters.h"
@@ -130,41 +132,122 @@ class TssImports {
     std::vector<std::string> companions;
   };
 
-  // The imports of the jobs, four at once: an import's cost is mostly that of
-  // starting a sanitized vornhost, so the imports of a walk run side by side.
+  // The imports of the jobs. An import's cost is mostly that of starting a
+  // sanitized vornhost: the imports of one host run kInOneRun to a vornhost,
+  // one after another as a host imports one file after another, each into a
+  // FEM and a simulation of its own (import_run), and four vornhosts at once.
+  // A run's first import is made again at its end and must arrive alike, or
+  // the run's imports are made again one vornhost each: an import that
+  // changed what a later one in the same process does is not taken.
   std::vector<Imported> ImportAll(const std::vector<Job>& jobs) {
+    constexpr std::size_t kInOneRun = 8;
     constexpr std::size_t kAtOnce = 4;
+    std::vector<std::vector<std::size_t>> runs;
+    for (const bool english : {false, true}) {
+      std::vector<std::size_t> host;
+      for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].english == english) host.push_back(i);
+      for (std::size_t from = 0; from < host.size(); from += kInOneRun)
+        runs.emplace_back(host.begin() + static_cast<std::ptrdiff_t>(from),
+                          host.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(host.size(), from + kInOneRun)));
+    }
     std::vector<Imported> done(jobs.size());
-    for (std::size_t first = 0; first < jobs.size(); first += kAtOnce) {
-      const std::size_t last = std::min(jobs.size(), first + kAtOnce);
+    std::vector<std::size_t> alone;
+    for (std::size_t first = 0; first < runs.size(); first += kAtOnce) {
+      const std::size_t last = std::min(runs.size(), first + kAtOnce);
+      std::vector<ScratchDirectory::Running> running;
+      std::vector<std::string> folders, runFiles;
+      for (std::size_t r = first; r < last; ++r) {
+        const std::string folder = dir_.File("run" + std::to_string(r - first));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::vector<std::vector<std::string>> imports;
+        for (std::size_t k = 0; k < runs[r].size(); ++k)
+          imports.push_back(ImportWords(jobs[runs[r][k]], folder + "/job" + std::to_string(k)));
+        imports.push_back(imports.front());
+        // A run file's line is cut into words at blanks: a word that holds
+        // one (or a quote) is imported alone (a run that is not started).
+        bool plain = true;
+        std::ofstream runFile(folder + "/imports.txt");
+        for (const std::vector<std::string>& words : imports) {
+          for (const std::string& word : words) {
+            plain = plain && word.find_first_of(" \t\"'#\\") == std::string::npos;
+            runFile << word << ' ';
+          }
+          runFile << '\n';
+        }
+        runFile.close();
+        std::vector<std::string> words = {"--save", folder + "/saved.xml", "run",
+                                          folder + "/imports.txt"};
+        if (jobs[runs[r][0]].english) words.insert(words.begin(), "--english-units");
+        running.push_back(plain ? dir_.Start(words, CleanEnvironment({}), std::to_string(r - first),
+                                             folder)
+                                : ScratchDirectory::Running{});
+        folders.push_back(folder);
+        runFiles.push_back(folder + "/imports.txt");
+      }
+      for (std::size_t r = first; r < last; ++r) {
+        const Outcome run = ScratchDirectory::Wait(running[r - first]);
+        const std::size_t count = runs[r].size() + 1;
+        std::vector<std::size_t> lines;
+        for (std::size_t k = 1; k <= count; ++k) lines.push_back(k);
+        const std::vector<std::string> outs = vornhost_test::import_run::CutOutput(run.out, count, 1);
+        const std::vector<int> statuses =
+            vornhost_test::import_run::CommandStatuses(run, runFiles[r - first], lines);
+        const std::vector<std::string> states = vornhost_test::import_run::CutState(
+            ReadFile(folders[r - first] + "/saved.xml"), count);
+        const bool cut = outs.size() == count && statuses.size() == count && states.size() == count;
+        if (!cut || statuses.front() != statuses.back() || states.front() != states.back() ||
+            vornhost_test::import_run::Untimed(outs.front()) !=
+                vornhost_test::import_run::Untimed(outs.back())) {
+          alone.insert(alone.end(), runs[r].begin(), runs[r].end());
+          continue;
+        }
+        for (std::size_t k = 0; k < runs[r].size(); ++k) {
+          Imported& in = done[runs[r][k]];
+          in.outcome.status = statuses[k];
+          in.outcome.out = outs[k];
+          in.outcome.err = run.err;
+          in.model = states[k];
+        }
+      }
+    }
+    // One vornhost each.
+    for (std::size_t first = 0; first < alone.size(); first += kAtOnce) {
+      const std::size_t last = std::min(alone.size(), first + kAtOnce);
       std::vector<ScratchDirectory::Running> running;
       for (std::size_t i = first; i < last; ++i) {
-        const Job& job = jobs[i];
         const std::string folder = dir_.File("job" + std::to_string(i - first));
-        std::filesystem::create_directories(folder);
-        const std::string file =
-            folder + "/" + std::filesystem::path(job.rewritten).filename().string();
-        std::ofstream(file, std::ios::binary) << job.text;
-        const std::string saved = folder + "/saved.xml";
-        std::filesystem::remove(saved);
-        std::vector<std::string> words = {"--save",     saved, "import", "--type", "6",
-                                          "--rad-type", "TSS", "--file",
-                                          job.rewritten == job.geometry ? file : job.geometry};
-        std::vector<std::string> companions =
-            job.companions.empty() ? Companions(job.geometry) : job.companions;
-        for (std::string& word : companions)
-          if (word == job.rewritten) word = file;
-        words.insert(words.end(), companions.begin(), companions.end());
-        if (job.english) words = vornhost_test::InEnglishHost(words, folder);
+        std::filesystem::remove_all(folder);
+        std::vector<std::string> words = {"--save", folder + "/saved.xml"};
+        for (const std::string& word : ImportWords(jobs[alone[i]], folder)) words.push_back(word);
+        if (jobs[alone[i]].english) words = vornhost_test::InEnglishHost(words, folder);
         running.push_back(dir_.Start(words, CleanEnvironment({}), std::to_string(i - first), folder));
       }
       for (std::size_t i = first; i < last; ++i) {
-        done[i].outcome = ScratchDirectory::Wait(running[i - first]);
-        done[i].model =
-            ModelOf(ReadFile(dir_.File("job" + std::to_string(i - first)) + "/saved.xml"));
+        Imported& in = done[alone[i]];
+        in.outcome = ScratchDirectory::Wait(running[i - first]);
+        in.model = ModelOf(ReadFile(dir_.File("job" + std::to_string(i - first)) + "/saved.xml"));
       }
     }
     return done;
+  }
+
+  // The import command of a job, its rewritten file written into folder.
+  static std::vector<std::string> ImportWords(const Job& job, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/" + std::filesystem::path(job.rewritten).filename().string();
+    std::ofstream(file, std::ios::binary) << job.text;
+    std::vector<std::string> words = {"import",     "--type", "6",    "--rad-type",
+                                      "TSS",        "--file",
+                                      job.rewritten == job.geometry ? file : job.geometry};
+    std::vector<std::string> companions =
+        job.companions.empty() ? Companions(job.geometry) : job.companions;
+    for (std::string& word : companions)
+      if (word == job.rewritten) word = file;
+    words.insert(words.end(), companions.begin(), companions.end());
+    return words;
   }
 
   ScratchDirectory dir_;

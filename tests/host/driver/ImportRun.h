@@ -1,0 +1,189 @@
+// Imports run one after another by one vornhost run, as a host imports one
+// file after another, each into a FEM and a simulation of its own, cut into
+// what each import alone in a fresh host gives: its output, its exit status,
+// and the host it saves.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/driver/VornhostRunner.h"
+
+namespace vornhost_test {
+namespace import_run {
+
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The attributes of a saved host that hold keys of the host's objects.
+inline bool HoldsKeys(const std::string& name) {
+  static const std::set<std::string> kNames = {
+      "key",  "ref",     "refs",    "table", "tables", "material", "csys",
+      "fem",  "part",    "fore",    "aft",   "section", "solution", "lbcs",
+      "dcs",  "rcs",     "owner",   "default-displacement", "default-reference"};
+  return kNames.count(name) != 0;
+}
+
+// A line of a saved host with each key from `first` on less `offset`; false
+// (and the line as it was) when a key of the attribute "key" lies outside
+// [first, end): an object the import did not make.
+inline bool Renumber(std::string& line, long first, long end, long offset) {
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t equals = line.find("=\""); equals != std::string::npos;
+       equals = line.find("=\"", at)) {
+    const std::size_t begin = equals + 2, close = line.find('"', begin);
+    if (close == std::string::npos) break;
+    std::size_t name = equals;
+    while (name > 0 && line[name - 1] != ' ') --name;
+    out += line.substr(at, begin - at);
+    at = close + 1;
+    const std::string value = line.substr(begin, close - begin);
+    if (!HoldsKeys(line.substr(name, equals - name)) || value.empty() ||
+        value.find_first_not_of("0123456789 ") != std::string::npos) {
+      out += value + '"';
+      continue;
+    }
+    std::istringstream words(value);
+    std::string renumbered;
+    for (long key; words >> key;) {
+      if (line.compare(name, equals - name, "key") == 0 && (key < first || key >= end))
+        return false;
+      renumbered += (renumbered.empty() ? "" : " ") + std::to_string(key >= first ? key - offset : key);
+    }
+    out += renumbered + '"';
+  }
+  line = out + line.substr(at);
+  return true;
+}
+
+// The opening line of a work part, flagged as such.
+inline std::string Work(const std::string& line) {
+  if (line.find(" work=\"1\"") != std::string::npos) return line;
+  const std::size_t close = line.rfind('>');
+  return line.substr(0, close) + " work=\"1\"" + line.substr(close);
+}
+
+// A host saved after `count` imports cut into the host each import alone
+// would have saved: its FEM and its simulation, their keys numbered as in a
+// host that started empty, and the host's services. Empty when the host holds
+// anything else, or when its parts are not one FEM and one simulation per
+// import, each holding only objects of keys made after it and before the next.
+inline std::vector<std::string> CutState(const std::string& state, std::size_t count) {
+  const std::vector<std::string> lines = Lines(vornhost_test::ModelOf(state));
+  if (lines.size() < 2 || lines.front().rfind("<host-state ", 0) != 0 ||
+      lines.back() != "</host-state>")
+    return {};
+  const std::size_t next = lines.front().find(" next-key=\"");
+  if (next == std::string::npos) return {};
+  const long nextKey = std::atol(lines.front().c_str() + next + 11);
+  std::vector<std::string> services;
+  struct Part {
+    long key = 0;
+    long fem = 0;  // a simulation's FEM
+    std::vector<std::string> lines;
+  };
+  std::vector<Part> fems, sims;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.rfind("  <services ", 0) == 0 && line.compare(line.size() - 2, 2, "/>") == 0) {
+      services.push_back(line);
+      continue;
+    }
+    const bool fem = line.rfind("  <fem ", 0) == 0, sim = line.rfind("  <sim ", 0) == 0;
+    if (!fem && !sim) return {};
+    const std::string end = fem ? "  </fem>" : "  </sim>";
+    Part part;
+    const auto number = [&line](const char* name) {
+      const std::size_t at = line.find(std::string(" ") + name + "=\"");
+      return at == std::string::npos ? 0L : std::atol(line.c_str() + at + std::strlen(name) + 3);
+    };
+    part.key = number("key");
+    part.fem = number("fem");
+    for (; i + 1 < lines.size(); ++i) {
+      part.lines.push_back(lines[i]);
+      if (lines[i] == end) break;
+    }
+    if (part.lines.back() != end) return {};
+    (fem ? fems : sims).push_back(std::move(part));
+  }
+  if (fems.size() != count || sims.size() != count) return {};
+  std::vector<std::string> cut;
+  for (std::size_t k = 0; k < count; ++k) {
+    const long first = fems[k].key;
+    const long end = k + 1 < count ? fems[k + 1].key : nextKey;
+    const long offset = first - 1;
+    std::string text = "<host-state version=\"1\" next-key=\"" + std::to_string(end - offset) + "\">\n";
+    for (const std::string& line : services) text += line + "\n";
+    for (const Part* part : {&fems[k], &sims[k]}) {
+      if (part == &sims[k] && part->fem != first) return {};
+      for (std::size_t i = 0; i < part->lines.size(); ++i) {
+        std::string line = i == 0 ? Work(part->lines[i]) : part->lines[i];
+        if (!Renumber(line, first, end, offset)) return {};
+        text += line + "\n";
+      }
+    }
+    cut.push_back(text + "</host-state>\n");
+  }
+  return cut;
+}
+
+// An import's output without its timings, which differ from run to run.
+inline std::string Untimed(const std::string& out) {
+  std::string kept;
+  for (const std::string& line : Lines(out))
+    if (line.rfind("Time ", 0) != 0 && line.rfind("Total import time", 0) != 0)
+      kept += line + "\n";
+  return kept;
+}
+
+// The output of a run cut after every `results`-th "result:" line: the
+// output of each of `count` imports (with the commands that follow each).
+// Empty unless there are exactly that many.
+inline std::vector<std::string> CutOutput(const std::string& out, std::size_t count,
+                                          std::size_t results) {
+  std::vector<std::string> cut;
+  std::size_t seen = 0;
+  std::string part;
+  for (const std::string& line : Lines(out)) {
+    part += line + "\n";
+    if (line.rfind("result:", 0) != 0 || ++seen % results != 0) continue;
+    cut.push_back(part);
+    part.clear();
+  }
+  if (cut.size() != count || !part.empty()) return {};
+  return cut;
+}
+
+// The exit status of each of `count` commands of a run file whose commands
+// start at `lines` (its first line 1), as a run of that command alone ends:
+// 1 for a command the run named as failed, else 0. Empty when the run ended
+// otherwise than after its commands (a status other than 0 and 1, or 1 with
+// no command named).
+inline std::vector<int> CommandStatuses(const Outcome& run, const std::string& file,
+                                        const std::vector<std::size_t>& lines) {
+  if (run.status != 0 && run.status != 1) return {};
+  std::vector<int> statuses;
+  bool any = false;
+  for (const std::size_t line : lines) {
+    const bool failed = run.err.find("vornhost: " + file + ":" + std::to_string(line) + ": ") !=
+                        std::string::npos;
+    statuses.push_back(failed ? 1 : 0);
+    any = any || failed;
+  }
+  if (any != (run.status == 1)) return {};
+  return statuses;
+}
+
+}  // namespace import_run
+}  // namespace vornhost_test
