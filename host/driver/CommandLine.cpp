@@ -466,7 +466,12 @@ Global options:
                              it saved, and gives up after that time
   --templates FILE           property templates and type catalogues over the
                              host's own (templates.xml beside vornhost): a
-                             template of FILE replaces the host's of that type
+                             template of FILE replaces the host's of that type;
+                             its numbers are in the host's units, and its
+                             temperature levels too unless it says
+                             temperatures="celsius" (as the host's own do):
+                             then an English host gives a new object them in
+                             degrees Fahrenheit, the same temperatures
   --kit DIR                  set ZOPH_JEX_DIR in the process environment
   --env NAME=VALUE           a host environment entry (the host environment
                              starts as a copy of the process environment)

@@ -95,6 +95,7 @@ struct AddedTemplates {
       const auto found = store.templates.find(id);
       if (found == store.templates.end()) continue;
       store.propertySets.erase(found->second);
+      store.celsiusTemplates.erase(found->second);
       store.templates.erase(found);
     }
     for (const std::string& name : solutionTypes) store.solutionTypes.erase(name);
@@ -123,6 +124,7 @@ AddedTemplates AddTemplates(const std::string& file, standin::Store& store, bool
     // shared is copied on its first change, as in any set.
     to.properties = std::move(from->properties);
     store.templates[id] = to.key;
+    if (templates.celsiusTemplates.count(setKey) != 0) store.celsiusTemplates.insert(to.key);
     added.templates.push_back(id);
   }
   for (const auto& entry : templates.solutionTypes) {

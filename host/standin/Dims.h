@@ -2,6 +2,7 @@
 // value, with the quantity name that a field variable of that unit carries.
 #pragma once
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +33,29 @@ namespace dims {
 inline int HeatEnergies(const Trel::Caeapi::UnitDimensions& unit) {
   const bool thermal = unit.temperature < 0 || (unit.time == -3 && unit.mass == 1);
   return thermal ? -unit.time / 2 : 0;
+}
+
+// Whether a value of this unit is a temperature level (a point on a scale
+// with its own zero), not a difference or a quantity per degree.
+inline bool IsTemperatureLevel(const Trel::Caeapi::UnitDimensions& unit) {
+  return unit.absolute != 0 && unit.temperature == 1 && unit.length == 0 && unit.mass == 0 &&
+         unit.time == 0 && unit.angle == 0 && unit.charge == 0;
+}
+
+// A metric host's number of a quantity of these dimensions (millimetre,
+// kilogram, second, degree Celsius) in an English host's units: inch,
+// lbf·s²/in, second, degree Fahrenheit, and for a thermal quantity (one per
+// degree, or a power) the Btu of 9331.79 lbf·in for each energy it holds, as
+// the English host measures heat.
+inline double InEnglishUnits(double value, const Trel::Caeapi::UnitDimensions& unit) {
+  constexpr double kInchesPerMillimetre = 1 / 25.4;
+  constexpr double kSlinchesPerKilogram = 1 / 175.12683524647636;
+  constexpr double kLbfInchesPerBtu = 9331.79;
+  double converted = value * std::pow(kInchesPerMillimetre, unit.length) *
+                     std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature) /
+                     std::pow(kLbfInchesPerBtu, HeatEnergies(unit));
+  if (IsTemperatureLevel(unit)) converted += 32;
+  return converted;
 }
 
 inline Dims Make(int time, int length, int mass, int temperature, int absolute, int angle,

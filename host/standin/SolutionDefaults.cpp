@@ -1,6 +1,5 @@
 #include "host/standin/SolutionDefaults.h"
 
-#include <cmath>
 #include <iterator>
 
 #include "host/standin/Dims.h"
@@ -8,8 +7,6 @@
 
 namespace standin {
 namespace {
-
-using Trel::Caeapi::UnitDimensions;
 
 // A default as a metric host holds it: millimetre, kilogram, second, degree
 // Celsius (so a pressure in kPa, an acceleration in mm/s²).
@@ -122,25 +119,6 @@ const Default kSolverParameterDefaults[] = {
     {"Solar Intensity Table", 1367},
 };
 
-// A metric host's number of a quantity of these dimensions in an English
-// host's units: inch, lbf·s²/in, second, degree Fahrenheit, and for a thermal
-// quantity (one per degree, or a power) the Btu of 9331.79 lbf·in for each
-// energy it holds, as the English host measures heat.
-double InEnglishUnits(double value, const UnitDimensions& unit) {
-  constexpr double kInchesPerMillimetre = 1 / 25.4;
-  constexpr double kSlinchesPerKilogram = 1 / 175.12683524647636;
-  constexpr double kLbfInchesPerBtu = 9331.79;
-  const int energies = dims::HeatEnergies(unit);
-  double converted = value * std::pow(kInchesPerMillimetre, unit.length) *
-                     std::pow(kSlinchesPerKilogram, unit.mass) * std::pow(1.8, unit.temperature) /
-                     std::pow(kLbfInchesPerBtu, energies);
-  if (unit.absolute != 0 && unit.temperature == 1 && unit.length == 0 && unit.mass == 0 &&
-      unit.time == 0) {
-    converted += 32;
-  }
-  return converted;
-}
-
 void Give(Store& store, int setKey, const Default* begin, const Default* end) {
   PropertySetData* set = store.FindPropertySet(setKey);
   if (set == nullptr) return;
@@ -159,7 +137,7 @@ void Give(Store& store, int setKey, const Default* begin, const Default* end) {
       case ValueKind::ScalarField:
       case ValueKind::DoubleField:
         property->number =
-            english ? InEnglishUnits(entry->value, property->Unit(0)) : entry->value;
+            english ? dims::InEnglishUnits(entry->value, property->Unit(0)) : entry->value;
         break;
       default:
         continue;

@@ -911,6 +911,12 @@ class Reader {
            "\", found a second");
     }
     f.set = NewSet(a, key, 0, type, type);
+    // The scale of the template's temperature levels: the host's own unless
+    // the template names another.
+    if (const char* scale = a.Find("temperatures")) {
+      if (std::string(scale) != "celsius") a.Bad("temperatures", "\"celsius\"", scale);
+      s_.celsiusTemplates.insert(key);
+    }
   }
 
   void Table(Frame& f, Attrs& a) {

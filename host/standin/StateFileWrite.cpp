@@ -333,6 +333,7 @@ class Writer {
       x_.Attr("family", familyType.first);
       x_.Attr("type", familyType.second);
       x_.Attr("key", key);
+      if (store_.celsiusTemplates.count(key) != 0) x_.Attr("temperatures", "celsius");
       OwnSet(key, 0, familyType.second, familyType.second);
       x_.End();
     }

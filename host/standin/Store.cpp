@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/standin/Dims.h"
+
 namespace standin {
 
 Store::Store() : injector(*this), runner(std::make_unique<SpawnRunner>()) {}
@@ -68,14 +70,55 @@ std::vector<std::shared_ptr<PropertyData>> Store::UnspecifiedCopies(const Proper
   return copies;
 }
 
+namespace {
+
+// A template's temperature levels, given in degrees Celsius, on an English
+// host's scale. An unset value holds no temperature and stays as it is.
+void InFahrenheit(PropertyData& p) {
+  if (p.unset) return;
+  const auto convert = [](double& value, const Trel::Caeapi::UnitDimensions& unit) {
+    if (dims::IsTemperatureLevel(unit)) value = dims::InEnglishUnits(value, unit);
+  };
+  switch (p.kind) {
+    case ValueKind::Double:
+    case ValueKind::ScalarField:
+    case ValueKind::DoubleField:
+      convert(p.number, p.Unit(0));
+      break;
+    case ValueKind::DoubleArray:
+      for (double& value : p.numbers) convert(value, p.Unit(0));
+      break;
+    case ValueKind::VectorField:
+      for (std::size_t i = 0; i < p.numbers.size() && i < 3; ++i)
+        convert(p.numbers[i], p.Unit(static_cast<int>(i)));
+      break;
+    case ValueKind::RowColTable:
+      if (p.Cells().size() == p.CellUnits().size()) {
+        for (std::size_t i = 0; i < p.Cells().size(); ++i)
+          convert(p.MutableCells()[i], p.CellUnits()[i]);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> Store::BlankProperties(
     int templateSetKey) {
-  auto& blank = blankProperties_[templateSetKey];
+  // A template that gives its temperatures in degrees Celsius gives the
+  // objects of an English host theirs in degrees Fahrenheit.
+  const bool fahrenheit = services.englishUnits && celsiusTemplates.count(templateSetKey) != 0;
+  auto& blank = (fahrenheit ? fahrenheitBlankProperties_ : blankProperties_)[templateSetKey];
   if (!blank) {
     const PropertySetData* source = FindPropertySet(templateSetKey);
     if (!source) return nullptr;
     std::vector<std::shared_ptr<PropertyData>> copies = UnspecifiedCopies(*source);
-    for (const std::shared_ptr<PropertyData>& copy : copies) copy->MarkShared();
+    for (const std::shared_ptr<PropertyData>& copy : copies) {
+      if (fahrenheit) InFahrenheit(*copy);
+      copy->MarkShared();
+    }
     blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(std::move(copies));
   }
   return blank;
@@ -721,7 +764,9 @@ void Store::SwapModel(Store& other) {
   swap(laminateTypes, other.laminateTypes);
   swap(lbcTypes, other.lbcTypes);
   swap(firstOfType_, other.firstOfType_);
+  swap(celsiusTemplates, other.celsiusTemplates);
   swap(blankProperties_, other.blankProperties_);
+  swap(fahrenheitBlankProperties_, other.fahrenheitBlankProperties_);
   swap(sharedValues_, other.sharedValues_);
   swap(sweepAt_, other.sweepAt_);
   swap(nextKey_, other.nextKey_);

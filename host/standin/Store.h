@@ -125,6 +125,12 @@ struct Store {
   std::vector<int> standaloneTables;
   // Property templates by (family, type): keys of property sets.
   std::map<std::pair<std::string, std::string>, int> templates;
+  // The templates (set keys) that give their temperature levels in degrees
+  // Celsius whatever the host's units, as the host's own templates do; the
+  // others give them on the host's scale. A new object of such a template in
+  // an English host holds them in degrees Fahrenheit: the same temperature
+  // in either host.
+  std::set<int> celsiusTemplates;
   // When set, the host creates only objects of a type it knows (KnowsType)
   // and refuses the others, as a host that has a property table for every
   // type it offers does; when clear, an unknown type gets the schema of its
@@ -157,7 +163,10 @@ struct Store {
 
   // Forgets what the objects made from the set of `setKey` would share, when it
   // is a template whose properties change: later objects take them as they are.
-  void TemplateChanged(int setKey) { blankProperties_.erase(setKey); }
+  void TemplateChanged(int setKey) {
+    blankProperties_.erase(setKey);
+    fahrenheitBlankProperties_.erase(setKey);
+  }
 
   // A value written alike into many objects is held once: the shared property
   // that holds what `written` holds, or `written` itself, marked shared, when
@@ -340,6 +349,10 @@ struct Store {
   // the template's set key; made on the first object of the template.
   std::map<int, std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>>>
       blankProperties_;
+  // The same for the objects an English host makes from a Celsius template:
+  // its temperature levels in degrees Fahrenheit.
+  std::map<int, std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>>>
+      fahrenheitBlankProperties_;
   std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> BlankProperties(
       int templateSetKey);
   // The properties SharedValue gave, by a hash of their values; one no set

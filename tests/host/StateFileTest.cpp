@@ -58,6 +58,7 @@ void BuildRichModel(standin::Host& host) {
       .LbcType("Heat Flux", "Heat Flux Card", "Heat Flux Type");
   b.Template("material", "IsotropicMaterial").Double("Density", 0, dims::Density()).Unset();
   b.Template("lbc", "Heat Flux").Double("flux", 0, dims::HeatFlux());
+  b.Template("ssmo", "Thermostat").Double("Cut-in Temperature", 5, dims::Temperature());
 
   auto fem = b.Fem("/w/plate.fem")
                  .Solver("VORN THERMAL / FLOW")
@@ -237,6 +238,8 @@ void BuildRichModel(standin::Host& host) {
   const int variable = store.AddVariable(0, "Time", "Time", false, 1);
   store.AddFieldTable(0, "Loose table", {variable}, {}, {1, 2, 3});
   store.NewPropertySet(0, 0, "Result", "Result neutral");
+  // A template that gives its temperatures in degrees Celsius.
+  store.celsiusTemplates.insert(store.templates.at({"ssmo", "Thermostat"}));
 }
 
 using StateFileTest = HostTest;
@@ -551,6 +554,11 @@ const BrokenCase kBroken[] = {
     {"document type declaration",
      "<!DOCTYPE host-state [<!ENTITY a \"aaaa\">]>\n<host-state version=\"1\"/>",
      "bad.xml:1:22: expected <host-state>, found a document type declaration"},
+    {"temperatures on an unknown scale",
+     "<host-state version=\"1\">\n<template key=\"1\" family=\"ssmo\" type=\"T\" "
+     "temperatures=\"kelvin\"/>\n</host-state>",
+     "bad.xml:2:1: expected \"celsius\" in attribute \"temperatures\" of <template>, found "
+     "\"kelvin\""},
     {"other version", "<host-state version=\"2\"/>",
      "bad.xml:1:1: expected 1 in attribute \"version\" of <host-state>, found \"2\""},
     {"next key below a key",

@@ -21,16 +21,12 @@ using vornhost_test::ReadFile;
 
 const std::string kData = BRENN_TEST_DATA;
 
-// The solution's temperatures: its own and its solver parameters'.
-const char* const kTemperatures[] = {
-    "Initial Temperature Value",      "Fluid Temperature",
-    "Radiative Environment Temperature", "Initial Conditions Fluid Temperature",
-    "Minimum Black Body Temperature", "Maximum Black Body Temperature",
-    "Black Body Temperature",
-};
+// The dimensions of a temperature level.
+const std::string kTemperatureLevel = "0 0 0 1 1 0 0";
 
-// The numeric values of the saved state's solutions (properties and solver
-// parameters) by name, and the solutions' names.
+// The temperature levels of the saved state's solutions (properties and
+// solver parameters, every one the solution holds) by name, and the
+// solutions' names.
 struct SavedSolution {
   std::vector<std::string> names;
   std::map<std::string, std::string> values;
@@ -50,7 +46,8 @@ SavedSolution SolutionOf(const std::string& state) {
     } else if (tag.rfind("</solution>", 0) == 0) {
       inside = false;
     } else if (inside && tag.rfind("<property ", 0) == 0 &&
-               Attribute(tag, "unset") != "1") {
+               Attribute(tag, "dims") == kTemperatureLevel && Attribute(tag, "unset") != "1" &&
+               !Attribute(tag, "value").empty()) {
       saved.values[Attribute(tag, "name")] = Attribute(tag, "value");
     }
   }
@@ -89,19 +86,20 @@ TEST_F(RadiationSolutionTest, TheSolutionSetUpHoldsTheSameTemperaturesInEitherHo
       ASSERT_THAT(imported.out, HasSubstr("Import complete.")) << imported.out << imported.err;
       const SavedSolution solution = SolutionOf(ReadFile(Saved()));
       ASSERT_EQ(solution.names, std::vector<std::string>{"Solution 1"});
-      for (const char* name : kTemperatures) {
+      for (const auto& [name, value] : solution.values) {
         SCOPED_TRACE(name);
-        const auto found = solution.values.find(name);
-        if (found == solution.values.end()) continue;  // not of this solution type
-        const double kelvin = Kelvin(found->second, inches);
+        const double kelvin = Kelvin(value, inches);
         // A temperature the solution holds is a physical one (at least 100 K,
         // the lowest default), never the zero of the host's scale.
         EXPECT_GE(kelvin, 100 - 1e-6);
-        if (!inches)
+        if (!inches) {
           metric[name] = kelvin;
-        else if (metric.count(name) != 0)
+        } else {
+          ASSERT_EQ(1u, metric.count(name)) << "held in an inch host only";
           EXPECT_NEAR(kelvin, metric[name], 1e-6);
+        }
       }
+      if (inches) EXPECT_EQ(metric.size(), solution.values.size());
     }
     // Every temperature was compared: the initial one, and the black body's
     // range of a solution that radiates.
