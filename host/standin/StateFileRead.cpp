@@ -120,8 +120,8 @@ enum class Ctx {
   Constraints,
   MeshMating,
   Layup,
-  Empty,  // no children
-  Text,   // text content: <row>, <item>, <name>, <quantity>
+  Empty,   // no children
+  Text,    // text content: <row>, <item>, <name>, <quantity>
   Unread,  // a template left unread: its content is read when its set is first looked up
 };
 
@@ -432,7 +432,8 @@ class Reader {
       const std::streamsize got = in.gcount();
       if (in.bad()) throw StateFileError(fileName_ + ": read error");
       // The text of unread templates is read again from here.
-      if (source_) source_->text.append(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
+      if (source_)
+        source_->text.append(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
       const bool last = !in;
       const std::uint64_t before = events_;
       const XML_Status status =

@@ -71,8 +71,8 @@ bool Store::TakePropertySet(Store& from, int fromKey, int key, int ownerKey) {
   }
   const auto read = from.propertySets.find(fromKey);
   if (read == from.propertySets.end()) return false;
-  PropertySetData& to = NewPropertySet(key, ownerKey, read->second->typeName,
-                                       read->second->neutralName);
+  PropertySetData& to =
+      NewPropertySet(key, ownerKey, read->second->typeName, read->second->neutralName);
   // A property the reader shared is copied on its first change, as in any set.
   to.properties = std::move(read->second->properties);
   return true;

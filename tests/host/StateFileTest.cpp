@@ -631,7 +631,8 @@ TEST(UnreadTemplatesTest, ABrokenTemplateIsNamedAtItsSpotWhenFirstUsed) {
     standin::Store& store = *host.StorePtr();
     ASSERT_NE(store.FindPropertySet(store.templates.at({"ssmo", "Good"})), nullptr);
     EXPECT_EQ(host.Recorder().MisuseReport(), "");
-    const standin::PropertySetData* bad = store.FindPropertySet(store.templates.at({"ssmo", "Bad"}));
+    const standin::PropertySetData* bad =
+        store.FindPropertySet(store.templates.at({"ssmo", "Bad"}));
     ASSERT_NE(bad, nullptr);
     EXPECT_TRUE(bad->properties.empty());
     EXPECT_EQ(host.Recorder().MisuseReport(), "misuse of host templates: " + whole + "\n");
