@@ -52,14 +52,20 @@ struct Stop {
 };
 
 // `what` names the file's role in messages ("state file", "template file").
-void ReadState(const std::string& file, const char* what, standin::Store& store) {
+// With `templatesOnUse`, a template's properties are read when an object of its
+// type is first made (the host's own templates, read at every start).
+void ReadState(const std::string& file, const char* what, standin::Store& store,
+               bool templatesOnUse = false) {
   // Like the plug-in's importers, vornhost reads regular files only, so that a
   // FIFO without a writer or a device never holds it waiting. It is read
   // through the descriptor that was checked, never reopened by name.
   Brenn::InputFile in(file);
   if (!in) throw Stop{kStateFile, file + ": cannot open the " + what + ": " + in.Error()};
   try {
-    standin::LoadState(in, store, file);
+    if (templatesOnUse)
+      standin::LoadStateLeavingTemplatesUnread(in, store, file);
+    else
+      standin::LoadState(in, store, file);
   } catch (const standin::StateFileError& error) {
     throw Stop{kStateFile, error.what()};
   }
@@ -94,7 +100,7 @@ struct AddedTemplates {
     for (const auto& id : templates) {
       const auto found = store.templates.find(id);
       if (found == store.templates.end()) continue;
-      store.propertySets.erase(found->second);
+      store.ErasePropertySet(found->second);
       store.celsiusTemplates.erase(found->second);
       store.templates.erase(found);
     }
@@ -108,23 +114,24 @@ struct AddedTemplates {
 // catalogues) defines and the store does not define yet: property templates,
 // solution types, LBC types and laminate types. With `ownKeys` the template
 // tables take keys below 0, outside the keys of the model, so that adding
-// them changes no key the model hands out.
+// them changes no key the model hands out; and their properties are read when
+// an object of their type is first made.
 AddedTemplates AddTemplates(const std::string& file, standin::Store& store, bool ownKeys) {
   standin::Store templates;
-  ReadState(file, "template file", templates);
+  ReadState(file, "template file", templates, ownKeys);
   AddedTemplates added;
   int nextOwnKey = -1;
   for (const auto& [id, setKey] : templates.templates) {
     if (store.templates.count(id) != 0) continue;
-    standin::PropertySetData* from = templates.FindPropertySet(setKey);
-    if (from == nullptr) continue;
-    standin::PropertySetData& to =
-        store.NewPropertySet(ownKeys ? nextOwnKey-- : 0, 0, from->typeName, from->neutralName);
-    // The template store ends here: its properties move over. One the reader
-    // shared is copied on its first change, as in any set.
-    to.properties = std::move(from->properties);
-    store.templates[id] = to.key;
-    if (templates.celsiusTemplates.count(setKey) != 0) store.celsiusTemplates.insert(to.key);
+    // The template store ends here: its sets move over, read or not.
+    const int key = ownKeys ? nextOwnKey : store.NextKey();
+    if (!store.TakePropertySet(templates, setKey, key, 0)) continue;
+    if (ownKeys)
+      --nextOwnKey;
+    else
+      store.NewKey();
+    store.templates[id] = key;
+    if (templates.celsiusTemplates.count(setKey) != 0) store.celsiusTemplates.insert(key);
     added.templates.push_back(id);
   }
   for (const auto& entry : templates.solutionTypes) {

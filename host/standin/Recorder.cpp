@@ -59,6 +59,12 @@ Event StoredEvent::Expand() const {
     event.family = kept_.created->family;
     event.typeKeyword = kept_.created->typeKeyword;
     event.name = value_;
+  } else if (channel_ == Channel::Effect) {
+    event.operation = *kept_.operation;
+    event.text = value_;
+  } else if (channel_ == Channel::SkippedWrite) {
+    event.property = kept_.skipped->first;
+    event.typeKeyword = kept_.skipped->second;
   } else {
     event.property = *kept_.property;
     event.value = value_;
@@ -68,15 +74,34 @@ Event StoredEvent::Expand() const {
 
 namespace {
 
+// Whether an event holds nothing in the fields no channel kept compactly uses
+// (the text only an effect keeps).
+bool HoldsOnlyKeptFields(const Event& event) {
+  const CommandRun& run = event.command;
+  return event.reason.empty() && event.title.empty() && event.value.empty() &&
+         event.phase == ProgressPhase::Begin && event.min == 0 && event.max == 0 &&
+         event.current == 0 && event.answer == 0 && run.program.empty() && run.resolved.empty() &&
+         run.arguments.empty() && run.argv.empty() && !run.background && run.handle == 0 &&
+         !run.started && run.exitStatus == 0 && run.failure.empty();
+}
+
 // Whether a creation holds nothing besides what StoredEvent keeps of one.
 bool IsPlainCreation(const Event& event) {
-  const CommandRun& run = event.command;
-  return event.channel == Channel::Created && event.reason.empty() && event.title.empty() &&
-         event.text.empty() && event.property.empty() && event.value.empty() &&
-         event.phase == ProgressPhase::Begin && event.min == 0 && event.max == 0 &&
-         event.current == 0 && event.answer == 0 && run.program.empty() &&
-         run.resolved.empty() && run.arguments.empty() && run.argv.empty() && !run.background &&
-         run.handle == 0 && !run.started && run.exitStatus == 0 && run.failure.empty();
+  return event.channel == Channel::Created && event.property.empty() && event.text.empty() &&
+         HoldsOnlyKeptFields(event);
+}
+
+// The same for an effect.
+bool IsPlainEffect(const Event& event) {
+  return event.channel == Channel::Effect && event.family.empty() && event.typeKeyword.empty() &&
+         event.name.empty() && event.property.empty() && HoldsOnlyKeptFields(event);
+}
+
+// The same for a write to a property the object does not have.
+bool IsPlainSkippedWrite(const Event& event) {
+  return event.channel == Channel::SkippedWrite && event.operation.empty() &&
+         event.family.empty() && event.name.empty() && event.text.empty() &&
+         HoldsOnlyKeptFields(event);
 }
 
 }  // namespace
@@ -89,6 +114,17 @@ void Recorder::Record(Event event) {
                                  std::move(event.typeKeyword)})
              .first;
     events_.emplace_back(event.key, &kind, std::move(event.name));
+    return;
+  }
+  if (IsPlainEffect(event)) {
+    const std::string& operation = *operations_.insert(std::move(event.operation)).first;
+    events_.emplace_back(&operation, event.key, std::move(event.text));
+    return;
+  }
+  if (IsPlainSkippedWrite(event)) {
+    const StoredEvent::SkippedName& names =
+        *skippedNames_.emplace(std::move(event.property), std::move(event.typeKeyword)).first;
+    events_.emplace_back(event.key, &names);
     return;
   }
   if (event.channel != Channel::Write) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -73,6 +74,11 @@ struct Event {
 // value's text; every other event is kept whole.
 // A creation, one per object a large import makes, is kept as its key, its
 // name and its operation, family and type (one copy of each combination).
+// A write to a property the object does not have (as many per object as it
+// writes values in a host without its template) is kept as its key and its
+// property's name and object type (one copy of each pair), and an effect (a
+// label, a name or a target set given, one or more per object) as its key,
+// its operation (one copy of each) and its text.
 struct CreatedKind {
   std::string operation;
   std::string family;
@@ -93,9 +99,18 @@ class StoredEvent {
       : key_(key), value_(std::move(value)) {
     kept_.property = property;
   }
+  // An effect: its operation and its text (the arguments).
+  StoredEvent(const std::string* operation, int key, std::string text)
+      : key_(key), channel_(Channel::Effect), value_(std::move(text)) {
+    kept_.operation = operation;
+  }
   StoredEvent(int key, const CreatedKind* created, std::string name)
       : key_(key), channel_(Channel::Created), value_(std::move(name)) {
     kept_.created = created;
+  }
+  using SkippedName = std::pair<std::string, std::string>;  // property, object type
+  StoredEvent(int key, const SkippedName* skipped) : key_(key), channel_(Channel::SkippedWrite) {
+    kept_.skipped = skipped;
   }
 
   Channel channel() const { return full_ ? full_->channel : channel_; }
@@ -110,6 +125,8 @@ class StoredEvent {
   union {
     const std::string* property;
     const CreatedKind* created;
+    const SkippedName* skipped;
+    const std::string* operation;
   } kept_{};
   std::string value_;
   std::unique_ptr<Event> full_;
@@ -186,6 +203,8 @@ class Recorder {
   std::deque<StoredEvent> events_;
   std::unordered_set<std::string> propertyNames_;
   std::unordered_set<CreatedKind, CreatedKindHash> createdKinds_;
+  std::set<StoredEvent::SkippedName> skippedNames_;
+  std::unordered_set<std::string> operations_;
   bool traceCalls_ = false;
 };
 

@@ -37,6 +37,8 @@
 namespace standin {
 
 struct Store;
+struct UnreadSet;
+struct PropertySetData;
 
 // A state file that cannot be read, or a store text that XML cannot carry.
 // Read errors say "file:line:column: what was expected, what was found".
@@ -56,5 +58,17 @@ void SaveState(const Store& store, std::ostream& out);
 // objects handed out before a load refer to keys of the replaced model: get
 // new ones from the master afterwards.
 void LoadState(std::istream& in, Store& store, const std::string& fileName = "<state>");
+
+// LoadState for a file that every start reads and a run uses little of (the
+// host's own templates): the file is checked as XML and every element outside
+// the templates is read as LoadState reads it, but a template's properties are
+// read only when its set is first looked up (Store::FindPropertySet).
+void LoadStateLeavingTemplatesUnread(std::istream& in, Store& store,
+                                     const std::string& fileName = "<state>");
+
+// Reads the properties of an unread set into `store` as the set `key`; throws
+// StateFileError, naming the line and column of its file, when they do not
+// read.
+PropertySetData* ReadPropertySet(const UnreadSet& set, int key, Store& store);
 
 }  // namespace standin

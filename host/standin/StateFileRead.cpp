@@ -14,6 +14,8 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -118,8 +120,9 @@ enum class Ctx {
   Constraints,
   MeshMating,
   Layup,
-  Empty,  // no children
-  Text,   // text content: <row>, <item>, <name>, <quantity>
+  Empty,   // no children
+  Text,    // text content: <row>, <item>, <name>, <quantity>
+  Unread,  // a template left unread: its content is read when its set is first looked up
 };
 
 // The children each element may have, for messages.
@@ -189,6 +192,8 @@ const char* ExpectedChildren(Ctx ctx) {
     case Ctx::Empty:
     case Ctx::Text:
       return "no child element";
+    case Ctx::Unread:
+      return "anything";
   }
   return "?";
 }
@@ -399,6 +404,15 @@ class Reader {
  public:
   Reader(Store& store, std::string fileName) : s_(store), fileName_(std::move(fileName)) {}
 
+  // Leaves the properties of templates unread (LoadStateLeavingTemplatesUnread).
+  void LeaveTemplatesUnread() {
+    source_ = std::make_shared<UnreadSet::Source>();
+    source_->fileName = fileName_;
+  }
+  // Reads a part of a file that starts at `origin` of that file after a first
+  // line of its own: positions name the file's lines and columns.
+  void ReadPartAt(const Position& origin) { origin_ = origin; }
+
   void Parse(std::istream& in) {
     std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate("UTF-8"),
                                                                         &XML_ParserFree);
@@ -409,6 +423,7 @@ class Reader {
     XML_SetCharacterDataHandler(parser_, &Reader::OnText);
     XML_SetStartDoctypeDeclHandler(parser_, &Reader::OnDoctype);
     stack_.push_back(Frame());
+    if (source_) Reserve(in, source_->text);
     int chunk = kChunk;
     for (;;) {
       void* buffer = XML_GetBuffer(parser_, chunk);
@@ -416,6 +431,9 @@ class Reader {
       in.read(static_cast<char*>(buffer), chunk);
       const std::streamsize got = in.gcount();
       if (in.bad()) throw StateFileError(fileName_ + ": read error");
+      // The text of unread templates is read again from here.
+      if (source_)
+        source_->text.append(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
       const bool last = !in;
       const std::uint64_t before = events_;
       const XML_Status status =
@@ -435,6 +453,18 @@ class Reader {
     }
     parser_ = nullptr;
     Finish();
+  }
+
+  // Room for the rest of a stream that can tell its size, so that its text is
+  // kept without being copied as it grows.
+  static void Reserve(std::istream& in, std::string& text) {
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1)) return in.clear();
+    const std::istream::pos_type end = in.seekg(0, std::ios::end).tellg();
+    in.clear();
+    in.seekg(start);
+    if (end != std::istream::pos_type(-1) && end > start)
+      text.reserve(static_cast<std::size_t>(end - start));
   }
 
   [[noreturn]] void Fail(const std::string& what) { FailAt(Here(), what); }
@@ -480,13 +510,19 @@ class Reader {
 
   Position Here() const {
     if (!parser_) return Position();
-    return Position{XML_GetCurrentLineNumber(parser_), XML_GetCurrentColumnNumber(parser_) + 1};
+    Position at{XML_GetCurrentLineNumber(parser_), XML_GetCurrentColumnNumber(parser_) + 1};
+    if (origin_.line == 0 || at.line < 2) return at;
+    // The part's first line (the second read) starts at the origin's column.
+    if (at.line == 2) at.column += origin_.column - 1;
+    at.line += origin_.line - 2;
+    return at;
   }
   std::string Where(const Position& at) const {
     return fileName_ + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": ";
   }
 
   void Text(const XML_Char* text, int length) {
+    if (unreadDepth_ > 0) return;
     Frame& top = stack_.back();
     if (top.textTarget != Frame::TextTarget::None) {
       top.text.append(text, static_cast<std::size_t>(length));
@@ -501,6 +537,10 @@ class Reader {
   }
 
   void Start(const XML_Char* name, const XML_Char** atts) {
+    if (unreadDepth_ > 0) {
+      ++unreadDepth_;
+      return;
+    }
     element_ = name;
     Attrs a(*this, element_, atts, attrPairs_, attrUsed_);
     Frame frame;
@@ -512,8 +552,13 @@ class Reader {
   }
 
   void End() {
+    if (unreadDepth_ > 1) {
+      --unreadDepth_;
+      return;
+    }
     Frame frame = std::move(stack_.back());
     stack_.pop_back();
+    if (frame.ctx == Ctx::Unread) return KeepUnread();
     Close(frame);
   }
 
@@ -806,6 +851,7 @@ class Reader {
       case Ctx::Set:
       case Ctx::Empty:
       case Ctx::Text:
+      case Ctx::Unread:
         break;
     }
     Unexpected(parent, n);
@@ -910,13 +956,46 @@ class Reader {
       Fail("expected one template of family \"" + family + "\" and type \"" + type +
            "\", found a second");
     }
-    f.set = NewSet(a, key, 0, type, type);
     // The scale of the template's temperature levels: the host's own unless
     // the template names another.
     if (const char* scale = a.Find("temperatures")) {
       if (std::string(scale) != "celsius") a.Bad("temperatures", "\"celsius\"", scale);
       s_.celsiusTemplates.insert(key);
     }
+    if (source_ && !a.Flag("no-set")) return LeaveUnread(f, a, key);
+    f.set = NewSet(a, key, 0, type, type);
+  }
+
+  // A template whose content is kept as text, from its start tag on (see
+  // KeepUnread), until its set is first looked up.
+  void LeaveUnread(Frame& f, Attrs& a, int key) {
+    if (s_.propertySets.count(key) != 0 || !unreadKeys_.insert(key).second) {
+      Fail("expected a property-set key not used before, found key " + std::to_string(key) +
+           " again");
+    }
+    f.ctx = Ctx::Unread;
+    unreadDepth_ = 1;
+    unread_ = UnreadSet();
+    unread_.source = source_;
+    unread_.ownerKey = a.Int("set-owner", 0);
+    // Read with the set.
+    a.Find("set-type");
+    a.Find("set-neutral");
+    unread_.begin = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_));
+    unread_.end = unread_.begin + static_cast<std::size_t>(XML_GetCurrentByteCount(parser_));
+    unread_.line = f.at.line;
+    unread_.column = f.at.column;
+    unreadKey_ = key;
+  }
+  // At the end tag of an unread template (none for an empty-element tag,
+  // whose start tag is the whole template).
+  void KeepUnread() {
+    unreadDepth_ = 0;
+    const int endTag = XML_GetCurrentByteCount(parser_);
+    if (endTag > 0)
+      unread_.end = static_cast<std::size_t>(XML_GetCurrentByteIndex(parser_)) +
+                    static_cast<std::size_t>(endTag);
+    s_.KeepUnread(unreadKey_, std::move(unread_));
   }
 
   void Table(Frame& f, Attrs& a) {
@@ -1729,6 +1808,16 @@ class Reader {
 
   Store& s_;
   std::string fileName_;
+  // The file's text, kept while templates are left unread.
+  std::shared_ptr<UnreadSet::Source> source_;
+  // The template being left unread, its key, and how deep the reading is in
+  // it (0 outside; 1 in its own element).
+  UnreadSet unread_;
+  int unreadKey_ = 0;
+  int unreadDepth_ = 0;
+  std::set<int> unreadKeys_;
+  // Where the part read starts in its file (ReadPartAt); line 0 for a whole file.
+  Position origin_;
   XML_Parser parser_ = nullptr;
   std::string error_;
   // The callbacks Expat has made: whether a chunk ended some token.
@@ -1774,6 +1863,36 @@ void LoadState(std::istream& in, Store& store, const std::string& fileName) {
   Store loaded;
   Reader(loaded, fileName).Parse(in);
   store.SwapModel(loaded);
+}
+
+void LoadStateLeavingTemplatesUnread(std::istream& in, Store& store, const std::string& fileName) {
+  Store loaded;
+  Reader reader(loaded, fileName);
+  reader.LeaveTemplatesUnread();
+  reader.Parse(in);
+  store.SwapModel(loaded);
+}
+
+PropertySetData* ReadPropertySet(const UnreadSet& set, int key, Store& store) {
+  const UnreadSet::Source& source = *set.source;
+  // The template alone in a state of its own, on the state's second line.
+  std::string part = "<host-state version=\"1\">\n";
+  part.append(source.text, set.begin, set.end - set.begin);
+  part += "\n</host-state>\n";
+  std::istringstream in(std::move(part));
+  Store read;
+  Reader reader(read, source.fileName);
+  reader.ReadPartAt(Position{set.line, set.column});
+  reader.Parse(in);
+  PropertySetData* from =
+      read.templates.size() == 1 ? read.FindPropertySet(read.templates.begin()->second) : nullptr;
+  if (!from) {
+    throw StateFileError(source.fileName + ":" + std::to_string(set.line) + ":" +
+                         std::to_string(set.column) + ": expected a template, found none");
+  }
+  PropertySetData& to = store.NewPropertySet(key, set.ownerKey, from->typeName, from->neutralName);
+  to.properties = std::move(from->properties);
+  return &to;
 }
 
 }  // namespace standin

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "host/standin/Dims.h"
+#include "host/standin/StateFile.h"
 
 namespace standin {
 
@@ -31,12 +32,56 @@ PropertySetData& Store::NewPropertySet(int key, int ownerKey, const std::string&
 
 PropertySetData* Store::FindPropertySet(int key) {
   const auto found = propertySets.find(key);
-  return found == propertySets.end() ? nullptr : found->second.get();
+  if (found != propertySets.end()) return found->second.get();
+  return unreadSets_.empty() ? nullptr : ReadUnread(key);
 }
 
 const PropertySetData* Store::FindPropertySet(int key) const {
   const auto found = propertySets.find(key);
-  return found == propertySets.end() ? nullptr : found->second.get();
+  if (found != propertySets.end()) return found->second.get();
+  return unreadSets_.empty() ? nullptr : ReadUnread(key);
+}
+
+PropertySetData* Store::ReadUnread(int key) const {
+  const auto unread = unreadSets_.find(key);
+  if (unread == unreadSets_.end()) return nullptr;
+  const UnreadSet set = std::move(unread->second);
+  unreadSets_.erase(unread);
+  // Reading a set fills in what the store held all along: every store is made
+  // as a modifiable object, and only the reading changes here.
+  Store& store = const_cast<Store&>(*this);
+  try {
+    return ReadPropertySet(set, key, store);
+  } catch (const StateFileError& error) {
+    // The file was read whole when the host started; a set that now reads
+    // otherwise stays empty, and the host says why.
+    store.recorder.Misuse("host templates", error.what());
+    return &store.NewPropertySet(key, set.ownerKey, "", "");
+  }
+}
+
+bool Store::TakePropertySet(Store& from, int fromKey, int key, int ownerKey) {
+  const auto unread = from.unreadSets_.find(fromKey);
+  if (unread != from.unreadSets_.end()) {
+    UnreadSet set = std::move(unread->second);
+    from.unreadSets_.erase(unread);
+    set.ownerKey = ownerKey;
+    propertySets.erase(key);
+    KeepUnread(key, std::move(set));
+    return true;
+  }
+  const auto read = from.propertySets.find(fromKey);
+  if (read == from.propertySets.end()) return false;
+  PropertySetData& to =
+      NewPropertySet(key, ownerKey, read->second->typeName, read->second->neutralName);
+  // A property the reader shared is copied on its first change, as in any set.
+  to.properties = std::move(read->second->properties);
+  return true;
+}
+
+void Store::ErasePropertySet(int key) {
+  propertySets.erase(key);
+  unreadSets_.erase(key);
 }
 
 PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::string& typeName,
@@ -758,6 +803,7 @@ void Store::SwapModel(Store& other) {
   swap(nodeCollectors, other.nodeCollectors);
   swap(meshMatings, other.meshMatings);
   swap(propertySets, other.propertySets);
+  swap(unreadSets_, other.unreadSets_);
   swap(standaloneTables, other.standaloneTables);
   swap(templates, other.templates);
   swap(solutionTypes, other.solutionTypes);

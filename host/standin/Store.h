@@ -56,6 +56,24 @@ struct AttributeData {
   bool flag = false;
 };
 
+// A property set whose properties a file holds, not read yet: a template of the
+// host's template file, which every start reads and a run uses few of. Its
+// properties are read from the file's text when the set is first looked up.
+struct UnreadSet {
+  struct Source {
+    std::string fileName;
+    std::string text;  // the whole file
+  };
+  std::shared_ptr<const Source> source;
+  // The element that holds the properties, from its start tag to the end of
+  // its end tag, and where its start tag stands (line and column from 1).
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  unsigned long line = 1;
+  unsigned long column = 1;
+  int ownerKey = 0;
+};
+
 struct Store {
   Store();
   ~Store();
@@ -151,9 +169,16 @@ struct Store {
   // A new, empty property set under `key` (a new key when 0).
   PropertySetData& NewPropertySet(int key, int ownerKey, const std::string& typeName,
                                   const std::string& neutralName);
-  // Null for an unknown key.
+  // Null for an unknown key. A set not read yet (UnreadSet) is read first.
   PropertySetData* FindPropertySet(int key);
   const PropertySetData* FindPropertySet(int key) const;
+  // Keeps the set `key` unread until it is first looked up.
+  void KeepUnread(int key, UnreadSet set) { unreadSets_[key] = std::move(set); }
+  // Moves the property set `fromKey` of `from`, read or not, into this store
+  // as the set `key` of the owner `ownerKey`; false when `from` has no such set.
+  bool TakePropertySet(Store& from, int fromKey, int key, int ownerKey);
+  // Forgets the property set `key`, read or not.
+  void ErasePropertySet(int key);
   // Creates a property set under `key` filled from the template of (family,
   // type) or, without one, with the schema of `example` (a set key, 0 = none):
   // copies of its properties with the specified marker cleared.
@@ -314,6 +339,9 @@ struct Store {
     table[static_cast<std::size_t>(key)] = entry;
   }
   int nextKey_ = 1;
+  // The sets not read yet, by key (see UnreadSet); a set read leaves the list.
+  mutable std::map<int, UnreadSet> unreadSets_;
+  PropertySetData* ReadUnread(int key) const;
   // The running largest label of each list of keys (NextLabel).
   struct LabelCount {
     std::size_t counted = 0;

@@ -116,8 +116,9 @@ TEST_F(ServicesTest, ServicesEventsAreRecordedInOrder) {
   EXPECT_EQ(step.answer, 0);
 }
 
-// Creations and writes, which a large model records once per object and value,
-// read back as they were recorded, among the other events and in their order.
+// Creations, writes, writes that miss and effects, which a large model
+// records once per object and value, read back as they were recorded, among
+// the other events and in their order.
 TEST(RecorderTest, CreationsAndWritesReadBackWhole) {
   using C = standin::Channel;
   const auto created = [](const char* family, const char* type, const char* name, int key) {
@@ -137,16 +138,31 @@ TEST(RecorderTest, CreationsAndWritesReadBackWhole) {
   write.value = "2";
   standin::Event noted = created("csys", "", "", 9);
   noted.text = "a creation with more to say";
+  standin::Event missed;
+  missed.channel = C::SkippedWrite;
+  missed.key = 4;
+  missed.property = "Emissivity";
+  missed.typeKeyword = "Thin Shell";
+  standin::Event missedNamed = missed;
+  missedNamed.name = "a miss with a name";
+  standin::Event effect;
+  effect.channel = C::Effect;
+  effect.operation = "IMaterial::SetLabel";
+  effect.key = 6;
+  effect.text = "12";
+  standin::Event effectValued = effect;
+  effectValued.value = "an effect with a value";
   const std::vector<standin::Event> recorded = {
       created("mesh-collector", "Shell", "Shell_1", 3), write,
       created("mesh-collector", "Shell", "Shell_2", 5), noted,
+      missed, effect, missedNamed, effectValued, effect, missed,
       created("element-collector", "Quad4", "rc0", 6)};
   standin::Recorder recorder;
   for (const standin::Event& event : recorded) recorder.Record(event);
 
   const auto fields = [](const standin::Event& e) {
     return std::make_tuple(e.channel, e.operation, e.family, e.typeKeyword, e.name, e.key,
-                           e.property, e.value, e.text);
+                           e.property, e.value, e.text, e.title);
   };
   ASSERT_EQ(recorder.Events().size(), recorded.size());
   for (std::size_t i = 0; i < recorded.size(); ++i)
@@ -156,6 +172,8 @@ TEST(RecorderTest, CreationsAndWritesReadBackWhole) {
   EXPECT_EQ(shells[1].name, "Shell_2");
   EXPECT_EQ(recorder.Created("csys").at(0).text, "a creation with more to say");
   EXPECT_EQ(recorder.Of(C::Created).size(), 4u);
+  EXPECT_EQ(recorder.Of(C::SkippedWrite).size(), 3u);
+  EXPECT_EQ(recorder.Of(C::Effect).size(), 3u);
 }
 
 TEST_F(ServicesTest, CommandAttributesAndProductData) {

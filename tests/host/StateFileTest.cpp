@@ -4,6 +4,7 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -580,6 +581,71 @@ const BrokenCase kBroken[] = {
      "</element-collector></mesh-collector></fem></host-state>",
      "bad.xml:2:1: expected 1 subset flags (one per element) on <element-collector>, found 2"},
 };
+
+// Templates left unread at the load are read on first use to what a whole
+// load reads: the host's own file and the shapes a template can take (items,
+// an empty element, no set, set attributes, a start tag inside a line, CRLF).
+TEST(UnreadTemplatesTest, ReadOnUseToWhatTheWholeFileReads) {
+  std::ifstream own(std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml", std::ios::binary);
+  std::ostringstream ownText;
+  ownText << own.rdbuf();
+  const std::string shapes =
+      "<?xml version=\"1.0\"?>\r\n<!-- templates -->\r\n<host-state version=\"1\">\r\n"
+      "  <lbc-type keyword=\"Heat Load\" card=\"Heat Load\" type=\"Heat Load\"/>\r\n"
+      "  <template key=\"4\" family=\"lbc\" type=\"A &amp; B\"><property name=\"x\" "
+      "kind=\"double\" dims=\"0 1 0 0 0 0 0\" value=\"1.5\"/>\r\n"
+      "    <property name=\"m\" kind=\"menu-text\" value=\"b\"><item>a</item><item>b</item>"
+      "</property></template><template key=\"2\" family=\"ssmo\" type=\"Empty\"/>\r\n"
+      "  <template key=\"7\" family=\"ssmo\" type=\"None\" no-set=\"1\"></template>\r\n"
+      "  <template key=\"9\" family=\"step\" type=\"S\" set-type=\"T\" set-neutral=\"N\" "
+      "set-owner=\"0\"><!-- c --><property name=\"y\" kind=\"int\" value=\"3\"/></template>\r\n"
+      "</host-state>\r\n";
+  for (const std::string& text : {ownText.str(), shapes}) {
+    standin::Host whole, onUse;
+    std::istringstream wholeIn(text), onUseIn(text);
+    standin::LoadState(wholeIn, *whole.StorePtr(), "t.xml");
+    standin::LoadStateLeavingTemplatesUnread(onUseIn, *onUse.StorePtr(), "t.xml");
+    ASSERT_EQ(onUse.StorePtr()->templates, whole.StorePtr()->templates);
+    EXPECT_LT(onUse.StorePtr()->propertySets.size(), whole.StorePtr()->propertySets.size());
+    // Saving looks up every template.
+    EXPECT_EQ(Save(onUse), Save(whole));
+    onUse.Recorder().ExpectNoMisuse();
+  }
+}
+
+// A template that does not read names its file, line and column as a whole
+// load does, when it is first used: it is then empty and the host says so.
+TEST(UnreadTemplatesTest, ABrokenTemplateIsNamedAtItsSpotWhenFirstUsed) {
+  const std::string head =
+      "<host-state version=\"1\">\n"
+      "  <template key=\"1\" family=\"ssmo\" type=\"Good\"/>\n"
+      "  <template key=\"2\" family=\"ssmo\" type=\"Bad\">";
+  for (const std::string& broken :
+       {head + "<property name=\"a\" kind=\"colour\"/></template>\n</host-state>\n",
+        head + "\n  <property name=\"a\" kind=\"int\"/>\n"
+               "  <property name=\"b\" kind=\"int\" size=\"2\"/>\n</template></host-state>"}) {
+    std::string whole;
+    try {
+      std::istringstream in(broken);
+      standin::Store store;
+      standin::LoadState(in, store, "bad.xml");
+      ADD_FAILURE() << "loaded without error";
+    } catch (const StateFileError& e) {
+      whole = e.what();
+    }
+    standin::Host host;
+    std::istringstream in(broken);
+    standin::LoadStateLeavingTemplatesUnread(in, *host.StorePtr(), "bad.xml");
+    standin::Store& store = *host.StorePtr();
+    ASSERT_NE(store.FindPropertySet(store.templates.at({"ssmo", "Good"})), nullptr);
+    EXPECT_EQ(host.Recorder().MisuseReport(), "");
+    const standin::PropertySetData* bad =
+        store.FindPropertySet(store.templates.at({"ssmo", "Bad"}));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->properties.empty());
+    EXPECT_EQ(host.Recorder().MisuseReport(), "misuse of host templates: " + whole + "\n");
+  }
+}
 
 class BrokenStateFileTest : public ::testing::TestWithParam<BrokenCase> {};
 
