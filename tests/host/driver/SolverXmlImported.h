@@ -34,8 +34,10 @@ inline Imported Import(const std::string& document, bool english) {
 // Solution files imported one after another by one vornhost run, as a host
 // imports one file after another, each into a FEM and simulation of its own:
 // for each, the log of its import and the host as a fresh host importing it
-// alone would save it (see import_run::CutState). Empty when the run cannot
-// be cut so (it ended early, or an import made no parts or more than its own).
+// alone would save it (see import_run::CutState). An import whose log does
+// not say it sent the model made no parts of its own to cut out: its state is
+// left empty. Empty when the run cannot be cut so (it ended early, or the
+// imports that sent made other parts than one FEM and simulation each).
 inline std::vector<Imported> ImportEach(const std::vector<std::string>& documents, bool english) {
   vornhost_test::ScratchDirectory dir;
   if (dir.Path().empty() || documents.empty()) return {};
@@ -51,20 +53,25 @@ inline std::vector<Imported> ImportEach(const std::vector<std::string>& document
   std::vector<std::string> arguments = {"--save", "after.xml", "run", "job.txt"};
   if (english) arguments.insert(arguments.begin(), "--english-units");
   const std::string out = dir.Run(arguments, vornhost_test::CleanEnvironment({})).out;
-  const std::vector<std::string> states = vornhost_test::import_run::CutState(
-      vornhost_test::ReadFile(dir.File("after.xml")), documents.size());
-  if (states.size() != documents.size()) return {};
   // Each import's log ends at the result of the showlog after it.
   const std::vector<std::string> logs =
       vornhost_test::import_run::CutOutput(out, documents.size(), 2);
   if (logs.size() != documents.size()) return {};
+  std::size_t sent = 0;
+  for (const std::string& log : logs)
+    if (log.find("Data successfully sent") != std::string::npos) ++sent;
+  const std::vector<std::string> states = vornhost_test::import_run::CutState(
+      vornhost_test::ReadFile(dir.File("after.xml")), sent);
+  if (states.size() != sent) return {};
   std::vector<Imported> imported;
+  std::size_t part = 0;
   for (std::size_t k = 0; k < documents.size(); ++k) {
     std::string log = logs[k];
     const std::string named = folder(k) + "document.xml";
     for (std::size_t at = log.find(named); at != std::string::npos; at = log.find(named, at))
       log.erase(at, folder(k).size());
-    imported.push_back({log, states[k]});
+    const bool made = log.find("Data successfully sent") != std::string::npos;
+    imported.push_back({log, made ? states[part++] : std::string()});
   }
   return imported;
 }

@@ -811,7 +811,8 @@ void ImportAndCheck(const std::vector<Job>& jobs, const std::string& fixture,
                 << "\n";
     for (std::size_t j = from; j < to; ++j) {
       SCOPED_TRACE(jobs[j].name);
-      if (usable) {
+      // An import that made no parts of its own in the run is made alone.
+      if (usable && !together[j - from].state.empty()) {
         ::testing::TestPartResultArray failures;
         {
           ::testing::ScopedFakeTestPartResultReporter quiet(
