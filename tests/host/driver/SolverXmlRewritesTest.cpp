@@ -45,6 +45,7 @@
 #include "host/driver/SolverXmlRewriters.h"
 #include "host/driver/SolverXmlRewritesStructure.h"
 #include "host/driver/VornhostRunner.h"
+#include "host/standin/Dims.h"
 #include "host/standin/SolutionDefaults.h"
 
 namespace {
@@ -327,8 +328,12 @@ bool PropertyContinues(const std::string& line) {
 }
 
 // The host's templates: per family and type, each property's line as a new
-// object of that type holds it.
-using Defaults = std::map<std::string, std::string>;  // property name -> its line
+// object of that type holds it in a metric host, and whether the template gives
+// its temperature levels in degrees Celsius.
+struct Defaults {
+  std::map<std::string, std::string> lines;  // property name -> its line
+  bool celsius = false;
+};
 const std::map<std::pair<std::string, std::string>, Defaults>& Templates() {
   static const auto kTemplates = [] {
     std::map<std::pair<std::string, std::string>, Defaults> templates;
@@ -338,12 +343,14 @@ const std::map<std::pair<std::string, std::string>, Defaults>& Templates() {
     for (const std::string& line : Lines(text)) {
       const std::size_t indent = line.find_first_not_of(' ');
       if (indent == std::string::npos) continue;
-      if (line.compare(indent, 10, "<template ") == 0)
+      if (line.compare(indent, 10, "<template ") == 0) {
         open = &templates[{AttributeOf(line, "family"), AttributeOf(line, "type")}];
+        open->celsius = AttributeOf(line, "temperatures") == "celsius";
+      }
       else if (line.compare(indent, 11, "</template>") == 0)
         open = nullptr;
       else if (open && line.compare(indent, 10, "<property ") == 0)
-        (*open)[AttributeOf(line, "name")] = PropertyValue(line);
+        open->lines[AttributeOf(line, "name")] = PropertyValue(line);
     }
     return templates;
   }();
@@ -387,13 +394,38 @@ const Defaults* DefaultsAt(const std::vector<std::string>& lines, std::size_t at
   return nullptr;
 }
 
+// A template's line of a temperature level given in degrees Celsius as an
+// English host holds it, in degrees Fahrenheit; other lines as they are.
+std::string InFahrenheit(const std::string& line) {
+  std::istringstream dims(AttributeOf(line, "dims"));
+  Trel::Caeapi::UnitDimensions unit{};
+  if (AttributeOf(line, "kind") != "double" ||
+      !(dims >> unit.time >> unit.length >> unit.mass >> unit.temperature >> unit.absolute >>
+        unit.angle >> unit.charge) ||
+      !standin::dims::IsTemperatureLevel(unit))
+    return line;
+  const std::string value = AttributeOf(line, "value");
+  char* end = nullptr;
+  const double celsius = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0') return line;
+  std::ostringstream fahrenheit;
+  fahrenheit.precision(15);
+  fahrenheit << standin::dims::InEnglishUnits(celsius, unit);
+  const std::string was = "value=\"" + value + "\"";
+  std::string converted = line;
+  converted.replace(converted.find(was), was.size(), "value=\"" + fahrenheit.str() + "\"");
+  return converted;
+}
+
 // The template's line of the property at `at`, as a new object of its kind holds
-// it; null when the host has no template for the object or no such property.
-const std::string* TemplateLine(const std::vector<std::string>& lines, std::size_t at) {
+// it in a host of these units; empty when the host has no template for the
+// object or no such property.
+std::string TemplateLine(const std::vector<std::string>& lines, std::size_t at, bool english) {
   const Defaults* defaults = DefaultsAt(lines, at);
-  if (defaults == nullptr) return nullptr;
-  const auto line = defaults->find(AttributeOf(lines[at], "name"));
-  return line == defaults->end() ? nullptr : &line->second;
+  if (defaults == nullptr) return "";
+  const auto line = defaults->lines.find(AttributeOf(lines[at], "name"));
+  if (line == defaults->lines.end()) return "";
+  return english && defaults->celsius ? InFahrenheit(line->second) : line->second;
 }
 
 // Whether the line at `at` belongs to a solution or its solver parameters.
@@ -414,7 +446,7 @@ bool InSolution(const std::vector<std::string>& lines, std::size_t at) {
 // The properties of the object's block `after` whose lines are not as in
 // `before`, each with what it holds after; a property that is gone is held as
 // "(gone)", a line that is not a property's as itself.
-std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
+std::vector<std::string> ChangedLines(const Block& before, const Block& after, bool english) {
   const std::vector<std::string> was = Lines(before.text), is = Lines(after.text);
   std::multiset<std::string> old(was.begin(), was.end());
   std::vector<std::string> changed;
@@ -432,12 +464,12 @@ std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
       continue;
     }
     names.insert(name);
-    const std::string* held = TemplateLine(is, i);
+    const std::string held = TemplateLine(is, i, english);
     // A new solution holds the host's settings over its template's.
     if (InSolution(is, i) && standin::GivesSolutionDefault(name)) continue;
-    if (held == nullptr || *held != PropertyValue(is[i]))
+    if (held != PropertyValue(is[i]))
       changed.push_back(PropertyValue(is[i]) + "  (the template's: " +
-                        (held != nullptr ? *held : "none") + ")");
+                        (!held.empty() ? held : "none") + ")");
   }
   // A property the host holds only while it is set (a material's values) may go.
   for (std::size_t i = 0; i < was.size(); ++i) {
@@ -451,8 +483,8 @@ std::vector<std::string> ChangedLines(const Block& before, const Block& after) {
       continue;
     }
     if (names.count(name) != 0) continue;
-    const std::string* held = TemplateLine(was, i);
-    if (held == nullptr || held->find(" unset=\"1\"") == std::string::npos)
+    const std::string held = TemplateLine(was, i, english);
+    if (held.find(" unset=\"1\"") == std::string::npos)
       changed.push_back("(gone) " + PropertyValue(was[i]));
   }
   return changed;
@@ -682,7 +714,8 @@ void CheckRewriter(const Rewriter& rewriter, const Imported& expected, const Imp
 }
 
 // Holds the import of a structural rewrite against the fixture's.
-void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected, const Imported& imported) {
+void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected, const Imported& imported,
+                  bool english) {
   const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
                        rewrite.meaning == rw::Meaning::kObjectCopied;
   const std::string held = HostText(rewrite.word);
@@ -729,7 +762,7 @@ void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected, const Im
         EXPECT_TRUE(one) << told;
         if (!one) break;
         std::string changed;
-        for (const std::string& line : ChangedLines(lost[0], gained[0]))
+        for (const std::string& line : ChangedLines(lost[0], gained[0], english))
           changed += "  " + line + "\n";
         EXPECT_EQ(changed, "") << "values other than the defaults, and nothing named\n" << told;
       }
@@ -883,8 +916,8 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
                    std::string::npos;
     if (unread) continue;
     jobs.push_back({rewrite.name, rewrite.Document(fixture),
-                    [&rewrite, &expected](const Imported& imported) {
-                      CheckRewrite(rewrite, expected, imported);
+                    [&rewrite, &expected, english = c.english](const Imported& imported) {
+                      CheckRewrite(rewrite, expected, imported, english);
                     }});
   }
   ImportAndCheck(jobs, fixture, expected, c.english);
