@@ -399,7 +399,8 @@ const Defaults* DefaultsAt(const std::vector<std::string>& lines, std::size_t at
 std::string InFahrenheit(const std::string& line) {
   std::istringstream dims(AttributeOf(line, "dims"));
   Trel::Caeapi::UnitDimensions unit{};
-  if (AttributeOf(line, "kind") != "double" ||
+  const std::string kind = AttributeOf(line, "kind");
+  if ((kind != "double" && kind != "double-field" && kind != "scalar-field") ||
       !(dims >> unit.time >> unit.length >> unit.mass >> unit.temperature >> unit.absolute >>
         unit.angle >> unit.charge) ||
       !standin::dims::IsTemperatureLevel(unit))
