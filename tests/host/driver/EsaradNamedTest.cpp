@@ -156,8 +156,8 @@ TEST_P(EsaradNamedTest, DefaultsNegativeThicknessAndFractionalCountsAreNamed) {
 }
 
 // A negative thickness is named at each step of its trip: the import that
-// takes it, the export that writes it as it stands, and the import of the
-// written file.
+// takes it, the export that leaves it out (the file cannot hold it), and the
+// import of the written file, which takes its default.
 TEST_P(EsaradNamedTest, ANegativeThicknessIsNamedOutAndBack) {
   const Outcome in = ImportText("negative.esa", "BEGIN_MODEL m\n"
                                                 "SHELL a = SHELL_RECTANGLE(" + kRectangle + ", " +
@@ -169,11 +169,12 @@ TEST_P(EsaradNamedTest, ANegativeThicknessIsNamedOutAndBack) {
   const std::string state = Write("negative.xml", ReadFile(Saved()));
   const Outcome out = Export(state, "ESARAD", File("back.esa"), Inches());
   ASSERT_EQ(0, out.status) << out.out << out.err;
-  EXPECT_THAT(out.out, HasSubstr("Warning: shell property ThinShell_1: its element thickness is "
-                                 "-0.001, below 0; written as it stands"));
+  EXPECT_THAT(out.out, HasSubstr("Warning: shell property ThinShell_1 has the element thickness "
+                                 "-0.001, below 0, which the ESARAD file cannot hold; it is not "
+                                 "written"));
   path_ = File("back.esa");
   const Outcome back = Import("ESARAD", path_, Inches());
-  EXPECT_THAT(back.out, HasSubstr("thick -0.001 is below 0")) << back.out;
+  EXPECT_THAT(back.out, HasSubstr("shell a: not given, taken by default: thick = 0")) << back.out;
 }
 
 // A point whose value fails (an unknown name, an expression that does not
