@@ -316,9 +316,9 @@ void tssExporter::WritePrimitives(TextSink& out, FeModel& fe) {
     if (WritePrimitive(out, fe, it, typeId, primitiveNames_.Claim(name, "primitive"), placement)) {
       ++records_;
     } else {
-      Brenn::LogWarning(
-          FormatHostMessage("Warning: primitive %s is not written: TSS has no record for a %s\n",
-                            it.CollectorName().c_str(), type.c_str()));
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: primitive %s is not written: TSS has no record for the kind %s\n",
+          it.CollectorName().c_str(), type.c_str()));
       ++notWritten_;
     }
   }
@@ -407,9 +407,9 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
   for (MaterialIterator it(*fe.GetMaterialManager()); !it.Done(); ++it) {
     const bool isotropic = it.TypeName() == stSF::Get(kIsotropic);
     if (!isotropic && it.TypeName() != stSF::Get(kOrthotropic)) {
-      Brenn::LogWarning(
-          FormatHostMessage("Warning: material %s is not written: TSS has no record for a %s\n",
-                            it.Name().c_str(), it.TypeName().c_str()));
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: material %s is not written: TSS has no record for the kind %s\n",
+          it.Name().c_str(), it.TypeName().c_str()));
       continue;
     }
     place_.Set("material", it.Name());
