@@ -1,6 +1,7 @@
 #include "radiation/writer/ShellThickness.h"
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
+#include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
@@ -37,6 +38,14 @@ bool ShellThickness::Written(const PhysPropIterator& property, const std::string
                                           property.Name().c_str(), what.c_str(), leftOut_));
   }
   return false;
+}
+
+bool ShellThickness::Written(const PhysPropIterator& property, const ElementIteratorColl& taker,
+                             double& thickness) {
+  return Written(
+      property,
+      (taker.MeshCollectorName().empty() ? "collector " : "primitive ") + taker.CollectorName(),
+      thickness);
 }
 
 }  // namespace BrennVorn

@@ -11,6 +11,7 @@
 
 namespace BrennVorn {
 
+class ElementIteratorColl;
 class PhysPropIterator;
 
 class ShellThickness {
@@ -26,6 +27,9 @@ class ShellThickness {
   // "primitive Panel", "collector Skin"; empty: the property alone), once for
   // each owner and property.
   bool Written(const PhysPropIterator& property, const std::string& owner, double& thickness);
+  // The same for the primitive, or the collector of elements, that takes it.
+  bool Written(const PhysPropIterator& property, const ElementIteratorColl& taker,
+               double& thickness);
 
   // Forgets the owners named, for a new export.
   void Clear() { named_.clear(); }

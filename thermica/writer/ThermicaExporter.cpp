@@ -516,11 +516,7 @@ void CThermicaExporter::WriteThermal(std::ostream& out, FeModel& model,
     PhysPropManager& properties = *model.GetPhysPropManager();
     PhysPropIterator shell = properties.Find(element.GetI(Name(kShellProperty)));
     double thickness = 0;
-    if (shell.Index() < properties.Size() &&
-        thickness_.Written(shell,
-                           (element.MeshCollectorName().empty() ? "collector " : "primitive ") +
-                               element.CollectorName(),
-                           thickness))
+    if (shell.Index() < properties.Size() && thickness_.Written(shell, element, thickness))
       text << "      THICK=" << thickness << "\n";
   }
   text.FlushTo(out);

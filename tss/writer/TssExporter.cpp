@@ -393,10 +393,8 @@ void tssExporter::WriteThickness(TextSink& out, FeModel& fe, ElementIteratorColl
   PhysPropManager& physicals = *fe.GetPhysPropManager();
   const PhysPropIterator property = physicals.Find(it.GetI(Text(kShellPropertyRef)));
   if (property.Index() >= physicals.Size()) return;
-  const std::string owner =
-      (it.MeshCollectorName().empty() ? "collector " : "primitive ") + it.CollectorName();
   double thickness = 0;
-  if (thickness_.Written(property, owner, thickness)) out << "thickness=\"" << thickness << "\"\n";
+  if (thickness_.Written(property, it, thickness)) out << "thickness=\"" << thickness << "\"\n";
 }
 
 int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::ostream& file) {
