@@ -38,6 +38,11 @@ void AddSelectionsAsRead(HostEntity& object, const CJEXEntity& record,
 
 double Rad(double degrees) { return Brenn::DegToRad(degrees); }
 
+// A rotation rate (an orbit's, an articulation joint's) is given in degrees per
+// time unit, as a constant or by a table; the host holds radians: both are
+// divided by this one divisor.
+double DegreesPerRadian() { return Brenn::RadToDeg(1.0); }
+
 // The sizes of the two orbit size menus, in the order of their one-based codes.
 const char* const kMenuSizes[] = {"Minimum Altitude", "Minimum Radius", "Maximum Altitude",
                                   "Maximum Radius",   "Eccentricity",   "Period"};
@@ -159,8 +164,9 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     points.insert(points.end(), second.begin(), second.end());
     bag.SetDoubleArray(name, points, PropertyBag::kAxis);
   };
-  auto tableRef = [&](PropertyBag& bag, const std::string& name, int tabularId) {
-    bag.SetReference(name, TableOfProperty(tabularId, Brenn::CJEXTabularData::kType),
+  auto tableRef = [&](PropertyBag& bag, const std::string& name, int tabularId,
+                      double divisor = 1.0) {
+    bag.SetReference(name, TableOfProperty(tabularId, Brenn::CJEXTabularData::kType, divisor),
                      PropertyBag::kTableRef);
   };
 
@@ -204,9 +210,9 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     if (i(35) == 1) {
       axis(bag, p + "Rotation Axis", record, 25);
       if (i(36) == 1)
-        bag.SetDouble(p + "Rotation Rate", Rad(d(31)));
+        bag.SetDouble(p + "Rotation Rate", d(31) / DegreesPerRadian());
       else
-        tableRef(bag, p + "Rotation Rate", record.GetReference(0));
+        tableRef(bag, p + "Rotation Rate", record.GetReference(0), DegreesPerRadian());
     }
     bag.SetBool(p + "Spinning", i(37) == 1);
     if (i(37) == 1) {
@@ -384,9 +390,9 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
       if (type == 0) {
         bag.SetDoubleArray("Rotation Axis", rotationAxis, PropertyBag::kAxis);
         if (i(1) == 1)
-          bag.SetDouble("Rotational Rate", Rad(d(0)));
+          bag.SetDouble("Rotational Rate", d(0) / DegreesPerRadian());
         else
-          tableRef(bag, "Rotational Rate", record.GetReference(0));
+          tableRef(bag, "Rotational Rate", record.GetReference(0), DegreesPerRadian());
       } else if (type == 1) {
         unvconvert::SetVector(bag, "Translation Vector", d(8), d(9), d(10));
         if (i(1) == 1)

@@ -250,15 +250,15 @@ void UnvConverter::EnterHostId(int sourceId, int sourceType, int hostId) {
 namespace {
 
 // A table of the rows of another under an id of its own, with one dependent
-// quantity and its values times a scale.
-TableRecord Rebuilt(const TableRecord& from, int id, int dependentQuantity, double scale) {
+// quantity and its values divided by a divisor.
+TableRecord Rebuilt(const TableRecord& from, int id, int dependentQuantity, double divisor) {
   TableRecord table(id, from.GetName());
   table.SetFlag(from.GetFlag());
   for (int axis : from.IndependentQuantities()) table.AddIndependentQuantity(axis);
   table.AddDependentQuantity(dependentQuantity);
   for (const auto& row : from.IndependentValues()) table.AddIndependentValues(row);
   for (std::vector<double> row : from.DependentValues()) {
-    for (double& value : row) value *= scale;
+    for (double& value : row) value /= divisor;
     table.AddDependentValues(row);
   }
   return table;
@@ -276,7 +276,7 @@ int UnvConverter::TableOfProperty(int tabularId, int sourceType, double divisor)
     if (copy == 0 && held != model_->tables.end()) {
       copy = NextRecordId(model_->tables);
       model_->tables.insert(
-          Rebuilt(*held, copy, TableRecord::kPropertyQuantity, applied->second / divisor));
+          Rebuilt(*held, copy, TableRecord::kPropertyQuantity, divisor / applied->second));
     }
     if (copy != 0) id = copy;
   }

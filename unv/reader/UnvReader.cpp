@@ -181,8 +181,8 @@ const std::map<int, DatasetRow>& DispatchTable() {
         "Error reading elements\n", true);
     add(
         {10003, 10503},
-        [](UnvReader& r, std::istream& in, UnvModel& m, int) {
-          return r.ReadMaterials10003(in, m);
+        [](UnvReader& r, std::istream& in, UnvModel& m, int d) {
+          return r.ReadMaterials10003(in, m, d);
         },
         "Error reading materials\n", true);
     add(
@@ -254,6 +254,8 @@ void UnvReader::Reset() {
   lateNodes_.clear();
   leftOutRecords_ = ListedItems(kNamedLeftOut);
   leftOutRests_ = 0;
+  tableLines_.clear();
+  repeatedTables_ = ListedItems(kNamedLeftOut);
   leftOutNodes_.clear();
   leftOutElements_.clear();
   strayRecords_ = 0;
@@ -592,6 +594,15 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
     LogWarning(FormatHostMessage(
         "Warning: %s: %d records that cannot be read were left out%s%s\n", fileName_.c_str(),
         static_cast<int>(leftOutRecords_.Total() + strayRecords_), named.c_str(), rests.c_str()));
+  }
+  if (status == 0 && !repeatedTables_.Empty()) {
+    std::string named;
+    if (repeatedTables_.Rest() > 0)
+      named = FormatHostMessage(" (the first %d are named above)", static_cast<int>(kNamedLeftOut));
+    LogWarning(FormatHostMessage(
+        "Warning: %s: %d material tables were left out: a table read before keeps their "
+        "number%s\n",
+        fileName_.c_str(), static_cast<int>(repeatedTables_.Total()), named.c_str()));
   }
   if (status != 0)
     LogError(errorText_);

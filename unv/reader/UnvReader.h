@@ -82,7 +82,10 @@ class UnvReader {
   // the other datasets.
   static HeaderTest RecordHeader(int dataset);
   int ReadMaterials(std::istream& in, UnvModel& model);       // 1714 1716
-  int ReadMaterials10003(std::istream& in, UnvModel& model);  // 10003 10503
+  // The tables of one such dataset are numbered 1, 2, ... afresh: a table whose
+  // number a table read before holds is left out, named with the property that
+  // then takes the table held.
+  int ReadMaterials10003(std::istream& in, UnvModel& model, int dataset = 10003);  // 10003 10503
   int ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
                         const std::string& unitName);
   int ReadMaterialFunction(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
@@ -144,6 +147,13 @@ class UnvReader {
   void CutNameAtNul(UnvModel& model, long long line, const std::string& record,
                     std::string& name);
 
+  // Stores a material table read at line (its first line); false, and the table
+  // dropped, when a table read before holds its number.
+  bool StoreTable(UnvModel& model, FemTable table, long long line);
+  // Names a table of a solver material dataset left out because its number was
+  // taken (see ReadMaterials10003): what takes the table held in its place.
+  void NameRepeatedTable(UnvModel& model, int dataset, int table, long long line,
+                         const std::string& taker);
   // Reads one property block of a pre-processor material.
   int ReadMaterialProperty(std::istream& in, FemMaterial& material, int& typeFlags,
                            UnvModel& model);
@@ -216,6 +226,10 @@ class UnvReader {
   static constexpr std::size_t kNamedLeftOut = 10;
   ListedItems leftOutRecords_{kNamedLeftOut};
   std::size_t leftOutRests_ = 0;
+  // The line each table of the model was read at, by table number, and the
+  // tables left out because a table read before had their number.
+  std::map<int, long long> tableLines_;
+  ListedItems repeatedTables_{kNamedLeftOut};
   // Records in text outside any dataset, counted apart as they are named by runs.
   std::size_t strayRecords_ = 0;
   std::size_t damagedDatasets_ = 0;

@@ -179,6 +179,7 @@ void UnvReader::FillMaterialFallbacks(FemMaterial::Values& values, FemMaterial::
 int UnvReader::ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
                                  const std::string& unitName) {
   const int id = static_cast<int>(model.tables.size()) + 1;
+  const long long at = CurrentLine();
   std::vector<int> n;
   if (!LineInts(in, 1, n)) return 1;
   if (n[0] <= 0) return 0;
@@ -207,7 +208,7 @@ int UnvReader::ReadMaterialTable(std::istream& in, FemMaterial& material, int sl
     ConvertUnitName(unitName, factors, y[i]);
     table.AddPoint(x[i], y[i], 0.0);
   }
-  model.tables.insert(std::move(table));
+  StoreTable(model, std::move(table), at);
   material.SetTable(slot, true);
   material.SetTableId(slot, id);
   return 0;
@@ -216,6 +217,7 @@ int UnvReader::ReadMaterialTable(std::istream& in, FemMaterial& material, int sl
 int UnvReader::ReadMaterialFunction(std::istream& in, FemMaterial& material, int slot,
                                     UnvModel& model, const std::string&) {
   const int id = static_cast<int>(model.tables.size()) + 1;
+  const long long at = CurrentLine();
   std::vector<int> n;
   if (!LineInts(in, 1, n)) return 1;
   if (n[0] <= 0) return 0;
@@ -245,7 +247,7 @@ int UnvReader::ReadMaterialFunction(std::istream& in, FemMaterial& material, int
     if (evaluator.Evaluate(expression, y, assigned) != 0) return 1;
     table.AddPoint(x, y, 0.0);
   }
-  model.tables.insert(std::move(table));
+  StoreTable(model, std::move(table), at);
   material.SetTable(slot, true);
   material.SetTableId(slot, id);
   return 0;
@@ -371,7 +373,26 @@ int UnvReader::ReadMaterials(std::istream& in, UnvModel& model) {
   }
 }
 
-int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model) {
+bool UnvReader::StoreTable(UnvModel& model, FemTable table, long long line) {
+  const int id = table.GetId();
+  if (!model.tables.insert(std::move(table)).second) return false;
+  tableLines_[id] = line;
+  return true;
+}
+
+void UnvReader::NameRepeatedTable(UnvModel& model, int dataset, int table, long long line,
+                                  const std::string& taker) {
+  model.leftOut = true;
+  if (!repeatedTables_.Count()) return;
+  const auto held = tableLines_.find(table);
+  const long long heldLine = held == tableLines_.end() ? 0 : held->second;
+  LogWarning(FormatHostMessage(
+      "Warning: %s:%lld: dataset %d: table %d is left out: the table %d read at line %lld keeps "
+      "the number; %s\n",
+      fileName_.c_str(), line, dataset, table, table, heldLine, taker.c_str()));
+}
+
+int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model, int dataset) {
   int nextTableId = 1;
   std::string line;
   if (!Line(in, line)) return 1;
@@ -418,7 +439,9 @@ int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model) {
       std::vector<int> a;
       std::vector<int> q;
       std::vector<int> c;
-      if (!LineInts(in, 2, a) || !LineInts(in, 3, q) || !LineInts(in, 2, c)) return 1;
+      if (!LineInts(in, 2, a)) return 1;
+      const long long at = CurrentLine();
+      if (!LineInts(in, 3, q) || !LineInts(in, 2, c)) return 1;
       const long long lines = c[1] > 0 ? static_cast<long long>(c[0]) * c[1] : c[0];
       FemTable table(nextTableId++, "", a[1], q[0], q[1], q[2]);
       std::vector<double> p;
@@ -427,14 +450,18 @@ int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model) {
         table.AddPoint(p[1], p[0], 0.0);
       }
       const int tableId = table.GetId();
-      model.tables.insert(std::move(table));
+      const bool stored = StoreTable(model, std::move(table), at);
       while (nextPosition < used && !isTable[static_cast<std::size_t>(layout->slots[nextPosition])])
         ++nextPosition;
+      std::string taker = FormatHostMessage("no property takes it");
       if (nextPosition < used) {
         const auto slot = static_cast<std::size_t>(layout->slots[nextPosition++]);
         tableIds[slot] = tableId;
         defined[slot] = true;
+        taker = FormatHostMessage("material %d \"%s\" takes that table for its %s", head[0],
+                                  name.c_str(), FemMaterial::PropertyInfo()[slot].property);
       }
+      if (!stored) NameRepeatedTable(model, dataset, tableId, at, taker);
     }
     FemMaterial material10003(head[0], layout->recordType, name, v, isTable, tableIds);
     material10003.SetDefinedFlags(defined);
