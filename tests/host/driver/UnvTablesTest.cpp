@@ -127,30 +127,45 @@ TEST_P(UnvTablesTest, AMaterialTableWhoseNumberIsTakenIsNamed) {
   }
 }
 
-// An orbit's rotation rate is given in degrees a second: a table of it (6 and
-// 12 over time) holds radians a second, each value exactly as the constant 6
-// of another orbit converts.
+// A rotation rate, an orbit's or an articulation joint's, is given in degrees a
+// second: a table of it (6 and 12 over time) holds radians a second, each value
+// exactly as the constant 6 of another orbit or joint converts.
 TEST_P(UnvTablesTest, ARotationRateTableConvertsAsItsConstant) {
   const bool english = GetParam();
-  const Imported in = Import("orbit_rotation_rate.unv", english);
+  const Imported in = Import("rotation_rates.unv", english);
   EXPECT_EQ(0, in.outcome.status) << in.outcome.err;
   EXPECT_THAT(in.outcome.out, HasSubstr("Import complete.  No errors found.")) << in.outcome.out;
-  const std::string constant = PropertyTag(in.state, "steady spin_MO", "Earth Rotation Rate");
-  const std::string tabled = PropertyTag(in.state, "tabled spin_MO", "Earth Rotation Rate");
-  ASSERT_FALSE(constant.empty()) << in.state;
+  struct Rate {
+    const char* tabled;
+    const char* constant;
+    const char* type;
+    const char* property;
+  };
+  const Rate rates[] = {
+      {"tabled spin_MO", "steady spin_MO", "Orbit", "Earth Rotation Rate"},
+      {"tabled hinge_MO", "steady hinge_MO", "Articulation Joint", "Rotational Rate"},
+  };
   const double radiansPerDegree = std::acos(-1.0) / 180.0;
-  EXPECT_TRUE(Near(6 * radiansPerDegree, std::stod(Attribute(constant, "value")))) << constant;
-  const std::vector<std::vector<double>> rows = Rows(in.state, Attribute(tabled, "table"));
-  ASSERT_EQ(2u, rows.size()) << in.state;
-  EXPECT_EQ(std::vector<double>({0, std::stod(Attribute(constant, "value"))}), rows[0]);
-  ASSERT_EQ(2u, rows[1].size());
-  EXPECT_EQ(600, rows[1][0]);
-  EXPECT_TRUE(Near(12 * radiansPerDegree, rows[1][1])) << rows[1][1];
-  // The table states the quantity of the rate, as its constant does.
-  const std::size_t table = in.state.find("<field-table key=\"" + Attribute(tabled, "table") + "\"");
-  ASSERT_NE(std::string::npos, table);
-  EXPECT_EQ(std::string(property_quantities::QuantityOf("Orbit", "Earth Rotation Rate")),
-            Attribute(in.state.substr(in.state.find("<dependent ", table)), "unit"));
+  for (const Rate& rate : rates) {
+    SCOPED_TRACE(rate.property);
+    const std::string constant = PropertyTag(in.state, rate.constant, rate.property);
+    const std::string tabled = PropertyTag(in.state, rate.tabled, rate.property);
+    ASSERT_FALSE(constant.empty()) << in.state;
+    const double value = std::stod(Attribute(constant, "value"));
+    EXPECT_TRUE(Near(6 * radiansPerDegree, value)) << constant;
+    const std::vector<std::vector<double>> rows = Rows(in.state, Attribute(tabled, "table"));
+    ASSERT_EQ(2u, rows.size()) << in.state;
+    EXPECT_EQ(std::vector<double>({0, value}), rows[0]);
+    ASSERT_EQ(2u, rows[1].size());
+    EXPECT_EQ(600, rows[1][0]);
+    EXPECT_TRUE(Near(12 * radiansPerDegree, rows[1][1])) << rows[1][1];
+    // The table states the quantity of the rate, as its constant does.
+    const std::size_t table =
+        in.state.find("<field-table key=\"" + Attribute(tabled, "table") + "\"");
+    ASSERT_NE(std::string::npos, table);
+    EXPECT_EQ(std::string(property_quantities::QuantityOf(rate.type, rate.property)),
+              Attribute(in.state.substr(in.state.find("<dependent ", table)), "unit"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, UnvTablesTest, ::testing::Values(false, true),
