@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -91,6 +92,63 @@ inline std::string LetterlessExponents(const std::string& text) {
   return out;
 }
 
+// The first material dataset 10003 given again after it, each material
+// renumbered past the file's (its number plus 1000), when its materials carry
+// a table: the copy's tables count from 1 again, and a table read before
+// holds each of their numbers. The text itself when there is no such dataset
+// or its records cannot be followed.
+inline std::string MaterialTablesNumberedAgain(const std::string& text) {
+  const std::vector<std::string> lines = Lines(text);
+  const std::size_t at = DatasetLine(lines, "10003");
+  if (at == 0) return text;
+  const auto ints = [](const std::string& line) {
+    std::vector<long> values;
+    const char* p = line.c_str();
+    for (char* end = nullptr;; p = end) {
+      const long v = std::strtol(p, &end, 10);
+      if (end == p) break;
+      values.push_back(v);
+    }
+    return values;
+  };
+  std::vector<std::string> copy = {"    -1", " 10003"};
+  long tables = 0;
+  std::size_t i = at + 1;
+  while (i < lines.size() && !IsDelimiter(lines[i])) {
+    const std::vector<long> head = ints(lines[i]);
+    if (head.size() < 2) return text;
+    const bool solid = head[1] == 11 || head[1] == 12 || head[1] == 15;
+    if (!solid && head[1] != 13 && head[1] != 14) return text;
+    copy.push_back(std::to_string(head[0] + 1000) + " " + std::to_string(head[1]));
+    const std::size_t values = solid ? 7 : 3, flags = solid ? 5 : 2;
+    if (i + 2 + values + flags > lines.size()) return text;
+    copy.insert(copy.end(), lines.begin() + static_cast<long>(i) + 1,
+                lines.begin() + static_cast<long>(i + 2 + values + flags));
+    long blocks = 0;
+    for (std::size_t f = i + 2 + values; f < i + 2 + values + flags; ++f)
+      for (const long flag : ints(lines[f])) blocks += flag == 1 ? 1 : 0;
+    i += 2 + values + flags;
+    for (; blocks > 0; --blocks, ++tables) {
+      if (i + 3 > lines.size()) return text;
+      const std::vector<long> counts = ints(lines[i + 2]);
+      if (counts.size() < 2 || counts[0] < 0 || counts[0] > 100000 || counts[1] > 100000)
+        return text;
+      const std::size_t points =
+          static_cast<std::size_t>(counts[1] > 0 ? counts[0] * counts[1] : counts[0]);
+      if (i + 3 + points > lines.size()) return text;
+      copy.insert(copy.end(), lines.begin() + static_cast<long>(i),
+                  lines.begin() + static_cast<long>(i + 3 + points));
+      i += 3 + points;
+    }
+  }
+  if (tables == 0 || i >= lines.size()) return text;
+  copy.push_back(lines[i]);
+  std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<long>(i) + 1);
+  out.insert(out.end(), copy.begin(), copy.end());
+  out.insert(out.end(), lines.begin() + static_cast<long>(i) + 1, lines.end());
+  return Join(out);
+}
+
 struct Rewriter {
   const char* name;
   // True: the rewrite keeps the model; false: it changes it, and the import names
@@ -173,6 +231,8 @@ inline const std::vector<Rewriter>& Rewriters() {
                             "1.0000000000000000E+00\n  2.7314999999999998E+02\n    -1\n") +
                 t;
        }},
+      {"a material dataset given again", false, "material tables were left out: a table read",
+       MaterialTablesNumberedAgain},
       {"a damaged dataset number", false, "cannot be read; the dataset",
        [](const std::string& t) {
          std::vector<std::string> lines = Lines(t);
