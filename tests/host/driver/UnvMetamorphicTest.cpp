@@ -53,8 +53,8 @@ Imported Import(const std::string& fixture, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
   const std::string saved = dir.File("saved.xml");
   Imported imported;
-  imported.outcome = dir.Run({"--save", saved, "import", "--type", "0", "--file", file},
-                             CleanEnvironment({}));
+  imported.outcome =
+      dir.Run({"--save", saved, "import", "--type", "0", "--file", file}, CleanEnvironment({}));
   imported.state = ReadFile(saved);
   return imported;
 }
@@ -133,8 +133,8 @@ std::vector<std::string> Broken(const unvrewrite::Rewriter& rewriter, const Impo
       broken.push_back("the closing line \"" + ClosingLine(out.out) + "\" is not the fixture's \"" +
                        ClosingLine(base.outcome.out) + "\"");
     if (out.status != base.outcome.status)
-      broken.push_back("the exit status " + std::to_string(out.status) +
-                       " is not the fixture's " + std::to_string(base.outcome.status));
+      broken.push_back("the exit status " + std::to_string(out.status) + " is not the fixture's " +
+                       std::to_string(base.outcome.status));
   } else {
     if (out.out.find(rewriter.named) == std::string::npos)
       broken.push_back("the output does not say \"" + std::string(rewriter.named) + "\"");
