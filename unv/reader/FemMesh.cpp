@@ -7,6 +7,7 @@
 
 #include "foundation/core/Exception.h"
 #include "foundation/core/GrowingReserve.h"
+#include "foundation/services/ListedLabels.h"
 
 namespace Brenn {
 
@@ -44,6 +45,13 @@ void FemRepeats::Note(int label, long long line) {
   shown.insert(std::upper_bound(shown.begin(), shown.end(), std::make_pair(line, label)),
                std::make_pair(line, label));
   if (shown.size() > kShown) shown.pop_back();
+}
+
+std::string FemRepeats::Listed() const {
+  std::vector<std::string> labels;
+  for (const auto& [line, label] : shown)
+    labels.push_back(std::to_string(label) + " (line " + std::to_string(line) + ")");
+  return ListedText(labels, static_cast<long long>(count - shown.size()));
 }
 
 bool FemIdIndex::Dense(long long first, long long last, std::size_t count) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -152,6 +153,8 @@ struct FemRepeats {
   std::vector<std::pair<long long, int>> shown;  // (line, label), lowest lines first
   void Note(int label, long long line);
   bool empty() const { return count == 0; }
+  // "label (line n)" of those shown, then how many more there are.
+  std::string Listed() const;
 };
 
 class FemElementTable;

@@ -24,8 +24,9 @@ inline bool IsOneOf(int dataset, std::initializer_list<int> numbers) {
 // Runs the record loop: for every record, constructs Record(id, name) and lets
 // body(in, record) read the rest of the record's lines into it (false: the dataset
 // fails). A record is inserted only when all its lines were read; an id already
-// present keeps its first record. 0 when the dataset ended at its delimiter, 1 at a
-// missing or malformed line.
+// present keeps its first record, and the later one is told to the stream's repeat
+// listener. 0 when the dataset ended at its delimiter, 1 at a missing or malformed
+// line.
 template <typename Record, typename Body>
 int ReadEntityRecords(std::istream& in, std::set<Record>& records, Body body) {
   std::string line;
@@ -34,12 +35,13 @@ int ReadEntityRecords(std::istream& in, std::set<Record>& records, Body body) {
     if (IsDelimiter(line)) return 0;
     std::vector<int> id;
     if (!Ints(line, 1, id)) return 1;
+    const long long at = StreamLine(in);
     std::string name;
     if (!Line(in, name)) return 1;
     TrimLine(name);
     Record record(id[0], name);
     if (!body(in, record)) return 1;
-    records.insert(records.end(), std::move(record));
+    KeepFirst(in, records, std::move(record), id[0], at);
     if (!Line(in, line)) return 1;
   }
 }

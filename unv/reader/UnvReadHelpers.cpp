@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "unv/reader/UnvLineCounter.h"
+
 namespace Brenn {
 namespace UnvRead {
 
@@ -226,6 +228,30 @@ bool SkipPastDashes(std::istream& in) {
 std::string Trimmed(std::string text) {
   TrimLine(text);
   return text;
+}
+
+namespace {
+
+// The stream's slot for its repeat listener.
+int ListenerSlot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+}  // namespace
+
+void ListenForRepeats(std::ios_base& stream, RepeatListener* listener) {
+  stream.pword(ListenerSlot()) = listener;
+}
+
+void RecordRepeated(std::ios_base& stream, int id, long long line) {
+  if (auto* listener = static_cast<RepeatListener*>(stream.pword(ListenerSlot())))
+    listener->RecordRepeated(id, line);
+}
+
+long long StreamLine(const std::istream& in) {
+  const auto* counter = dynamic_cast<const UnvLineCounter*>(in.rdbuf());
+  return counter ? counter->CurrentLine() : 0;
 }
 
 }  // namespace UnvRead

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <istream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,32 @@ bool IntLines(std::istream& in, long long count, int perLine, std::vector<int>& 
 
 // Replaces every 'D' and 'd' of the line by 'E' (Fortran exponents).
 void ReplaceDExponents(std::string& line);
+
+// A record whose id a record of its kind read before holds is left out: the first
+// of each id is kept. The reader hangs a listener on the stream it reads, so that
+// every record loop can tell it what it left out without knowing the reader.
+class RepeatListener {
+ public:
+  virtual void RecordRepeated(int id, long long line) = 0;
+
+ protected:
+  ~RepeatListener() = default;
+};
+// Hangs listener on the stream (nullptr takes it down).
+void ListenForRepeats(std::ios_base& stream, RepeatListener* listener);
+// Tells the stream's listener, if it has one, that the record id read from line on
+// was left out.
+void RecordRepeated(std::ios_base& stream, int id, long long line);
+// The line of the stream the last character read belongs to, when the stream
+// counts its lines (the reader's do); 0 otherwise.
+long long StreamLine(const std::istream& in);
+
+// Inserts record into records; a record whose id is held already is left out and
+// the stream's listener told, with the line the record began on.
+template <typename Set, typename Record>
+void KeepFirst(std::istream& in, Set& records, Record&& record, int id, long long line) {
+  if (!records.insert(std::forward<Record>(record)).second) RecordRepeated(in, id, line);
+}
 
 // Reads lines up to and including the next one that begins with 20 dashes; false
 // when the file ends first.

@@ -256,6 +256,8 @@ void UnvReader::Reset() {
   leftOutRests_ = 0;
   tableLines_.clear();
   repeatedTables_ = ListedItems(kNamedLeftOut);
+  repeatedRecords_.clear();
+  dispatched_ = 0;
   leftOutNodes_.clear();
   leftOutElements_.clear();
   strayRecords_ = 0;
@@ -323,6 +325,7 @@ int UnvReader::Dispatch(std::istream& in, UnvModel& model, int dataset, bool& li
                                    fileName_.c_str(), CurrentLine(), dataset));
     return 0;
   }
+  dispatched_ = dataset;
   const int result = row->second.read(*this, in, model, dataset);
   if (dataset == 151 || result == 0) {
     if (IsStudyDataset(dataset)) studyLost_ = false;
@@ -483,6 +486,21 @@ int UnvReader::Fail(const std::string& record, const char* what) {
   return 1;
 }
 
+void UnvReader::RecordRepeated(int id, long long line) {
+  repeatedRecords_[dispatched_].Note(id, line);
+}
+
+void UnvReader::WarnRepeatedRecords(UnvModel& model) const {
+  for (const auto& [dataset, repeats] : repeatedRecords_) {
+    const std::string list = repeats.Listed();
+    LogWarning(FormatHostMessage(
+        "Warning: %s: dataset %d: %d records repeat an id given before; the first record of "
+        "each id is kept, these are left out: %s\n",
+        fileName_.c_str(), dataset, static_cast<int>(repeats.count), list.c_str()));
+    model.leftOut = true;
+  }
+}
+
 long long UnvReader::CurrentLine() const { return counter_ ? counter_->CurrentLine() : 0; }
 
 int UnvReader::ReadDatasets(std::istream& source, UnvModel& model, int firstFemPos,
@@ -491,6 +509,7 @@ int UnvReader::ReadDatasets(std::istream& source, UnvModel& model, int firstFemP
   UnvLineCounter counter(source.rdbuf());
   std::istream in(&counter);
   counter_ = &counter;
+  UnvRead::ListenForRepeats(in, this);
   const int status = ReadCounted(in, model, firstFemPos, fileStartPos, fileEndPos);
   counter_ = nullptr;
   return status;
@@ -595,6 +614,7 @@ int UnvReader::ReadCounted(std::istream& in, UnvModel& model, int firstFemPos, i
         "Warning: %s: %d records that cannot be read were left out%s%s\n", fileName_.c_str(),
         static_cast<int>(leftOutRecords_.Total() + strayRecords_), named.c_str(), rests.c_str()));
   }
+  if (status == 0) WarnRepeatedRecords(model);
   if (status == 0 && !repeatedTables_.Empty()) {
     std::string named;
     if (repeatedTables_.Rest() > 0)

@@ -24,12 +24,13 @@
 #include "foundation/services/ListedLabels.h"
 #include "foundation/units/UnitFactors.h"
 #include "unv/reader/UnvModel.h"
+#include "unv/reader/UnvReadHelpers.h"
 
 namespace Brenn {
 
 class UnvLineCounter;
 
-class UnvReader {
+class UnvReader : private UnvRead::RepeatListener {
  public:
   UnvReader() = default;
 
@@ -230,6 +231,13 @@ class UnvReader {
   // tables left out because a table read before had their number.
   std::map<int, long long> tableLines_;
   ListedItems repeatedTables_{kNamedLeftOut};
+  // Records left out because a record of their kind read before had their id, by
+  // the dataset they were read in (the dataset being read: dispatched_).
+  std::map<int, FemRepeats> repeatedRecords_;
+  int dispatched_ = 0;
+  void RecordRepeated(int id, long long line) override;
+  // Warns of them, a line for each dataset, and marks the model as left short.
+  void WarnRepeatedRecords(UnvModel& model) const;
   // Records in text outside any dataset, counted apart as they are named by runs.
   std::size_t strayRecords_ = 0;
   std::size_t damagedDatasets_ = 0;

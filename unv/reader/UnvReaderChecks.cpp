@@ -63,11 +63,7 @@ CJEXSelection Filtered(const CJEXSelection& group, const std::vector<int>& nodes
 
 void UnvReader::WarnRepeats(const char* kind, const FemRepeats& repeats, UnvModel& model) const {
   if (repeats.empty()) return;
-  std::vector<std::string> shown;
-  for (const auto& [line, label] : repeats.shown)
-    shown.push_back(std::to_string(label) + " (line " + std::to_string(line) + ")");
-  const std::string list =
-      ListedText(shown, static_cast<long long>(repeats.count - repeats.shown.size()));
+  const std::string list = repeats.Listed();
   LogWarning(FormatHostMessage(
       "Warning: %s: %d %ss repeat a label given before; the first %s of each label is kept, "
       "these are left out: %s\n",

@@ -324,6 +324,7 @@ int UnvReader::ReadMaterials(std::istream& in, UnvModel& model) {
       return IsDelimiter(line) ? 0 : 1;
     }
     if (!SkipLines(in, 1) || !Line(in, line) || !Ints(line, 1, n)) return 1;  // C, D
+    const long long at = CurrentLine();
     FemMaterial material;
     material.SetId(n[0]);
     if (line.size() > kNameColumn) {
@@ -369,7 +370,8 @@ int UnvReader::ReadMaterials(std::istream& in, UnvModel& model) {
     else if (typeFlags & 1)
       type = FemMaterial::kIsotropic;
     material.SetType(type);
-    model.materials.insert(std::move(material));
+    const int id = material.GetId();
+    KeepFirst(in, model.materials, std::move(material), id, at);
   }
 }
 
@@ -399,6 +401,7 @@ int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model, int dataset
   std::vector<int> head;
   while (!IsDelimiter(line)) {
     if (!Ints(line, 2, head)) return 1;
+    const long long materialAt = CurrentLine();
     std::string name;
     if (!Line(in, name)) return 1;
     TrimLine(name);
@@ -465,7 +468,7 @@ int UnvReader::ReadMaterials10003(std::istream& in, UnvModel& model, int dataset
     }
     FemMaterial material10003(head[0], layout->recordType, name, v, isTable, tableIds);
     material10003.SetDefinedFlags(defined);
-    model.materials.insert(std::move(material10003));
+    KeepFirst(in, model.materials, std::move(material10003), head[0], materialAt);
     if (!Line(in, line)) return 1;
   }
   return 0;

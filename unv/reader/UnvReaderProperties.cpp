@@ -50,6 +50,7 @@ int PhysicalValueIndex(int propertyNumber) {
 int UnvReader::ReadPhysicals10000(std::istream& in, UnvModel& model, int dataset) {
   if (dataset != 10000 && dataset != 10502) return 1;
   return RecordLoop(in, [&](const std::string& first) {
+    const long long at = CurrentLine();
     std::vector<int> ints;
     std::vector<double> d;
     if (!Ints(first, 1, ints)) return false;
@@ -73,13 +74,14 @@ int UnvReader::ReadPhysicals10000(std::istream& in, UnvModel& model, int dataset
       for (std::size_t k = 0; k < 4; ++k) values[6 + k] = d[k];
     }
     if (!SkipLines(in, 1)) return false;
-    model.physicals.insert(FemPhysical(id, name, type, layers, values));
+    KeepFirst(in, model.physicals, FemPhysical(id, name, type, layers, values), id, at);
     return true;
   });
 }
 
 int UnvReader::ReadPhysicals(std::istream& in, UnvModel& model) {
   return RecordLoop(in, [&](const std::string& first) {
+    const long long at = CurrentLine();
     std::vector<int> head;
     if (!Ints(first, 4, head) && !Ints(first, 3, head)) return false;
     FemPhysical physical;
@@ -116,13 +118,15 @@ int UnvReader::ReadPhysicals(std::istream& in, UnvModel& model) {
         return false;
       }
     }
-    model.physicals.insert(std::move(physical));
+    const int id = physical.GetId();
+    KeepFirst(in, model.physicals, std::move(physical), id, at);
     return true;
   });
 }
 
 int UnvReader::ReadBeamSections3070(std::istream& in, UnvModel& model) {
   return RecordLoop(in, [&](const std::string& first) {
+    const long long at = CurrentLine();
     std::vector<int> ints;
     std::vector<double> d;
     if (!Ints(first, 1, ints)) return false;
@@ -156,14 +160,17 @@ int UnvReader::ReadBeamSections3070(std::istream& in, UnvModel& model) {
       for (int k = 0; k < count; ++k)
         dims[static_cast<std::size_t>(k)] = d[static_cast<std::size_t>(k)];
     }
-    model.beamSections.insert(FemBeamSection(id, "BeamSection_" + std::to_string(id), shape, area,
-                                             perimeter, 1.0, 1.0, 1.0, dims));
+    KeepFirst(in, model.beamSections,
+              FemBeamSection(id, "BeamSection_" + std::to_string(id), shape, area, perimeter, 1.0,
+                             1.0, 1.0, dims),
+              id, at);
     return true;
   });
 }
 
 int UnvReader::ReadBeamCrossSections(std::istream& in, UnvModel& model) {
   return RecordLoop(in, [&](const std::string& first) {
+    const long long at = CurrentLine();
     std::vector<int> head;
     std::vector<double> d;
     if (!Ints(first, 2, head)) return false;
@@ -183,8 +190,10 @@ int UnvReader::ReadBeamCrossSections(std::istream& in, UnvModel& model) {
       dims[3] = dims[4];
       dims[4] = 0.0;
     }
-    model.beamSections.insert(FemBeamSection(head[0], name, head[1], moments[0], d[3], moments[1],
-                                             moments[2], 1.0, dims));
+    KeepFirst(in, model.beamSections,
+              FemBeamSection(head[0], name, head[1], moments[0], d[3], moments[1], moments[2], 1.0,
+                             dims),
+              head[0], at);
     return true;
   });
 }
@@ -193,6 +202,7 @@ int UnvReader::ReadCoordSystems(std::istream& in, UnvModel& model) {
   std::vector<int> ints;
   if (!LineInts(in, 1, ints) || !SkipLines(in, 1)) return 1;
   return RecordLoop(in, [&](const std::string& first) {
+    const long long at = CurrentLine();
     std::vector<int> head;
     if (!Ints(first, 3, head) || !SkipLines(in, 1)) return false;
     FemCoordSys csys(head[0]);
@@ -208,7 +218,7 @@ int UnvReader::ReadCoordSystems(std::istream& in, UnvModel& model) {
     csys.SetYAxis(rows[1]);
     csys.SetZAxis(rows[2]);
     csys.SetOrigin(rows[3]);
-    model.coordSystems.insert(std::move(csys));
+    KeepFirst(in, model.coordSystems, std::move(csys), head[0], at);
     return true;
   });
 }

@@ -78,6 +78,17 @@ std::vector<PartialCase> PartialCases() {
        true,
        // The first node of a label is the one kept (the host works in millimetres).
        "<node id=\"3\" xyz=\"1000 1000 0\""},
+      // Records of a kind repeating an id, in their dataset or in a later one: the
+      // first of each id stays (the temperature, not the heat fluxes).
+      {"repeated_records.unv",
+       3,
+       1,
+       {},
+       {"Warning: repeated_records.unv: dataset 2704: 2 records repeat an id given before; the "
+        "first record of each id is kept, these are left out: 1 (line 31), 1 (line 50)\n"},
+       {"No errors found"},
+       true,
+       "name=\"wall\" neutral=\"Temperature\""},
       // Groups sharing a number under different names all arrive.
       {"shared_group_numbers.unv",
        8,
