@@ -15,8 +15,9 @@
 //   meets first) and with the other kinds; one optical reference names a
 //   thermostat, which is no optical property.
 // The state of a metric and of an English host is written in every solve
-// unit system and the file is read into a fresh metric and a fresh English
-// host. Every value the import gives must be the source's value converted by
+// unit system and each file is read into a fresh metric and a fresh English
+// host (one run of each host imports a case's files one after another, each
+// into a FEM of its own, cut into what each import alone gives). Every value the import gives must be the source's value converted by
 // the quantity the property is (host/PropertyQuantities.h, never the
 // template under test), with the unit systems' own factors; the file's own
 // number must be the source's in the file's units; every reference must reach
@@ -41,6 +42,7 @@
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
 #include "host/driver/HostQuantities.h"
+#include "host/driver/ImportRun.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 #include "host/standin/StateFile.h"
@@ -85,27 +87,29 @@ const char* FormName(Form form) {
   return form == Form::kConstants ? "Constants" : form == Form::kTablesEven ? "TablesA" : "TablesB";
 }
 
+// A case: one form of the values, written by one host in every system.
+struct Group {
+  Form form;
+  bool english;  // the host that writes the files
+};
+
+std::vector<Group> Groups() {
+  std::vector<Group> groups;
+  for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
+    for (const bool english : {false, true}) groups.push_back({form, english});
+  return groups;
+}
+
+std::string GroupName(const ::testing::TestParamInfo<Group>& info) {
+  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric");
+}
+
+// One file of a case: written in the system by the case's host.
 struct Row {
   System system;
   bool english;  // the host that writes the file
   Form form;
 };
-
-std::vector<Row> Rows() {
-  std::vector<Row> rows;
-  for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
-    for (const System& system : kSystems)
-      for (const bool english : {false, true}) rows.push_back({system, english, form});
-  return rows;
-}
-
-std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char c : std::string(info.param.system.name))
-    if (c != ' ') name += c;
-  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric") +
-         "To" + name;
-}
 
 // ---- quantities and their conversion, from the unit systems' factors ----
 
@@ -235,7 +239,6 @@ const double kCelsiusAxis[] = {-40, 20, 150};
 const double kSecondsAxis[] = {10, 60, 600};
 
 struct Generated {
-  std::string state;
   std::vector<Given> values;
   std::vector<Reference> references;
   std::set<std::string> modelingObjects;  // their names
@@ -364,14 +367,17 @@ class StateMaker {
         SetHeld(*own, "radiation type", [](standin::PropertyData& p) { p.integer = 0; });
       } else if (c.family == "BEAM") {
         SetHeld(*mesh, "radiation", [](standin::PropertyData& p) { p.flag = true; });
-        SetHeld(*own, "optical properties",
-                [&](standin::PropertyData& p) { p.refs = {{Family::Ssmo, paint}}; });
+        SetHeld(*own, "optical properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, paint}};
+        });
       } else if (c.family == "HEXA8") {
         SetHeld(*own, "radiation", [](standin::PropertyData& p) { p.flag = true; });
-        SetHeld(*own, "optical properties",
-                [&](standin::PropertyData& p) { p.refs = {{Family::Ssmo, coating}}; });
-        SetHeld(*own, "material",
-                [&](standin::PropertyData& p) { p.refs = {{Family::Material, brass}}; });
+        SetHeld(*own, "optical properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, coating}};
+        });
+        SetHeld(*own, "material", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Material, brass}};
+        });
       }
     }
     // The layer's material is the third material, whose id no modeling
@@ -382,14 +388,16 @@ class StateMaker {
     for (auto& [key, s] : store_.ssmos) {
       if (s.typeName != "Layer") continue;
       if (standin::PropertySetData* set = store_.FindPropertySet(key))
-        SetHeld(*set, "Material",
-                [&](standin::PropertyData& p) { p.refs = {{Family::Material, brass}}; });
+        SetHeld(*set, "Material", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Material, brass}};
+        });
       int thermostat = 0;
       for (const auto& [other, o] : store_.ssmos)
         if (o.typeName == "Thermostat") thermostat = other;
       if (standin::PropertySetData* set = store_.FindPropertySet(key)) {
-        SetHeld(*set, "Bottom Optical Properties",
-                [&](standin::PropertyData& p) { p.refs = {{Family::Ssmo, thermostat}}; });
+        SetHeld(*set, "Bottom Optical Properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, thermostat}};
+        });
         otherKind_.insert({key, "Bottom Optical Properties"});
       }
     }
@@ -411,8 +419,9 @@ class StateMaker {
         p.flag = true;
         p.integer = 1;
       });
-      SetHeld(*set, "nonstructural mass material",
-              [&](standin::PropertyData& p) { p.refs = {{Family::Material, material}}; });
+      SetHeld(*set, "nonstructural mass material", [&](standin::PropertyData& p) {
+        p.refs = {{Family::Material, material}};
+      });
     }
   }
 
@@ -435,7 +444,7 @@ class StateMaker {
       return;
     }
     added->kind = added->refs[0].family == standin::Family::Material ? standin::ValueKind::Material
-                                                                      : standin::ValueKind::Ssmo;
+                                                                     : standin::ValueKind::Ssmo;
     added->unset = false;
     set.properties.push_back(added);
   }
@@ -659,9 +668,9 @@ class StateMaker {
       case Family::Group:
         return store.groups.count(key) ? "group||" + store.groups.at(key).name : "";
       case Family::Section:
-        return store.sections.count(key)
-                   ? "section|" + store.sections.at(key).typeName + "|" + store.sections.at(key).name
-                   : "";
+        return store.sections.count(key) ? "section|" + store.sections.at(key).typeName + "|" +
+                                               store.sections.at(key).name
+                                         : "";
       default:
         return "";
     }
@@ -678,15 +687,21 @@ class StateMaker {
 
 // The state of the row: the skeleton with every value given, its active
 // solution solved in the system, held by a metric or an English host.
-Generated Generate(const Row& row) {
-  standin::Store store;
+// The state of the case, every value given, held by a metric or an English
+// host (its solve units are StateIn's).
+Generated Generate(const Group& group, standin::Store& store) {
   std::ifstream in(kSkeleton);
   standin::LoadState(in, store, kSkeleton);
   Generated out;
-  StateMaker(store, host_templates::Templates(), row.form).Run(out);
+  StateMaker(store, host_templates::Templates(), group.form).Run(out);
   for (const auto& [key, s] : store.ssmos) out.modelingObjects.insert(s.name);
-  store.services.englishUnits = row.english;
-  out.hostSystem = row.english ? kEnglishHost : kMetricHost;
+  store.services.englishUnits = group.english;
+  out.hostSystem = group.english ? kEnglishHost : kMetricHost;
+  return out;
+}
+
+// The state with its active solution solved in the system.
+std::string StateIn(standin::Store& store, const System& system) {
   const int active = ActiveSolution(store);
   standin::PropertySetData* solution =
       store.FindPropertySet(store.solutions.at(active).propertiesKey);
@@ -697,12 +712,14 @@ Generated Generate(const Row& row) {
     units->name = "Solve-Time Units";
     units->kind = standin::ValueKind::Int;
   }
-  units->integer = row.system.id;
+  units = std::make_shared<standin::PropertyData>(*units);
+  for (auto& p : solution->properties)
+    if (p->name == "Solve-Time Units") p = units;
+  units->integer = system.id;
   units->unset = false;
   std::ostringstream text;
   standin::SaveState(store, text);
-  out.state = text.str();
-  return out;
+  return text.str();
 }
 
 // ---- the host after the import ----
@@ -950,7 +967,7 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
   for (const Reference& r : generated.references)
     if (r.target.rfind("ssmo|", 0) == 0 && r.entity.family != "element-set")
       references.insert({r.entity.name, r.property});
-  std::map<std::string, int> next;  // by kind
+  std::map<std::string, int> next;                // by kind
   std::map<std::string, std::string> renumbered;  // id in the file -> id per kind
   std::vector<std::string> lines = sxv::Lines(file);
   for (std::string& line : lines) {
@@ -980,23 +997,22 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
     if (!name.empty()) owner = name;
     if (line.find("<Set elementType=") != std::string::npos) {
       for (const char* attribute : kOpticalAttributes)
-        line = WithAttribute(line, attribute,
-                             follow(AttributeOf(line, attribute),
-                                    std::string("an element set's ") + attribute));
+        line = WithAttribute(
+            line, attribute,
+            follow(AttributeOf(line, attribute), std::string("an element set's ") + attribute));
     } else if (line.find("<Property name=\"") != std::string::npos) {
       pending = references.count({owner, AttributeOf(line, "name")}) != 0;
     } else if (pending && line.find("<Value>") != std::string::npos) {
       const std::size_t from = line.find("<Value>") + 7;
       const std::size_t end = line.find("</Value>", from);
-      line = line.substr(0, from) + follow(line.substr(from, end - from), owner) +
-             line.substr(end);
+      line = line.substr(0, from) + follow(line.substr(from, end - from), owner) + line.substr(end);
       pending = false;
     }
     text += line + "\n";
   }
   // Each reference's object shares its id with objects of other kinds, a
   // modeling object's with an optical property.
-  std::map<std::string, std::set<std::string>> kindsOfId;  // id -> element names
+  std::map<std::string, std::set<std::string>> kindsOfId;             // id -> element names
   std::map<std::string, std::pair<std::string, std::string>> ofName;  // name -> (kind, id)
   for (const std::string& line : sxv::Lines(text)) {
     const std::string id = AttributeOf(line, "uid");
@@ -1014,8 +1030,8 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
     const auto& [kind, id] = found->second;
     const std::set<std::string>& kinds = kindsOfId[id];
     const bool optical = kind == "OpticalProperty" || kind == "AdvancedOpticalProperty";
-    if (kinds.size() < 3 || (!optical && r.target.rfind("ssmo|", 0) == 0 &&
-                             kinds.count("OpticalProperty") == 0))
+    if (kinds.size() < 3 ||
+        (!optical && r.target.rfind("ssmo|", 0) == 0 && kinds.count("OpticalProperty") == 0))
       problems += "  the object " + r.target + " that " + r.property + " of " + r.entity.name +
                   " names shares its id " + id + " with few kinds\n";
   }
@@ -1037,191 +1053,234 @@ bool NamedTogether(const std::string& log, const std::string& a, const std::stri
   return false;
 }
 
-class ConservationStateTest : public ::testing::TestWithParam<Row> {
+class ConservationStateTest : public ::testing::TestWithParam<Group> {
  protected:
-  Imported Import(const std::string& file, bool english) {
-    Imported host;
-    const std::string saved = dir_.File(std::string("host") + (english ? "E" : "M") + ".xml");
-    std::vector<std::string> words = {"--save", saved, "import", "--type", "3", "--file", file};
+  // The files imported one after another by one run of a fresh host, each
+  // into a FEM and a simulation of its own: what each import alone gives.
+  std::vector<Imported> ImportAll(const std::vector<std::string>& files, bool english) {
+    const std::string tag = english ? "E" : "M";
+    const std::string runFile = dir_.File("imports" + tag + ".txt");
+    {
+      std::ofstream run(runFile);
+      for (const std::string& file : files) run << "import --type 3 --file \"" << file << "\"\n";
+    }
+    const std::string saved = dir_.File("host" + tag + ".xml");
+    std::vector<std::string> words = {"--save", saved, "run", runFile};
     if (english) words.insert(words.begin(), "--english-units");
     const Outcome outcome = dir_.Run(words, CleanEnvironment({}));
-    host.log = outcome.out + outcome.err;
     // An import that names records it did not take ends with 1.
-    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << host.log;
-    std::ifstream in(saved);
-    if (!in) {
-      ADD_FAILURE() << "no saved host: " << host.log;
-      return host;
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.out << outcome.err;
+    const std::vector<std::string> states =
+        vornhost_test::import_run::CutState(ReadFile(saved), files.size());
+    const std::vector<std::string> logs =
+        vornhost_test::import_run::CutOutput(outcome.out, files.size(), 1);
+    if (states.size() != files.size() || logs.size() != files.size()) {
+      ADD_FAILURE() << "the run's host or output does not cut into its " << files.size()
+                    << " imports:\n"
+                    << outcome.out << outcome.err;
+      return {};
     }
-    standin::LoadState(in, host.store, saved);
-    // The values per location, as the host computes them from what the
-    // import gave it.
-    for (auto& [key, lbc] : host.store.lbcs) host.store.ComputeLbcDistribution(key);
-    for (const Entity& e : Entities(host.store)) host.entities[IdentityOf(e)] = e;
-    for (const Entity& e : ElementSets(host.store)) host.entities[IdentityOf(e)] = e;
-    return host;
+    std::vector<Imported> hosts(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      Imported& host = hosts[i];
+      host.log = logs[i];
+      std::istringstream in(states[i]);
+      standin::LoadState(in, host.store, saved);
+      // The values per location, as the host computes them from what the
+      // import gave it.
+      for (auto& [key, lbc] : host.store.lbcs) host.store.ComputeLbcDistribution(key);
+      for (const Entity& e : Entities(host.store)) host.entities[IdentityOf(e)] = e;
+      for (const Entity& e : ElementSets(host.store)) host.entities[IdentityOf(e)] = e;
+    }
+    return hosts;
   }
 
   ScratchDirectory dir_;
 };
 
 TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
-  const Row& row = GetParam();
-  const Generated generated = Generate(row);
+  const Group& group = GetParam();
+  standin::Store store;
+  const Generated generated = Generate(group, store);
   ASSERT_GT(generated.values.size(), 500u) << "the state holds few values";
-  const std::string state = dir_.File("state.xml");
-  std::ofstream(state, std::ios::binary) << generated.state;
-  const std::string file = dir_.File("out.xml");
-  std::vector<std::string> words = {"--state", state, "export", "--file", file};
-  if (row.english) words.insert(words.begin(), "--english-units");
-  const Outcome exported = dir_.Run(words, CleanEnvironment({}));
-  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
-  const WrittenFile written(ReadFile(file));
-  ASSERT_EQ(row.system.name,
-            written.values.count("Units/System") ? written.values.at("Units/System") : "")
-      << exported.out << exported.err;
+  ASSERT_GT(generated.references.size(), 30u) << "the state holds few references";
 
-  const char* const from = row.english ? "an English host" : "a metric host";
-  std::string wrong;
-  int compared = 0;
-  int inFile = 0;
-  // The file: each number of a value the file writes is the source's in the
-  // file's units.
-  for (const Given& given : generated.values) {
-    // A distribution's values per location are written as factors of its
-    // own value: the hosts that read them tell.
-    if (given.shape == Shape::kDistribution) continue;
-    std::vector<double> axis;
-    const std::vector<double> numbers = WrittenNumbers(written, given, axis);
-    if (numbers.empty()) {
-      // A table the file writes as one number.
-      Given constant = given;
-      constant.shape = Shape::kConstant;
-      std::vector<double> none;
-      const std::vector<double> one = WrittenNumbers(written, constant, none);
-      if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty()) continue;
-      // Unless the export names it.
-      if (NamedTogether(exported.out + exported.err, given.entity.name, given.property)) continue;
-      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                               given.entity.name + "\" (" + ShapeName(given.shape) +
-                               "), written in " + row.system.name + " by " + from +
-                               ": the file holds one number, " + Listed(one) + "\n";
-      wrong += line;
-      continue;
-    }
-    ++inFile;
-    // The file gives angles in degrees.
-    const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
-    std::vector<double> want;
-    for (const double n : given.numbers)
-      want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
-    std::vector<double> wantAxis;
-    for (const double x : given.axis)
-      wantAxis.push_back(given.shape == Shape::kTemperatureTable
-                             ? Convert(kTemperature, x, generated.hostSystem, row.system.id)
-                             : Convert(kTime, x, generated.hostSystem, row.system.id));
-    bool same = numbers.size() == want.size() && axis.size() == wantAxis.size();
-    for (std::size_t i = 0; same && i < want.size(); ++i)
-      same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
-    for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
-      same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
-    if (same) continue;
-    const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                             given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
-                             (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
-                             "), written in " + row.system.name + " by " + from + ": want " +
-                             Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
-                             ", the file holds " + Listed(numbers) +
-                             (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
-    wrong += line;
-  }
-  // The hosts that read the file: every value in the host's own units. The
-  // English host reads it with the ids of its modeling objects per kind, so
-  // that a reference resolved among objects of another kind, or of any kind,
-  // reaches another object.
+  // The state written in every system, and each file with the ids of its
+  // modeling objects per kind.
+  std::vector<std::string> files;
+  std::vector<std::string> perKinds;
+  std::vector<std::string> exportLogs;
+  std::vector<std::unique_ptr<WrittenFile>> writtenFiles;
   std::string problems;
-  const std::string perKind = dir_.File("perkind.xml");
-  std::ofstream(perKind, std::ios::binary) << PerKindIds(ReadFile(file), generated, problems);
+  for (const System& system : kSystems) {
+    const std::string id = std::to_string(system.id);
+    const std::string state = dir_.File("state" + id + ".xml");
+    std::ofstream(state, std::ios::binary) << StateIn(store, system);
+    const std::string file = dir_.File("out" + id + ".xml");
+    std::vector<std::string> words = {"--state", state, "export", "--file", file};
+    if (group.english) words.insert(words.begin(), "--english-units");
+    const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+    ASSERT_EQ(0, exported.status) << system.name << ":\n" << exported.out << exported.err;
+    const std::string text = ReadFile(file);
+    writtenFiles.push_back(std::make_unique<WrittenFile>(text));
+    const sxv::Values& values = writtenFiles.back()->values;
+    ASSERT_EQ(system.name, values.count("Units/System") ? values.at("Units/System") : "")
+        << exported.out << exported.err;
+    exportLogs.push_back(exported.out + exported.err);
+    files.push_back(file);
+    perKinds.push_back(dir_.File("perkind" + id + ".xml"));
+    std::ofstream(perKinds.back(), std::ios::binary) << PerKindIds(text, generated, problems);
+  }
   EXPECT_TRUE(problems.empty()) << "ids per kind:\n" << problems;
-  for (const bool english : {false, true}) {
-    const Imported host = Import(english ? perKind : file, english);
-    const int to = english ? kEnglishHost : kMetricHost;
-    const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
-    const char* const into = english ? "an English host" : "a metric host";
+  // The hosts that read the files: the metric host the files as written, the
+  // English host each with the ids of its modeling objects per kind, so that
+  // a reference resolved among objects of another kind, or of any kind,
+  // reaches another object.
+  const std::vector<Imported> metricHosts = ImportAll(files, false);
+  const std::vector<Imported> englishHosts = ImportAll(perKinds, true);
+  ASSERT_EQ(files.size(), metricHosts.size());
+  ASSERT_EQ(files.size(), englishHosts.size());
+
+  const char* const from = group.english ? "an English host" : "a metric host";
+  std::string wrong;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const Row row{kSystems[k], group.english, group.form};
+    const WrittenFile& written = *writtenFiles[k];
+    int compared = 0;
+    int inFile = 0;
+    // The file: each number of a value the file writes is the source's in the
+    // file's units.
     for (const Given& given : generated.values) {
-      const Arrived got = ArrivedValue(host, given);
-      // A value the file does not carry arrives as its template's default.
+      // A distribution's values per location are written as factors of its
+      // own value: the hosts that read them tell.
+      if (given.shape == Shape::kDistribution) continue;
       std::vector<double> axis;
-      std::string where;
-      if (WrittenNumbers(written, given, axis, &where).empty() &&
-          given.shape != Shape::kDistribution)
+      const std::vector<double> numbers = WrittenNumbers(written, given, axis);
+      if (numbers.empty()) {
+        // A table the file writes as one number.
+        Given constant = given;
+        constant.shape = Shape::kConstant;
+        std::vector<double> none;
+        const std::vector<double> one = WrittenNumbers(written, constant, none);
+        if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty())
+          continue;
+        // Unless the export names it.
+        if (NamedTogether(exportLogs[k], given.entity.name, given.property)) continue;
+        const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                                 given.entity.name + "\" (" + ShapeName(given.shape) +
+                                 "), written in " + row.system.name + " by " + from +
+                                 ": the file holds one number, " + Listed(one) + "\n";
+        wrong += line;
         continue;
-      // An object of an element the import names as not read.
-      if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
-      ++compared;
+      }
+      ++inFile;
+      // The file gives angles in degrees.
+      const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
       std::vector<double> want;
       for (const double n : given.numbers)
-        want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+        want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
       std::vector<double> wantAxis;
       for (const double x : given.axis)
         wantAxis.push_back(given.shape == Shape::kTemperatureTable
-                               ? Convert(kTemperature, x, generated.hostSystem, to)
-                               : x);
-      bool same = got.what.empty() && got.numbers.size() == want.size() &&
-                  got.axis.size() == wantAxis.size();
+                               ? Convert(kTemperature, x, generated.hostSystem, row.system.id)
+                               : Convert(kTime, x, generated.hostSystem, row.system.id));
+      bool same = numbers.size() == want.size() && axis.size() == wantAxis.size();
       for (std::size_t i = 0; same && i < want.size(); ++i)
-        same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
+        same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
       for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
-        same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
+        same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
       if (same) continue;
-      const std::string line =
-          "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
-          "\" (" + ShapeName(given.shape) + ", " +
-          (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
-          row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
-          (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
-          (got.what.empty()
-               ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
-               : got.what) +
-          "\n";
+      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                               given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
+                               (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
+                               "), written in " + row.system.name + " by " + from + ": want " +
+                               Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
+                               ", the file holds " + Listed(numbers) +
+                               (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
       wrong += line;
     }
-    // What the import names as an error it did not expect: a reference it
-    // found no object of its kind for, among others.
-    for (const std::string& line : sxv::Lines(host.log)) {
-      if (line.rfind("Error", 0) != 0) continue;
-      bool expected = false;
-      for (const Reference& r : generated.references)
-        expected |= r.otherKind && line.find("\"" + r.property + "\"") != std::string::npos &&
-                    line.find(r.entity.name) != std::string::npos;
-      if (!expected)
-        wrong += "  " + std::string(row.system.name) + " from " + from + " into " + into + ": " +
-                 line + "\n";
+    // The hosts that read the file: every value in the host's own units.
+    for (const bool english : {false, true}) {
+      const Imported& host = (english ? englishHosts : metricHosts)[k];
+      const int to = english ? kEnglishHost : kMetricHost;
+      const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
+      const char* const into = english ? "an English host" : "a metric host";
+      for (const Given& given : generated.values) {
+        const Arrived got = ArrivedValue(host, given);
+        // A value the file does not carry arrives as its template's default.
+        std::vector<double> axis;
+        std::string where;
+        if (WrittenNumbers(written, given, axis, &where).empty() &&
+            given.shape != Shape::kDistribution)
+          continue;
+        // An object of an element the import names as not read.
+        if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
+        ++compared;
+        std::vector<double> want;
+        for (const double n : given.numbers)
+          want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+        std::vector<double> wantAxis;
+        for (const double x : given.axis)
+          wantAxis.push_back(given.shape == Shape::kTemperatureTable
+                                 ? Convert(kTemperature, x, generated.hostSystem, to)
+                                 : x);
+        bool same = got.what.empty() && got.numbers.size() == want.size() &&
+                    got.axis.size() == wantAxis.size();
+        for (std::size_t i = 0; same && i < want.size(); ++i)
+          same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
+        for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
+          same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
+        if (same) continue;
+        const std::string line =
+            "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
+            "\" (" + ShapeName(given.shape) + ", " +
+            (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
+            row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
+            (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
+            (got.what.empty()
+                 ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
+                 : got.what) +
+            "\n";
+        wrong += line;
+      }
+      // What the import names as an error it did not expect: a reference it
+      // found no object of its kind for, among others.
+      for (const std::string& line : sxv::Lines(host.log)) {
+        if (line.rfind("Error", 0) != 0) continue;
+        bool expected = false;
+        for (const Reference& r : generated.references)
+          expected |= r.otherKind && line.find("\"" + r.property + "\"") != std::string::npos &&
+                      line.find(r.entity.name) != std::string::npos;
+        if (!expected)
+          wrong += "  " + std::string(row.system.name) + " from " + from + " into " + into + ": " +
+                   line + "\n";
+      }
+      // References: each reaches the object it named.
+      for (const Reference& r : generated.references) {
+        // Ids per kind give an optical property every id the file's other kinds
+        // hold: there a reference to another kind names an optical property.
+        if (r.otherKind && english) continue;
+        const auto found = host.entities.find(IdentityOf(r.entity));
+        const std::string got = found == host.entities.end()
+                                    ? "no such object"
+                                    : TargetOf(host.store, found->second, r.property);
+        if (r.otherKind && got.empty() &&
+            !NamedTogether(host.log, "\"" + r.property + "\"", "optical property"))
+          wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind, " +
+                   row.system.name + " from " + from + " into " + into + ": not named\n";
+        if (got == r.target) continue;
+        wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
+                 "\", " + row.system.name + " from " + from + " into " + into + ": want " +
+                 r.target + ", got " + (got.empty() ? std::string("none") : got) + "\n";
+      }
     }
-    // References: each reaches the object it named.
-    for (const Reference& r : generated.references) {
-      // Ids per kind give an optical property every id the file's other kinds
-      // hold: there a reference to another kind names an optical property.
-      if (r.otherKind && english) continue;
-      const auto found = host.entities.find(IdentityOf(r.entity));
-      const std::string got = found == host.entities.end()
-                                  ? "no such object"
-                                  : TargetOf(host.store, found->second, r.property);
-      if (r.otherKind && got.empty() && !NamedTogether(host.log, "\"" + r.property + "\"", "optical property"))
-        wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind, " +
-                 row.system.name + " from " + from + " into " + into + ": not named\n";
-      if (got == r.target) continue;
-      wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
-               "\", " + row.system.name + " from " + from + " into " + into + ": want " + r.target +
-               ", got " + (got.empty() ? std::string("none") : got) + "\n";
-    }
+    EXPECT_GT(inFile, 200) << row.system.name << ": the file carries few of the state's values";
+    EXPECT_GT(compared, 400) << row.system.name << ": few values compared";
   }
-  EXPECT_GT(generated.references.size(), 30u) << "the state holds few references";
-  EXPECT_GT(inFile, 200) << "the file carries few of the state's values";
-  EXPECT_GT(compared, 400) << "few values compared";
   EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Rows()), RowName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Groups()),
+                         GroupName);
 
 }  // namespace
