@@ -471,7 +471,10 @@ Global options:
                              temperature levels too unless it says
                              temperatures="celsius" (as the host's own do):
                              then an English host gives a new object them in
-                             degrees Fahrenheit, the same temperatures
+                             degrees Fahrenheit, the same temperatures; one
+                             that says units="metric" gives every number in
+                             a metric host's units, which an English host
+                             converts to its own
   --kit DIR                  set ZOPH_JEX_DIR in the process environment
   --env NAME=VALUE           a host environment entry (the host environment
                              starts as a copy of the process environment)

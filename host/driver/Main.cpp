@@ -102,6 +102,7 @@ struct AddedTemplates {
       if (found == store.templates.end()) continue;
       store.ErasePropertySet(found->second);
       store.celsiusTemplates.erase(found->second);
+      store.metricTemplates.erase(found->second);
       store.templates.erase(found);
     }
     for (const std::string& name : solutionTypes) store.solutionTypes.erase(name);
@@ -132,6 +133,7 @@ AddedTemplates AddTemplates(const std::string& file, standin::Store& store, bool
       store.NewKey();
     store.templates[id] = key;
     if (templates.celsiusTemplates.count(setKey) != 0) store.celsiusTemplates.insert(key);
+    if (templates.metricTemplates.count(setKey) != 0) store.metricTemplates.insert(key);
     added.templates.push_back(id);
   }
   for (const auto& entry : templates.solutionTypes) {

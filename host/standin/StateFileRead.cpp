@@ -962,6 +962,11 @@ class Reader {
       if (std::string(scale) != "celsius") a.Bad("temperatures", "\"celsius\"", scale);
       s_.celsiusTemplates.insert(key);
     }
+    // Every value in a metric host's units, whatever the host's.
+    if (const char* units = a.Find("units")) {
+      if (std::string(units) != "metric") a.Bad("units", "\"metric\"", units);
+      s_.metricTemplates.insert(key);
+    }
     if (source_ && !a.Flag("no-set")) return LeaveUnread(f, a, key);
     f.set = NewSet(a, key, 0, type, type);
   }

@@ -334,6 +334,7 @@ class Writer {
       x_.Attr("type", familyType.second);
       x_.Attr("key", key);
       if (store_.celsiusTemplates.count(key) != 0) x_.Attr("temperatures", "celsius");
+      if (store_.metricTemplates.count(key) != 0) x_.Attr("units", "metric");
       OwnSet(key, 0, familyType.second, familyType.second);
       x_.End();
     }

@@ -118,11 +118,14 @@ std::vector<std::shared_ptr<PropertyData>> Store::UnspecifiedCopies(const Proper
 namespace {
 
 // A template's temperature levels, given in degrees Celsius, on an English
-// host's scale. An unset value holds no temperature and stays as it is.
-void InFahrenheit(PropertyData& p) {
+// host's scale; with everyValue, every value of a dimension, given in a
+// metric host's units, in an English host's. An unset value holds no quantity
+// and stays as it is.
+void InEnglishHost(PropertyData& p, bool everyValue) {
   if (p.unset) return;
-  const auto convert = [](double& value, const Trel::Caeapi::UnitDimensions& unit) {
-    if (dims::IsTemperatureLevel(unit)) value = dims::InEnglishUnits(value, unit);
+  const auto convert = [everyValue](double& value, const Trel::Caeapi::UnitDimensions& unit) {
+    if (everyValue ? !IsDimensionless(unit) : dims::IsTemperatureLevel(unit))
+      value = dims::InEnglishUnits(value, unit);
   };
   switch (p.kind) {
     case ValueKind::Double:
@@ -153,15 +156,19 @@ void InFahrenheit(PropertyData& p) {
 std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> Store::BlankProperties(
     int templateSetKey) {
   // A template that gives its temperatures in degrees Celsius gives the
-  // objects of an English host theirs in degrees Fahrenheit.
-  const bool fahrenheit = services.englishUnits && celsiusTemplates.count(templateSetKey) != 0;
+  // objects of an English host theirs in degrees Fahrenheit; one that gives
+  // every value in a metric host's units gives them each in an English
+  // host's.
+  const bool everyValue = metricTemplates.count(templateSetKey) != 0;
+  const bool fahrenheit =
+      services.englishUnits && (everyValue || celsiusTemplates.count(templateSetKey) != 0);
   auto& blank = (fahrenheit ? fahrenheitBlankProperties_ : blankProperties_)[templateSetKey];
   if (!blank) {
     const PropertySetData* source = FindPropertySet(templateSetKey);
     if (!source) return nullptr;
     std::vector<std::shared_ptr<PropertyData>> copies = UnspecifiedCopies(*source);
     for (const std::shared_ptr<PropertyData>& copy : copies) {
-      if (fahrenheit) InFahrenheit(*copy);
+      if (fahrenheit) InEnglishHost(*copy, everyValue);
       copy->MarkShared();
     }
     blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(std::move(copies));
@@ -811,6 +818,7 @@ void Store::SwapModel(Store& other) {
   swap(lbcTypes, other.lbcTypes);
   swap(firstOfType_, other.firstOfType_);
   swap(celsiusTemplates, other.celsiusTemplates);
+  swap(metricTemplates, other.metricTemplates);
   swap(blankProperties_, other.blankProperties_);
   swap(fahrenheitBlankProperties_, other.fahrenheitBlankProperties_);
   swap(sharedValues_, other.sharedValues_);

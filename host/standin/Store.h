@@ -149,6 +149,11 @@ struct Store {
   // an English host holds them in degrees Fahrenheit: the same temperature
   // in either host.
   std::set<int> celsiusTemplates;
+  // The templates (set keys) that give every value in a metric host's units
+  // (millimetre, kilogram, second, degree Celsius): a new object of such a
+  // template in an English host holds each converted to its units, the same
+  // quantity in either host.
+  std::set<int> metricTemplates;
   // When set, the host creates only objects of a type it knows (KnowsType)
   // and refuses the others, as a host that has a property table for every
   // type it offers does; when clear, an unknown type gets the schema of its

@@ -239,8 +239,10 @@ void BuildRichModel(standin::Host& host) {
   const int variable = store.AddVariable(0, "Time", "Time", false, 1);
   store.AddFieldTable(0, "Loose table", {variable}, {}, {1, 2, 3});
   store.NewPropertySet(0, 0, "Result", "Result neutral");
-  // A template that gives its temperatures in degrees Celsius.
+  // A template that gives its temperatures in degrees Celsius, and every
+  // value in a metric host's units.
   store.celsiusTemplates.insert(store.templates.at({"ssmo", "Thermostat"}));
+  store.metricTemplates.insert(store.templates.at({"ssmo", "Thermostat"}));
 }
 
 using StateFileTest = HostTest;
@@ -560,6 +562,11 @@ const BrokenCase kBroken[] = {
      "temperatures=\"kelvin\"/>\n</host-state>",
      "bad.xml:2:1: expected \"celsius\" in attribute \"temperatures\" of <template>, found "
      "\"kelvin\""},
+    {"values in units of no host",
+     "<host-state version=\"1\">\n<template key=\"1\" family=\"ssmo\" type=\"T\" "
+     "units=\"imperial\"/>\n</host-state>",
+     "bad.xml:2:1: expected \"metric\" in attribute \"units\" of <template>, found "
+     "\"imperial\""},
     {"other version", "<host-state version=\"2\"/>",
      "bad.xml:1:1: expected 1 in attribute \"version\" of <host-state>, found \"2\""},
     {"next key below a key",

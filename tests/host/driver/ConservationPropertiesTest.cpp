@@ -7,7 +7,8 @@
 //   host/PropertyQuantities.h), and a value no quantity is given for is the
 //   same in every system;
 // - the file read back into a fresh metric and a fresh English host and
-//   written again in its units gives every value back, or the import names it.
+//   written again in its units gives every value back, or the import names it
+//   (one run of each host reads and writes again a case's three files).
 // A template that holds a value in the dimensions of another quantity, a
 // writer's or a reader's factor that is off, each fails a case.
 #include <gmock/gmock.h>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "host/PropertyQuantities.h"
+#include "host/driver/ImportRun.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
@@ -52,23 +55,23 @@ const System kSystems[] = {
     {6, "Inches"},      {7, "Millimeters Kilograms"}, {8, "Millimeters Newtons"},
 };
 
+// A case: three systems, each written and read back into a fresh metric and
+// a fresh English host.
 struct Row {
-  System system;
-  bool english;  // the host that reads the file back
+  std::size_t first;  // of kSystems
 };
+constexpr std::size_t kPerRow = 3;
 
 std::vector<Row> Rows() {
   std::vector<Row> rows;
-  for (const System& system : kSystems)
-    for (const bool english : {false, true}) rows.push_back({system, english});
+  for (std::size_t first = 0; first < std::size(kSystems); first += kPerRow)
+    rows.push_back({first});
   return rows;
 }
 
 std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char c : std::string(info.param.system.name))
-    if (c != ' ') name += c;
-  return name + (info.param.english ? "IntoEnglish" : "IntoMetric");
+  return "Systems" + std::to_string(info.param.first) + "To" +
+         std::to_string(info.param.first + kPerRow - 1);
 }
 
 // The name of the property whose value the path gives
@@ -260,20 +263,10 @@ class ConservationPropertiesTest : public ::testing::TestWithParam<Row> {
 // two conversions.
 constexpr double kTolerance = 2e-7;
 
-TEST_P(ConservationPropertiesTest, EveryPropertyIsWrittenInItsQuantityAndReadBack) {
-  const Row& row = GetParam();
-  ASSERT_FALSE(dir_.Path().empty());
-  const std::string metresFile = Export(kSystems[0]);
-  std::string log;
-  const std::string systemFile = Export(row.system, log);
-  const std::vector<std::string> heldAsNumbers = HeldAsNumbers(log);
-  ASSERT_FALSE(metresFile.empty());
-  ASSERT_FALSE(systemFile.empty());
-  const sxv::Values metres = sxv::ValuesOf(metresFile);
-  const sxv::Values written = sxv::ValuesOf(systemFile);
-  ASSERT_EQ(row.system.name, written.count("Units/System") ? written.at("Units/System") : "");
-
-  // The writer: each property's value in the system's units.
+// The writer: each property's value in the system's units is its value in
+// the metres file converted by the quantity it is.
+void CheckWritten(const sxv::Values& metres, const sxv::Values& written,
+                  const std::vector<std::string>& heldAsNumbers, const System& system) {
   std::string wrong;
   int compared = 0;
   for (const auto& [path, value] : written) {
@@ -309,7 +302,7 @@ TEST_P(ConservationPropertiesTest, EveryPropertyIsWrittenInItsQuantityAndReadBac
       const bool unset = in == -777777.0 ||
                          metreWords[i].find_first_of(".eE") == std::string::npos;
       const bool pure = quantity == nullptr || *quantity == '\0' || unset;
-      const double want = pure ? in : InSystem(quantity, in, row.system);
+      const double want = pure ? in : InSystem(quantity, in, system);
       if (!Near(want, out, kTolerance))
         wrong += "  " + path + ": " + metreWords[i] + " in metres, " + words[i] + " written, " +
                  (quantity == nullptr ? std::string("a value of no listed quantity")
@@ -319,28 +312,66 @@ TEST_P(ConservationPropertiesTest, EveryPropertyIsWrittenInItsQuantityAndReadBac
   }
   EXPECT_GT(compared, 100) << "the every-kind file holds few values";
   EXPECT_TRUE(wrong.empty()) << "values not written in the quantity they are:\n" << wrong;
+}
 
-  // The readers: the file read into a fresh host and written again in its
-  // own units gives every value back.
-  std::ofstream(dir_.File("job.txt")) << "import --type 3 --file " + dir_.File("out") +
-                                             std::to_string(row.system.id) +
-                                             ".xml\nexport --file " + dir_.File("again.xml") +
-                                             "\n";
-  std::vector<std::string> words = {"--save", dir_.File("after.xml"), "run", dir_.File("job.txt")};
-  if (row.english) words.insert(words.begin(), "--english-units");
-  const Outcome again = dir_.Run(words, CleanEnvironment({}));
-  EXPECT_THAT(again.out, Not(HasSubstr("result: 1"))) << again.out;
-  sxv::Values before = written;
-  sxv::Values after = sxv::ValuesOf(ReadFile(dir_.File("again.xml")));
-  ASSERT_EQ(row.system.name, after.count("Units/System") ? after.at("Units/System") : "")
-      << again.out;
-  // The base model units are those of the host that writes the file.
-  for (sxv::Values* values : {&before, &after})
-    for (auto it = values->begin(); it != values->end();)
-      it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values->erase(it) : std::next(it);
-  const std::vector<std::string> losses =
-      sxv::Losses(before, after, 2e-6, sxv::NamedAsNotRead(again.out));
-  EXPECT_TRUE(losses.empty()) << losses.size() << " values lost:\n" << sxv::Listed(losses);
+TEST_P(ConservationPropertiesTest, EveryPropertyIsWrittenInItsQuantityAndReadBack) {
+  const Row& row = GetParam();
+  ASSERT_FALSE(dir_.Path().empty());
+  std::string metresLog;
+  const std::string metresFile = Export(kSystems[0], metresLog);
+  ASSERT_FALSE(metresFile.empty());
+  const sxv::Values metres = sxv::ValuesOf(metresFile);
+  const std::vector<System> systems(kSystems + row.first, kSystems + row.first + kPerRow);
+  std::map<int, sxv::Values> writtenIn;  // by system id
+  for (const System& system : systems) {
+    SCOPED_TRACE(system.name);
+    std::string log = metresLog;
+    const std::string systemFile = system.id == 0 ? metresFile : Export(system, log);
+    const std::vector<std::string> heldAsNumbers = HeldAsNumbers(log);
+    ASSERT_FALSE(systemFile.empty());
+    const sxv::Values& written = writtenIn[system.id] = sxv::ValuesOf(systemFile);
+    ASSERT_EQ(system.name, written.count("Units/System") ? written.at("Units/System") : "");
+    CheckWritten(metres, written, heldAsNumbers, system);
+  }
+
+  // The readers: each file read into a fresh host and written again in its
+  // own units gives every value back. One run of each host imports the files
+  // one after another, each into a FEM of its own, and writes each again.
+  for (const bool english : {false, true}) {
+    const std::string host = english ? "E" : "M";
+    std::string job;
+    for (const System& system : systems) {
+      const std::string id = std::to_string(system.id);
+      job += "import --type 3 --file \"" + dir_.File("out" + id + ".xml") + "\"\nexport --file \"" +
+             dir_.File("again" + host + id + ".xml") + "\"\n";
+    }
+    std::ofstream(dir_.File("job" + host + ".txt")) << job;
+    std::vector<std::string> words = {"run", dir_.File("job" + host + ".txt")};
+    if (english) words.insert(words.begin(), "--english-units");
+    const Outcome again = dir_.Run(words, CleanEnvironment({}));
+    // Each import and its export, with their "result:" lines.
+    const std::vector<std::string> parts =
+        vornhost_test::import_run::CutOutput(again.out, systems.size(), 2);
+    ASSERT_EQ(systems.size(), parts.size()) << again.out << again.err;
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+      const System& system = systems[k];
+      SCOPED_TRACE(std::string(system.name) +
+                   (english ? " into an English host" : " into a metric host"));
+      EXPECT_THAT(parts[k], Not(HasSubstr("result: 1"))) << parts[k];
+      sxv::Values before = writtenIn[system.id];
+      sxv::Values after =
+          sxv::ValuesOf(ReadFile(dir_.File("again" + host + std::to_string(system.id) + ".xml")));
+      ASSERT_EQ(system.name, after.count("Units/System") ? after.at("Units/System") : "")
+          << parts[k];
+      // The base model units are those of the host that writes the file.
+      for (sxv::Values* values : {&before, &after})
+        for (auto it = values->begin(); it != values->end();)
+          it = it->first.rfind("VornBaseModelUnits", 0) == 0 ? values->erase(it) : std::next(it);
+      const std::vector<std::string> losses =
+          sxv::Losses(before, after, 2e-6, sxv::NamedAsNotRead(parts[k]));
+      EXPECT_TRUE(losses.empty()) << losses.size() << " values lost:\n" << sxv::Listed(losses);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySystem, ConservationPropertiesTest, ::testing::ValuesIn(Rows()),

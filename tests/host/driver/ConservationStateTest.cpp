@@ -7,16 +7,22 @@
 //   and as a table over time (three forms, one state each), and the loads
 //   that take values per node or per element as such a distribution
 //   (absolute temperatures among them);
-// - every reference of the state pointing at an object that shares its id
-//   with an object of another kind (the host numbers each part's modeling
-//   objects from 1, so optical properties and modeling objects share ids).
+// - every reference of every object and element set naming an object:
+//   materials, physical properties and the group share some ids with each
+//   other and not others, and the file the English host reads numbers its
+//   modeling objects per kind, so that each modeling object a reference names
+//   shares its id with an optical property (the kind every wider look-up
+//   meets first) and with the other kinds; one optical reference names a
+//   thermostat, which is no optical property.
 // The state of a metric and of an English host is written in every solve
-// unit system and the file is read into a fresh metric and a fresh English
-// host. Every value the import gives must be the source's value converted by
+// unit system and each file is read into a fresh metric and a fresh English
+// host (one run of each host imports a case's files one after another, each
+// into a FEM of its own, cut into what each import alone gives). Every value the import gives must be the source's value converted by
 // the quantity the property is (host/PropertyQuantities.h, never the
 // template under test), with the unit systems' own factors; the file's own
 // number must be the source's in the file's units; every reference must reach
-// the object of its kind it named.
+// the object of its kind it named (the one to another kind none, and named);
+// the import names no error.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +42,7 @@
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
 #include "host/driver/HostQuantities.h"
+#include "host/driver/ImportRun.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 #include "host/standin/StateFile.h"
@@ -79,27 +87,29 @@ const char* FormName(Form form) {
   return form == Form::kConstants ? "Constants" : form == Form::kTablesEven ? "TablesA" : "TablesB";
 }
 
+// A case: one form of the values, written by one host in every system.
+struct Group {
+  Form form;
+  bool english;  // the host that writes the files
+};
+
+std::vector<Group> Groups() {
+  std::vector<Group> groups;
+  for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
+    for (const bool english : {false, true}) groups.push_back({form, english});
+  return groups;
+}
+
+std::string GroupName(const ::testing::TestParamInfo<Group>& info) {
+  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric");
+}
+
+// One file of a case: written in the system by the case's host.
 struct Row {
   System system;
   bool english;  // the host that writes the file
   Form form;
 };
-
-std::vector<Row> Rows() {
-  std::vector<Row> rows;
-  for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
-    for (const System& system : kSystems)
-      for (const bool english : {false, true}) rows.push_back({system, english, form});
-  return rows;
-}
-
-std::string RowName(const ::testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char c : std::string(info.param.system.name))
-    if (c != ' ') name += c;
-  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric") +
-         "To" + name;
-}
 
 // ---- quantities and their conversion, from the unit systems' factors ----
 
@@ -121,12 +131,14 @@ std::string Number(double value) {
 // ---- the objects of a state ----
 
 // An object whose properties the templates give: its template's family and
-// type, its name and the key of its property set.
+// type, its name and the key of its property set (an element collector's
+// properties stand in its own set or in its mesh collector's, outerKey).
 struct Entity {
   std::string family;
   std::string type;
   std::string name;
   int setKey;
+  int outerKey = 0;
 };
 
 int ActiveSolution(const standin::Store& store) {
@@ -156,6 +168,17 @@ std::vector<Entity> Entities(const standin::Store& store) {
   return entities;
 }
 
+// The elements of each element collector, which hold references to
+// materials, physical properties and optical properties: known in every host
+// by their first element (the importing host names its collectors itself).
+std::vector<Entity> ElementSets(const standin::Store& store) {
+  std::vector<Entity> sets;
+  for (const auto& [key, c] : store.elementCollectors)
+    if (!c.ids.empty())
+      sets.push_back({"element-set", "", "element " + std::to_string(c.ids[0]), key, c.meshKey});
+  return sets;
+}
+
 std::string KindOf(const Entity& e) { return e.family + " \"" + e.type + "\""; }
 
 // The name an object is found by in another host: its own, or for a solution
@@ -180,7 +203,7 @@ bool IsReferenceKind(standin::ValueKind kind) {
   using standin::ValueKind;
   return kind == ValueKind::Material || kind == ValueKind::Physical || kind == ValueKind::Ssmo ||
          kind == ValueKind::Group || kind == ValueKind::Region || kind == ValueKind::DofSet ||
-         kind == ValueKind::Csys;
+         kind == ValueKind::Csys || kind == ValueKind::Section;
 }
 
 // ---- what the state holds, to be found again ----
@@ -206,6 +229,9 @@ struct Reference {
   Entity entity;
   std::string property;
   std::string target;  // IdentityOf the object it names
+  // A reference to an object of another kind than its property names: it
+  // reaches nothing, and the import names it.
+  bool otherKind = false;
 };
 
 // The rows of a table given to a property: three points.
@@ -213,9 +239,9 @@ const double kCelsiusAxis[] = {-40, 20, 150};
 const double kSecondsAxis[] = {10, 60, 600};
 
 struct Generated {
-  std::string state;
   std::vector<Given> values;
   std::vector<Reference> references;
+  std::set<std::string> modelingObjects;  // their names
   int hostSystem = kMetricHost;
 };
 
@@ -242,6 +268,20 @@ std::string UnitNameOf(const Trel::Caeapi::UnitDimensions& d) {
   return id == 0 ? "Unitless" : Brenn::QuantityTable::GetName(id);
 }
 
+// A property that names a modeling object by its label, as an integer: an
+// articulation's joint.
+const char* const kJoint = "Joint";
+
+// The identity of the articulation joint of that label; empty when none has
+// it. Labels of a part's modeling objects are its own; a host that imported
+// them numbers all of them in one series.
+std::string JointOf(const standin::Store& store, int label) {
+  for (const auto& [key, s] : store.ssmos)
+    if (s.label == label && s.typeName == "Articulation Joint")
+      return "ssmo|" + s.typeName + "|" + s.name;
+  return "";
+}
+
 class StateMaker {
  public:
   StateMaker(standin::Store& store, const standin::Store& templates, Form form)
@@ -250,9 +290,11 @@ class StateMaker {
   void Run(Generated& out) {
     Relabel();
     NameThermostats();
+    ReferEverywhere();
     for (const Entity& e : Entities(store_)) GiveValues(e, out);
     Distribute(out);
     for (const Entity& e : Entities(store_)) CollectReferences(e, out);
+    for (const Entity& e : ElementSets(store_)) CollectReferences(e, out);
   }
 
  private:
@@ -292,6 +334,119 @@ class StateMaker {
         }
       }
     }
+  }
+
+  // Every reference of the element sets and physical properties names an
+  // object: both optical properties of the foil, an optical property of the
+  // beam and of the solid, which radiate, and the materials of the shells'
+  // nonstructural masses. Materials, physical properties and the group share
+  // some of their ids and not others (materials 2 to 4, physical properties
+  // 1 to 3, the group 1): a reference checked among another kind of these
+  // finds an id missing.
+  void ReferEverywhere() {
+    int fem = 0;
+    std::map<std::string, int> materials;
+    for (const auto& [key, m] : store_.materials) {
+      materials[m.name] = key;
+      fem = m.partKey;
+    }
+    for (auto& [key, m] : store_.materials) ++m.label;
+    const int brass = store_.AddMaterial(fem, 4, "Brass", "IsotropicMaterial");
+    std::map<std::string, int> opticals;
+    for (const auto& [key, s] : store_.ssmos)
+      if (s.typeName == "Optical Properties" || s.typeName == "Advanced Optical Properties")
+        opticals[s.typeName] = key;
+    const int paint = opticals["Optical Properties"];
+    const int coating = opticals["Advanced Optical Properties"];
+    using standin::Family;
+    for (auto& [key, c] : store_.elementCollectors) {
+      standin::PropertySetData* own = store_.FindPropertySet(key);
+      standin::PropertySetData* mesh = store_.FindPropertySet(c.meshKey);
+      if (own == nullptr || mesh == nullptr) continue;
+      if (c.family == "TRI3 Thin Shell") {
+        SetHeld(*own, "radiation type", [](standin::PropertyData& p) { p.integer = 0; });
+      } else if (c.family == "BEAM") {
+        SetHeld(*mesh, "radiation", [](standin::PropertyData& p) { p.flag = true; });
+        SetHeld(*own, "optical properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, paint}};
+        });
+      } else if (c.family == "HEXA8") {
+        SetHeld(*own, "radiation", [](standin::PropertyData& p) { p.flag = true; });
+        SetHeld(*own, "optical properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, coating}};
+        });
+        SetHeld(*own, "material", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Material, brass}};
+        });
+      }
+    }
+    // The layer's material is the third material, whose id no modeling
+    // object holds where each kind numbers its own: a material reference
+    // resolved among modeling objects reaches nothing. Its bottom optical
+    // property is a thermostat: an optical reference resolved among other
+    // kinds reaches it.
+    for (auto& [key, s] : store_.ssmos) {
+      if (s.typeName != "Layer") continue;
+      if (standin::PropertySetData* set = store_.FindPropertySet(key))
+        SetHeld(*set, "Material", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Material, brass}};
+        });
+      int thermostat = 0;
+      for (const auto& [other, o] : store_.ssmos)
+        if (o.typeName == "Thermostat") thermostat = other;
+      if (standin::PropertySetData* set = store_.FindPropertySet(key)) {
+        SetHeld(*set, "Bottom Optical Properties", [&](standin::PropertyData& p) {
+          p.refs = {{Family::Ssmo, thermostat}};
+        });
+        otherKind_.insert({key, "Bottom Optical Properties"});
+      }
+    }
+    // An articulation names its joint by the joint's label.
+    for (auto& [key, lbc] : store_.lbcs) {
+      standin::PropertySetData* set = store_.FindPropertySet(key);
+      if (set == nullptr || set->Find(kJoint) == nullptr) continue;
+      for (const auto& [other, o] : store_.ssmos) {
+        const int label = o.label;
+        if (o.typeName == "Articulation Joint")
+          SetHeld(*set, kJoint, [label](standin::PropertyData& p) { p.integer = label; });
+      }
+    }
+    for (auto& [key, physical] : store_.physicals) {
+      standin::PropertySetData* set = store_.FindPropertySet(key);
+      if (set == nullptr || physical.className != "Shell Property") continue;
+      const int material = physical.name == "Plate" ? materials["Copper"] : brass;
+      SetHeld(*set, "nonstructural mass control", [](standin::PropertyData& p) {
+        p.flag = true;
+        p.integer = 1;
+      });
+      SetHeld(*set, "nonstructural mass material", [&](standin::PropertyData& p) {
+        p.refs = {{Family::Material, material}};
+      });
+    }
+  }
+
+  // Changes the property of the set that holds it, by a copy of its own; a
+  // reference the set does not hold it is given.
+  template <typename Change>
+  void SetHeld(standin::PropertySetData& set, const std::string& name, Change change) {
+    for (auto& p : set.properties)
+      if (p->name == name) {
+        p = std::make_shared<standin::PropertyData>(*p);
+        p->unset = false;
+        change(*p);
+        return;
+      }
+    auto added = std::make_shared<standin::PropertyData>();
+    added->name = name;
+    change(*added);
+    if (added->refs.empty()) {
+      ADD_FAILURE() << "the state's " << set.typeName << " holds no \"" << name << "\"";
+      return;
+    }
+    added->kind = added->refs[0].family == standin::Family::Material ? standin::ValueKind::Material
+                                                                     : standin::ValueKind::Ssmo;
+    added->unset = false;
+    set.properties.push_back(added);
   }
 
   std::shared_ptr<standin::PropertyData> Own(standin::PropertySetData& set,
@@ -451,13 +606,44 @@ class StateMaker {
   }
 
   void CollectReferences(const Entity& e, Generated& out) {
-    const standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
-    if (set == nullptr) return;
-    for (const auto& p : set->properties) {
-      if (!IsReferenceKind(p->kind) || p->refs.empty() || p->refs[0].IsNone()) continue;
-      const std::string target = Target(store_, p->refs[0]);
-      if (!target.empty()) out.references.push_back({e, p->name, target});
+    for (const int key : {e.setKey, e.outerKey}) {
+      const standin::PropertySetData* set = store_.FindPropertySet(key);
+      if (key == 0 || set == nullptr) continue;
+      for (const auto& p : set->properties) {
+        if (p->name == kJoint && p->kind == standin::ValueKind::Int && !p->unset) {
+          const std::string target = JointOf(store_, p->integer);
+          if (!target.empty()) out.references.push_back({e, p->name, target});
+          continue;
+        }
+        if (!IsReferenceKind(p->kind) || p->refs.empty() || p->refs[0].IsNone()) continue;
+        // An element set's optical properties count where it radiates.
+        if (e.family == "element-set" && p->kind == standin::ValueKind::Ssmo &&
+            !Radiates(e, p->name))
+          continue;
+        const std::string target = Target(store_, p->refs[0]);
+        if (target.empty()) continue;
+        const bool otherKind = otherKind_.count({key, p->name}) != 0;
+        out.references.push_back({e, p->name, otherKind ? "" : target, otherKind});
+      }
     }
+  }
+
+  // Whether the element set radiates from the side the property names.
+  bool Radiates(const Entity& e, const std::string& name) const {
+    const auto find = [&](const std::string& wanted) -> const standin::PropertyData* {
+      for (const int key : {e.setKey, e.outerKey})
+        if (const standin::PropertySetData* set = store_.FindPropertySet(key))
+          for (const auto& p : set->properties)
+            if (p->name == wanted) return p.get();
+      return nullptr;
+    };
+    if (name == "optical properties") {
+      const standin::PropertyData* radiation = find("radiation");
+      return radiation != nullptr && radiation->flag;
+    }
+    const standin::PropertyData* type = find("radiation type");
+    const int sides = type == nullptr ? 3 : type->integer;  // 0 both, 1 top, 2 bottom, 3 none
+    return name.rfind("top", 0) == 0 ? sides == 0 || sides == 1 : sides == 0 || sides == 2;
   }
 
  public:
@@ -481,6 +667,10 @@ class StateMaker {
                    : "";
       case Family::Group:
         return store.groups.count(key) ? "group||" + store.groups.at(key).name : "";
+      case Family::Section:
+        return store.sections.count(key) ? "section|" + store.sections.at(key).typeName + "|" +
+                                               store.sections.at(key).name
+                                         : "";
       default:
         return "";
     }
@@ -492,18 +682,26 @@ class StateMaker {
   Form form_;
   int count_ = 0;
   int tables_ = 0;
+  std::set<std::pair<int, std::string>> otherKind_;  // (set key, property)
 };
 
 // The state of the row: the skeleton with every value given, its active
 // solution solved in the system, held by a metric or an English host.
-Generated Generate(const Row& row) {
-  standin::Store store;
+// The state of the case, every value given, held by a metric or an English
+// host (its solve units are StateIn's).
+Generated Generate(const Group& group, standin::Store& store) {
   std::ifstream in(kSkeleton);
   standin::LoadState(in, store, kSkeleton);
   Generated out;
-  StateMaker(store, host_templates::Templates(), row.form).Run(out);
-  store.services.englishUnits = row.english;
-  out.hostSystem = row.english ? kEnglishHost : kMetricHost;
+  StateMaker(store, host_templates::Templates(), group.form).Run(out);
+  for (const auto& [key, s] : store.ssmos) out.modelingObjects.insert(s.name);
+  store.services.englishUnits = group.english;
+  out.hostSystem = group.english ? kEnglishHost : kMetricHost;
+  return out;
+}
+
+// The state with its active solution solved in the system.
+std::string StateIn(standin::Store& store, const System& system) {
   const int active = ActiveSolution(store);
   standin::PropertySetData* solution =
       store.FindPropertySet(store.solutions.at(active).propertiesKey);
@@ -514,12 +712,14 @@ Generated Generate(const Row& row) {
     units->name = "Solve-Time Units";
     units->kind = standin::ValueKind::Int;
   }
-  units->integer = row.system.id;
+  units = std::make_shared<standin::PropertyData>(*units);
+  for (auto& p : solution->properties)
+    if (p->name == "Solve-Time Units") p = units;
+  units->integer = system.id;
   units->unset = false;
   std::ostringstream text;
   standin::SaveState(store, text);
-  out.state = text.str();
-  return out;
+  return text.str();
 }
 
 // ---- the host after the import ----
@@ -538,6 +738,25 @@ const standin::PropertyData* PropertyOf(const standin::Store& store, const Entit
   for (const auto& p : set->properties)
     if (p->name == name) return p.get();
   return nullptr;
+}
+
+// The object the reference property of the object names: the first of its
+// sets that names one (an importing host may hold an element set's references
+// in its mesh collector); empty when none does.
+std::string TargetOf(const standin::Store& store, const Entity& e, const std::string& name) {
+  for (const int key : {e.setKey, e.outerKey}) {
+    const standin::PropertySetData* set = key == 0 ? nullptr : store.FindPropertySet(key);
+    if (set == nullptr) continue;
+    for (const auto& p : set->properties) {
+      // A label names whichever modeling object holds it.
+      if (p->name == name && name == kJoint && p->kind == standin::ValueKind::Int && !p->unset)
+        for (const auto& [key, s] : store.ssmos)
+          if (s.label == p->integer) return "ssmo|" + s.typeName + "|" + s.name;
+      if (p->name == name && !p->refs.empty() && !p->refs[0].IsNone())
+        return StateMaker::Target(store, p->refs[0]);
+    }
+  }
+  return "";
 }
 
 // What a value arrived as, in words and numbers; empty numbers when it did
@@ -646,34 +865,56 @@ std::string Squeezed(const std::string& name) {
   return text;
 }
 
+// The values of a written file, with the values of each property found by
+// its name (without blanks, in lower case) in the file's order: a value is
+// looked up among its name's few, not among every value of the file.
+struct WrittenFile {
+  struct Entry {
+    const std::string* path;
+    const std::string* value;
+    std::size_t open;   // of "/Property[" in the path
+    std::size_t close;  // of the "]" that ends the property's name
+  };
+  explicit WrittenFile(const std::string& text) : values(sxv::ValuesOf(text)) {
+    for (const auto& [path, value] : values) {
+      const std::size_t open = path.rfind("/Property[");
+      if (open == std::string::npos) continue;
+      const std::size_t close = path.find(']', open);
+      if (close == std::string::npos) continue;
+      byName[Squeezed(path.substr(open + 10, close - open - 10))].push_back(
+          {&path, &value, open, close});
+    }
+  }
+  sxv::Values values;
+  std::map<std::string, std::vector<Entry>> byName;
+};
+
 // The file's numbers of the value: the "Value" or the rows of the property of
 // that name in the element of the object's name; empty when the file does not
 // write it there.
-std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
+std::vector<double> WrittenNumbers(const WrittenFile& file, const Given& given,
                                    std::vector<double>& axis, std::string* where = nullptr) {
   const bool solution =
       given.entity.family == "solution" || given.entity.family == "solver-parameters";
   const std::string owner = "[" + given.entity.name + "]/";
-  const std::string name = Squeezed(given.property);
   std::vector<double> numbers;
+  const auto named = file.byName.find(Squeezed(given.property));
+  if (named == file.byName.end()) return numbers;
   // The first property of the name found; its values only.
   std::string base;
-  for (const auto& [path, value] : file) {
+  for (const WrittenFile::Entry& entry : named->second) {
+    const std::string& path = *entry.path;
     if (!base.empty() && path.rfind(base, 0) != 0) continue;
-    const std::size_t open = path.rfind("/Property[");
-    if (open == std::string::npos) continue;
     // The object's element, not a property of another object that has the
     // object's name.
-    if (!solution && path.rfind(owner, open) == std::string::npos) continue;
+    if (!solution && path.rfind(owner, entry.open) == std::string::npos) continue;
     if (solution && path.rfind("Solver", 0) != 0 && path.rfind("SolutionParameters", 0) != 0)
       continue;
-    const std::size_t close = path.find(']', open);
-    if (Squeezed(path.substr(open + 10, close - open - 10)) != name) continue;
-    const std::string tail = path.substr(close + 1);
+    const std::string tail = path.substr(entry.close + 1);
     if (tail.rfind("/Value", 0) != 0 && tail.rfind("/_", 0) != 0) continue;
-    base = path.substr(0, close + 1) + "/";
+    base = path.substr(0, entry.close + 1) + "/";
     std::vector<double> words;
-    for (const std::string& w : sxv::Words(value)) {
+    for (const std::string& w : sxv::Words(*entry.value)) {
       double n = 0;
       if (sxv::AsNumber(w, n)) words.push_back(n);
     }
@@ -687,6 +928,114 @@ std::vector<double> WrittenNumbers(const sxv::Values& file, const Given& given,
     }
   }
   return numbers;
+}
+
+// ---- ids per kind ----
+
+// The value of an attribute of a start tag's line; empty when it has none.
+std::string AttributeOf(const std::string& line, const std::string& name) {
+  const std::size_t at = line.find(" " + name + "=\"");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + name.size() + 3;
+  return line.substr(from, line.find('"', from) - from);
+}
+
+// The line with the attribute's value replaced.
+std::string WithAttribute(const std::string& line, const std::string& name,
+                          const std::string& value) {
+  const std::size_t at = line.find(" " + name + "=\"");
+  if (at == std::string::npos) return line;
+  const std::size_t from = at + name.size() + 3;
+  return line.substr(0, from) + value + line.substr(line.find('"', from));
+}
+
+// The element sets' references to optical properties.
+const char* const kOpticalAttributes[] = {"opticalProperty",       "advOpticalProperty",
+                                          "topOpticalProperty",    "advTopOpticalProperty",
+                                          "bottomOpticalProperty", "advBottomOpticalProperty"};
+
+// The written file with its modeling objects numbered from 1 in each kind, as
+// the format allows (its ids are per kind; the writer numbers them in one
+// series), and every reference to one following it: a thermostat, a joint,
+// an orbit shares its id with an optical property, the kind every wider
+// look-up meets first, and with objects of each other kind of modeling object
+// and with the materials, physical properties and groups. An optical and an
+// advanced optical property are one kind to the properties that name them.
+// What it cannot follow it names in `problems`.
+std::string PerKindIds(const std::string& file, const Generated& generated, std::string& problems) {
+  std::set<std::pair<std::string, std::string>> references;  // (object, property)
+  for (const Reference& r : generated.references)
+    if (r.target.rfind("ssmo|", 0) == 0 && r.entity.family != "element-set")
+      references.insert({r.entity.name, r.property});
+  std::map<std::string, int> next;                // by kind
+  std::map<std::string, std::string> renumbered;  // id in the file -> id per kind
+  std::vector<std::string> lines = sxv::Lines(file);
+  for (std::string& line : lines) {
+    const std::string name = AttributeOf(line, "uname");
+    const std::string id = AttributeOf(line, "uid");
+    if (name.empty() || id.empty() || generated.modelingObjects.count(name) == 0) continue;
+    const std::size_t open = line.find('<');
+    std::string kind = line.substr(open + 1, line.find(' ', open) - open - 1);
+    if (kind == "AdvancedOpticalProperty") kind = "OpticalProperty";
+    const std::string perKind = std::to_string(++next[kind]);
+    if (!renumbered.emplace(id, perKind).second)
+      problems += "  the file gives modeling object id " + id + " twice\n";
+    line = WithAttribute(line, "uid", perKind);
+  }
+  const auto follow = [&](const std::string& id, const std::string& where) {
+    if (id.empty() || id == "0" || id == "-1") return id;
+    const auto found = renumbered.find(id);
+    if (found != renumbered.end()) return found->second;
+    problems += "  " + where + " names modeling object " + id + ", which the file lacks\n";
+    return id;
+  };
+  std::string owner;
+  bool pending = false;
+  std::string text;
+  for (std::string& line : lines) {
+    const std::string name = AttributeOf(line, "uname");
+    if (!name.empty()) owner = name;
+    if (line.find("<Set elementType=") != std::string::npos) {
+      for (const char* attribute : kOpticalAttributes)
+        line = WithAttribute(
+            line, attribute,
+            follow(AttributeOf(line, attribute), std::string("an element set's ") + attribute));
+    } else if (line.find("<Property name=\"") != std::string::npos) {
+      pending = references.count({owner, AttributeOf(line, "name")}) != 0;
+    } else if (pending && line.find("<Value>") != std::string::npos) {
+      const std::size_t from = line.find("<Value>") + 7;
+      const std::size_t end = line.find("</Value>", from);
+      line = line.substr(0, from) + follow(line.substr(from, end - from), owner) + line.substr(end);
+      pending = false;
+    }
+    text += line + "\n";
+  }
+  // Each reference's object shares its id with objects of other kinds, a
+  // modeling object's with an optical property.
+  std::map<std::string, std::set<std::string>> kindsOfId;             // id -> element names
+  std::map<std::string, std::pair<std::string, std::string>> ofName;  // name -> (kind, id)
+  for (const std::string& line : sxv::Lines(text)) {
+    const std::string id = AttributeOf(line, "uid");
+    if (id.empty() || line.find('<') == std::string::npos) continue;
+    const std::size_t open = line.find('<');
+    const std::string kind = line.substr(open + 1, line.find(' ', open) - open - 1);
+    kindsOfId[id].insert(kind);
+    ofName.emplace(AttributeOf(line, "uname"), std::make_pair(kind, id));
+  }
+  for (const Reference& r : generated.references) {
+    if (r.otherKind) continue;
+    const std::string name = r.target.substr(r.target.rfind('|') + 1);
+    const auto found = ofName.find(name);
+    if (found == ofName.end()) continue;
+    const auto& [kind, id] = found->second;
+    const std::set<std::string>& kinds = kindsOfId[id];
+    const bool optical = kind == "OpticalProperty" || kind == "AdvancedOpticalProperty";
+    if (kinds.size() < 3 ||
+        (!optical && r.target.rfind("ssmo|", 0) == 0 && kinds.count("OpticalProperty") == 0))
+      problems += "  the object " + r.target + " that " + r.property + " of " + r.entity.name +
+                  " names shares its id " + id + " with few kinds\n";
+  }
+  return text;
 }
 
 // Whether the value's path stands under an element the log names.
@@ -704,166 +1053,234 @@ bool NamedTogether(const std::string& log, const std::string& a, const std::stri
   return false;
 }
 
-class ConservationStateTest : public ::testing::TestWithParam<Row> {
+class ConservationStateTest : public ::testing::TestWithParam<Group> {
  protected:
-  Imported Import(const std::string& file, bool english) {
-    Imported host;
-    const std::string saved = dir_.File(std::string("host") + (english ? "E" : "M") + ".xml");
-    std::vector<std::string> words = {"--save", saved, "import", "--type", "3", "--file", file};
+  // The files imported one after another by one run of a fresh host, each
+  // into a FEM and a simulation of its own: what each import alone gives.
+  std::vector<Imported> ImportAll(const std::vector<std::string>& files, bool english) {
+    const std::string tag = english ? "E" : "M";
+    const std::string runFile = dir_.File("imports" + tag + ".txt");
+    {
+      std::ofstream run(runFile);
+      for (const std::string& file : files) run << "import --type 3 --file \"" << file << "\"\n";
+    }
+    const std::string saved = dir_.File("host" + tag + ".xml");
+    std::vector<std::string> words = {"--save", saved, "run", runFile};
     if (english) words.insert(words.begin(), "--english-units");
     const Outcome outcome = dir_.Run(words, CleanEnvironment({}));
-    host.log = outcome.out + outcome.err;
     // An import that names records it did not take ends with 1.
-    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << host.log;
-    std::ifstream in(saved);
-    if (!in) {
-      ADD_FAILURE() << "no saved host: " << host.log;
-      return host;
+    EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.out << outcome.err;
+    const std::vector<std::string> states =
+        vornhost_test::import_run::CutState(ReadFile(saved), files.size());
+    const std::vector<std::string> logs =
+        vornhost_test::import_run::CutOutput(outcome.out, files.size(), 1);
+    if (states.size() != files.size() || logs.size() != files.size()) {
+      ADD_FAILURE() << "the run's host or output does not cut into its " << files.size()
+                    << " imports:\n"
+                    << outcome.out << outcome.err;
+      return {};
     }
-    standin::LoadState(in, host.store, saved);
-    // The values per location, as the host computes them from what the
-    // import gave it.
-    for (auto& [key, lbc] : host.store.lbcs) host.store.ComputeLbcDistribution(key);
-    for (const Entity& e : Entities(host.store)) host.entities[IdentityOf(e)] = e;
-    return host;
+    std::vector<Imported> hosts(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      Imported& host = hosts[i];
+      host.log = logs[i];
+      std::istringstream in(states[i]);
+      standin::LoadState(in, host.store, saved);
+      // The values per location, as the host computes them from what the
+      // import gave it.
+      for (auto& [key, lbc] : host.store.lbcs) host.store.ComputeLbcDistribution(key);
+      for (const Entity& e : Entities(host.store)) host.entities[IdentityOf(e)] = e;
+      for (const Entity& e : ElementSets(host.store)) host.entities[IdentityOf(e)] = e;
+    }
+    return hosts;
   }
 
   ScratchDirectory dir_;
 };
 
 TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
-  const Row& row = GetParam();
-  const Generated generated = Generate(row);
+  const Group& group = GetParam();
+  standin::Store store;
+  const Generated generated = Generate(group, store);
   ASSERT_GT(generated.values.size(), 500u) << "the state holds few values";
-  const std::string state = dir_.File("state.xml");
-  std::ofstream(state, std::ios::binary) << generated.state;
-  const std::string file = dir_.File("out.xml");
-  std::vector<std::string> words = {"--state", state, "export", "--file", file};
-  if (row.english) words.insert(words.begin(), "--english-units");
-  const Outcome exported = dir_.Run(words, CleanEnvironment({}));
-  ASSERT_EQ(0, exported.status) << exported.out << exported.err;
-  const sxv::Values written = sxv::ValuesOf(ReadFile(file));
-  ASSERT_EQ(row.system.name, written.count("Units/System") ? written.at("Units/System") : "")
-      << exported.out << exported.err;
+  ASSERT_GT(generated.references.size(), 30u) << "the state holds few references";
 
-  const char* const from = row.english ? "an English host" : "a metric host";
-  std::string wrong;
-  int compared = 0;
-  int inFile = 0;
-  // The file: each number of a value the file writes is the source's in the
-  // file's units.
-  for (const Given& given : generated.values) {
-    // A distribution's values per location are written as factors of its
-    // own value: the hosts that read them tell.
-    if (given.shape == Shape::kDistribution) continue;
-    std::vector<double> axis;
-    const std::vector<double> numbers = WrittenNumbers(written, given, axis);
-    if (numbers.empty()) {
-      // A table the file writes as one number.
-      Given constant = given;
-      constant.shape = Shape::kConstant;
-      std::vector<double> none;
-      const std::vector<double> one = WrittenNumbers(written, constant, none);
-      if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty()) continue;
-      // Unless the export names it.
-      if (NamedTogether(exported.out + exported.err, given.entity.name, given.property)) continue;
-      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                               given.entity.name + "\" (" + ShapeName(given.shape) +
-                               "), written in " + row.system.name + " by " + from +
-                               ": the file holds one number, " + Listed(one) + "\n";
-      wrong += line;
-      continue;
-    }
-    ++inFile;
-    // The file gives angles in degrees.
-    const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
-    std::vector<double> want;
-    for (const double n : given.numbers)
-      want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
-    std::vector<double> wantAxis;
-    for (const double x : given.axis)
-      wantAxis.push_back(given.shape == Shape::kTemperatureTable
-                             ? Convert(kTemperature, x, generated.hostSystem, row.system.id)
-                             : Convert(kTime, x, generated.hostSystem, row.system.id));
-    bool same = numbers.size() == want.size() && axis.size() == wantAxis.size();
-    for (std::size_t i = 0; same && i < want.size(); ++i)
-      same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
-    for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
-      same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
-    if (same) continue;
-    const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                             given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
-                             (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
-                             "), written in " + row.system.name + " by " + from + ": want " +
-                             Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
-                             ", the file holds " + Listed(numbers) +
-                             (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
-    wrong += line;
+  // The state written in every system, and each file with the ids of its
+  // modeling objects per kind.
+  std::vector<std::string> files;
+  std::vector<std::string> perKinds;
+  std::vector<std::string> exportLogs;
+  std::vector<std::unique_ptr<WrittenFile>> writtenFiles;
+  std::string problems;
+  for (const System& system : kSystems) {
+    const std::string id = std::to_string(system.id);
+    const std::string state = dir_.File("state" + id + ".xml");
+    std::ofstream(state, std::ios::binary) << StateIn(store, system);
+    const std::string file = dir_.File("out" + id + ".xml");
+    std::vector<std::string> words = {"--state", state, "export", "--file", file};
+    if (group.english) words.insert(words.begin(), "--english-units");
+    const Outcome exported = dir_.Run(words, CleanEnvironment({}));
+    ASSERT_EQ(0, exported.status) << system.name << ":\n" << exported.out << exported.err;
+    const std::string text = ReadFile(file);
+    writtenFiles.push_back(std::make_unique<WrittenFile>(text));
+    const sxv::Values& values = writtenFiles.back()->values;
+    ASSERT_EQ(system.name, values.count("Units/System") ? values.at("Units/System") : "")
+        << exported.out << exported.err;
+    exportLogs.push_back(exported.out + exported.err);
+    files.push_back(file);
+    perKinds.push_back(dir_.File("perkind" + id + ".xml"));
+    std::ofstream(perKinds.back(), std::ios::binary) << PerKindIds(text, generated, problems);
   }
-  // The hosts that read the file: every value in the host's own units.
-  for (const bool english : {false, true}) {
-    const Imported host = Import(file, english);
-    const int to = english ? kEnglishHost : kMetricHost;
-    const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
-    const char* const into = english ? "an English host" : "a metric host";
+  EXPECT_TRUE(problems.empty()) << "ids per kind:\n" << problems;
+  // The hosts that read the files: the metric host the files as written, the
+  // English host each with the ids of its modeling objects per kind, so that
+  // a reference resolved among objects of another kind, or of any kind,
+  // reaches another object.
+  const std::vector<Imported> metricHosts = ImportAll(files, false);
+  const std::vector<Imported> englishHosts = ImportAll(perKinds, true);
+  ASSERT_EQ(files.size(), metricHosts.size());
+  ASSERT_EQ(files.size(), englishHosts.size());
+
+  const char* const from = group.english ? "an English host" : "a metric host";
+  std::string wrong;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const Row row{kSystems[k], group.english, group.form};
+    const WrittenFile& written = *writtenFiles[k];
+    int compared = 0;
+    int inFile = 0;
+    // The file: each number of a value the file writes is the source's in the
+    // file's units.
     for (const Given& given : generated.values) {
-      const Arrived got = ArrivedValue(host, given);
-      // A value the file does not carry arrives as its template's default.
+      // A distribution's values per location are written as factors of its
+      // own value: the hosts that read them tell.
+      if (given.shape == Shape::kDistribution) continue;
       std::vector<double> axis;
-      std::string where;
-      if (WrittenNumbers(written, given, axis, &where).empty() &&
-          given.shape != Shape::kDistribution)
+      const std::vector<double> numbers = WrittenNumbers(written, given, axis);
+      if (numbers.empty()) {
+        // A table the file writes as one number.
+        Given constant = given;
+        constant.shape = Shape::kConstant;
+        std::vector<double> none;
+        const std::vector<double> one = WrittenNumbers(written, constant, none);
+        if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty())
+          continue;
+        // Unless the export names it.
+        if (NamedTogether(exportLogs[k], given.entity.name, given.property)) continue;
+        const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                                 given.entity.name + "\" (" + ShapeName(given.shape) +
+                                 "), written in " + row.system.name + " by " + from +
+                                 ": the file holds one number, " + Listed(one) + "\n";
+        wrong += line;
         continue;
-      // An object of an element the import names as not read.
-      if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
-      ++compared;
+      }
+      ++inFile;
+      // The file gives angles in degrees.
+      const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
       std::vector<double> want;
       for (const double n : given.numbers)
-        want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+        want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
       std::vector<double> wantAxis;
       for (const double x : given.axis)
         wantAxis.push_back(given.shape == Shape::kTemperatureTable
-                               ? Convert(kTemperature, x, generated.hostSystem, to)
-                               : x);
-      bool same = got.what.empty() && got.numbers.size() == want.size() &&
-                  got.axis.size() == wantAxis.size();
+                               ? Convert(kTemperature, x, generated.hostSystem, row.system.id)
+                               : Convert(kTime, x, generated.hostSystem, row.system.id));
+      bool same = numbers.size() == want.size() && axis.size() == wantAxis.size();
       for (std::size_t i = 0; same && i < want.size(); ++i)
-        same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
+        same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
       for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
-        same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
+        same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
       if (same) continue;
-      const std::string line =
-          "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
-          "\" (" + ShapeName(given.shape) + ", " +
-          (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
-          row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
-          (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
-          (got.what.empty()
-               ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
-               : got.what) +
-          "\n";
+      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
+                               given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
+                               (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
+                               "), written in " + row.system.name + " by " + from + ": want " +
+                               Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
+                               ", the file holds " + Listed(numbers) +
+                               (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
       wrong += line;
     }
-    // References: each reaches the object it named.
-    for (const Reference& r : generated.references) {
-      const auto found = host.entities.find(IdentityOf(r.entity));
-      if (found == host.entities.end()) continue;
-      const standin::PropertyData* p = PropertyOf(host.store, found->second, r.property);
-      if (p == nullptr) continue;
-      const std::string got =
-          p->refs.empty() ? std::string() : StateMaker::Target(host.store, p->refs[0]);
-      if (got == r.target) continue;
-      wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
-               "\", " + row.system.name + " from " + from + " into " + into + ": want " + r.target +
-               ", got " + (got.empty() ? std::string("none") : got) + "\n";
+    // The hosts that read the file: every value in the host's own units.
+    for (const bool english : {false, true}) {
+      const Imported& host = (english ? englishHosts : metricHosts)[k];
+      const int to = english ? kEnglishHost : kMetricHost;
+      const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
+      const char* const into = english ? "an English host" : "a metric host";
+      for (const Given& given : generated.values) {
+        const Arrived got = ArrivedValue(host, given);
+        // A value the file does not carry arrives as its template's default.
+        std::vector<double> axis;
+        std::string where;
+        if (WrittenNumbers(written, given, axis, &where).empty() &&
+            given.shape != Shape::kDistribution)
+          continue;
+        // An object of an element the import names as not read.
+        if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
+        ++compared;
+        std::vector<double> want;
+        for (const double n : given.numbers)
+          want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+        std::vector<double> wantAxis;
+        for (const double x : given.axis)
+          wantAxis.push_back(given.shape == Shape::kTemperatureTable
+                                 ? Convert(kTemperature, x, generated.hostSystem, to)
+                                 : x);
+        bool same = got.what.empty() && got.numbers.size() == want.size() &&
+                    got.axis.size() == wantAxis.size();
+        for (std::size_t i = 0; same && i < want.size(); ++i)
+          same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
+        for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
+          same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
+        if (same) continue;
+        const std::string line =
+            "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
+            "\" (" + ShapeName(given.shape) + ", " +
+            (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
+            row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
+            (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
+            (got.what.empty()
+                 ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
+                 : got.what) +
+            "\n";
+        wrong += line;
+      }
+      // What the import names as an error it did not expect: a reference it
+      // found no object of its kind for, among others.
+      for (const std::string& line : sxv::Lines(host.log)) {
+        if (line.rfind("Error", 0) != 0) continue;
+        bool expected = false;
+        for (const Reference& r : generated.references)
+          expected |= r.otherKind && line.find("\"" + r.property + "\"") != std::string::npos &&
+                      line.find(r.entity.name) != std::string::npos;
+        if (!expected)
+          wrong += "  " + std::string(row.system.name) + " from " + from + " into " + into + ": " +
+                   line + "\n";
+      }
+      // References: each reaches the object it named.
+      for (const Reference& r : generated.references) {
+        // Ids per kind give an optical property every id the file's other kinds
+        // hold: there a reference to another kind names an optical property.
+        if (r.otherKind && english) continue;
+        const auto found = host.entities.find(IdentityOf(r.entity));
+        const std::string got = found == host.entities.end()
+                                    ? "no such object"
+                                    : TargetOf(host.store, found->second, r.property);
+        if (r.otherKind && got.empty() &&
+            !NamedTogether(host.log, "\"" + r.property + "\"", "optical property"))
+          wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind, " +
+                   row.system.name + " from " + from + " into " + into + ": not named\n";
+        if (got == r.target) continue;
+        wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
+                 "\", " + row.system.name + " from " + from + " into " + into + ": want " +
+                 r.target + ", got " + (got.empty() ? std::string("none") : got) + "\n";
+      }
     }
+    EXPECT_GT(inFile, 200) << row.system.name << ": the file carries few of the state's values";
+    EXPECT_GT(compared, 400) << row.system.name << ": few values compared";
   }
-  EXPECT_GT(generated.references.size(), 15u) << "the state holds few references";
-  EXPECT_GT(inFile, 200) << "the file carries few of the state's values";
-  EXPECT_GT(compared, 400) << "few values compared";
   EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Rows()), RowName);
+INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Groups()),
+                         GroupName);
 
 }  // namespace

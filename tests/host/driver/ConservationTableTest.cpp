@@ -538,10 +538,10 @@ constexpr int kEsaradTarget = 101;
 constexpr int kThermicaTarget = 102;
 
 // A case imports its source once and writes it to a group of targets: the
-// solver input file in three solve unit systems (groups 0 to 2), or the three
+// solver input file in every solve unit system (group 0), or the three
 // radiation formats.
-constexpr int kSystemsPerGroup = 3;
-constexpr int kRadiationGroup = 3;
+constexpr int kSystemsPerGroup = 9;
+constexpr int kRadiationGroup = 1;
 
 struct Row {
   Source source;

@@ -3,9 +3,11 @@
 // host's templates, not listed) is the same temperature in kelvin in either
 // host, never the zero of the host's own scale: a new modeling object's,
 // load's or solution's dialog, a new solution with its solver parameters, and
-// a material an import makes.
+// a material an import makes. A template that gives every value in a metric
+// host's units gives a new object the same quantities in either host.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/units/UnitSystemTable.h"
 #include "host/HostTemplates.h"
+#include "host/driver/HostQuantities.h"
 #include "host/driver/VornhostRunner.h"
 #include "host/standin/Dims.h"
 #include "host/standin/StateFile.h"
@@ -200,6 +204,51 @@ TEST(TemplateTemperaturesTest, EveryTemplateGivesItsTemperaturesOnOneScale) {
     SCOPED_TRACE(where);
     EXPECT_NEAR(kelvin, made[false][where], 1e-9 * kelvin);
     EXPECT_NEAR(kelvin, made[true][where], 1e-9 * kelvin);
+  }
+}
+
+// A template that gives every value in a metric host's units (the thin
+// shell's default thickness among them): a new object holds each value as the
+// same quantity in either host, by the unit systems' own factors, and the
+// thin shell is 1 mm thick in both.
+TEST(TemplateTemperaturesTest, AMetricTemplateGivesEveryValueAsOneQuantity) {
+  const std::string path = std::string(BRENN_SOURCE_DIR) + "/host/data/templates.xml";
+  // "family "type" "name"" -> the value in SI units (lengths in metres), per host.
+  std::map<bool, std::map<std::string, double>> made;
+  for (const bool english : {false, true}) {
+    std::ifstream in(path);
+    standin::Store store;
+    standin::LoadState(in, store, path);
+    store.services.englishUnits = english;
+    ASSERT_FALSE(store.metricTemplates.empty());
+    const Brenn::UnitSystem& units = Brenn::UnitSystemTable::Get(
+        english ? host_quantities::kEnglishHost : host_quantities::kMetricHost);
+    for (const auto& [kind, key] : std::map<std::pair<std::string, std::string>, int>(
+             store.templates)) {
+      if (store.metricTemplates.count(key) == 0) continue;
+      const standin::PropertySetData& set =
+          store.NewPropertySetFrom(0, 0, kind.second, kind.second, kind.first, kind.second, 0);
+      for (const auto& p : set.properties) {
+        const Trel::Caeapi::UnitDimensions& d = p->Unit(0);
+        // Values of a length, a mass, a time: the factors of the hosts' unit
+        // systems (an English host's heat and temperature levels are the other
+        // tests').
+        if (p->unset || p->kind != standin::ValueKind::Double || standin::IsDimensionless(d) ||
+            d.temperature != 0 || d.absolute != 0 || d.angle != 0 || d.charge != 0)
+          continue;
+        const std::string where = kind.first + " \"" + kind.second + "\" \"" + p->name + "\"";
+        made[english][where] = p->number / (std::pow(units.length, d.length) *
+                                             std::pow(units.mass, d.mass) *
+                                             std::pow(units.time, d.time));
+      }
+    }
+  }
+  ASSERT_EQ(1u, made[false].count("physical \"ThinShell\" \"element thickness\""));
+  EXPECT_NEAR(0.001, made[false]["physical \"ThinShell\" \"element thickness\""], 1e-12);
+  EXPECT_EQ(made[false].size(), made[true].size());
+  for (const auto& [where, si] : made[false]) {
+    SCOPED_TRACE(where);
+    EXPECT_NEAR(si, made[true][where], 1e-9 * std::fabs(si));
   }
 }
 
