@@ -15,11 +15,11 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "tests/host/driver/RadiationImportFixture.h"
+#include "tests/host/driver/RunJobs.h"
 
 namespace {
 
@@ -63,8 +63,6 @@ std::string ObjectDifference(const vornhost_test::Object& was, const vornhost_te
 }
 
 using Host = vornhost_test::State;
-
-Host HostOf(const std::string& file) { return vornhost_test::Parse(ReadFile(file)); }
 
 // One thing that differs between a primitive before and after the trip, and
 // the names a line may give to name it: the primitive's, or for a value of an
@@ -123,7 +121,9 @@ std::vector<Change> Differences(const std::string& primitive, const Host& was,
 // Whether a warning or an error line of the logs names the text as a word of
 // its own.
 bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
-  const auto namePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const auto namePart = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+  };
   for (const std::string& log : logs) {
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -140,34 +140,19 @@ bool LogsName(const std::vector<std::string>& logs, const std::string& text) {
   return false;
 }
 
-class EsaradExportBackTest : public vornhost_test::RadiationImportTest,
-                             public ::testing::WithParamInterface<Case> {};
-
 // Each fixture imported, exported to ESARAD and imported again arrives with
 // the same primitives; a difference is named by a warning or an error of the
 // export or of an import that names the primitive (or, for a primitive that
 // was not there before, the one it was written for).
-TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
-  const Case& c = GetParam();
-  std::vector<std::string> companions;
-  for (const char* kind : {"mat", "opt"}) {
-    std::filesystem::path companion(c.file);
-    companion.replace_extension(std::string(".") + kind);
-    if (c.format == "TSS" && std::filesystem::exists(companion))
-      companions.insert(companions.end(), {std::string("--") + kind, companion.string()});
-  }
-  const Outcome first = Import(c.format, c.file, c.english, companions);
-  const std::string firstState = File("first.xml");
-  std::filesystem::copy_file(Saved(), firstState,
-                             std::filesystem::copy_options::overwrite_existing);
-  const Host was = HostOf(firstState);
-  if (was.primitives.empty()) GTEST_SKIP() << "the fixture imports no primitive";
-  const Outcome exported = Export(firstState, "ESARAD", File("out.esa"), c.english);
+void CheckTrip(const std::vector<vornhost_test::RunStep>& trip) {
+  const Outcome& first = trip[0].outcome;
+  const Host was = vornhost_test::Parse(trip[0].model);
+  if (was.primitives.empty()) return;  // the fixture imports no primitive
+  const Outcome& exported = trip[1].outcome;
   ASSERT_EQ(0, exported.status) << exported.out << exported.err;
-  std::filesystem::remove(Saved());  // what the import back saves, or nothing
-  const Outcome back = Import("ESARAD", File("out.esa"), c.english);
+  const Outcome& back = trip[2].outcome;
   ASSERT_LT(back.status, 2) << back.out << back.err;
-  const Host is = HostOf(Saved());
+  const Host is = vornhost_test::Parse(trip[2].model);
   // What the first import said is not the trip's: the export and the import
   // back name what they change.
   const std::vector<std::string> logs = {exported.out, back.out};
@@ -197,28 +182,60 @@ TEST_P(EsaradExportBackTest, ComesBackAsItWasOrTheChangeIsNamed) {
   }
 }
 
-std::vector<Case> Cases() {
+// The fixtures of every format, in a host.
+std::vector<Case> Cases(bool english) {
   std::vector<Case> cases;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kData)) {
     if (!entry.is_regular_file()) continue;
     for (const auto& [extension, format] : kFormats)
       if (entry.path().extension() == extension)
-        for (const bool english : {false, true})
-          cases.push_back({entry.path().string(), format, english});
+        cases.push_back({entry.path().string(), format, english});
   }
-  std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) {
-    return std::tie(a.file, a.english) < std::tie(b.file, b.english);
-  });
+  std::sort(cases.begin(), cases.end(),
+            [](const Case& a, const Case& b) { return a.file < b.file; });
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EsaradExportBackTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name =
-                               std::filesystem::relative(info.param.file, kData).string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name + (info.param.english ? "_English" : "_Metric");
+class EsaradExportBackTest : public ::testing::TestWithParam<bool> {};
+
+// Every fixture's trip: the import, the export of what it made and the
+// import of what was written, a few fixtures to a vornhost (RunJobs), each
+// trip checked under the fixture's name.
+TEST_P(EsaradExportBackTest, EveryFixtureComesBackAsItWasOrTheChangeIsNamed) {
+  const std::vector<Case> cases = Cases(GetParam());
+  ASSERT_GE(cases.size(), 20u);
+  vornhost_test::ScratchDirectory dir;
+  std::vector<vornhost_test::RunJob> jobs;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const std::string folder = dir.File("trip" + std::to_string(k));
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> import = {"import", "--type", "6",   "--rad-type",
+                                       c.format, "--file", c.file};
+    for (const char* kind : {"mat", "opt"}) {
+      std::filesystem::path companion(c.file);
+      companion.replace_extension(std::string(".") + kind);
+      if (c.format == "TSS" && std::filesystem::exists(companion))
+        import.insert(import.end(), {std::string("--") + kind, companion.string()});
+    }
+    const std::string written = folder + "/out.esa";
+    jobs.push_back(
+        {folder,
+         c.english,
+         {import,
+          {"export", "--type", "Radiation Model", "--rad-type", "ESARAD", "--target", written},
+          {"import", "--type", "6", "--rad-type", "ESARAD", "--file", written}}});
+  }
+  const std::vector<std::vector<vornhost_test::RunStep>> trips = vornhost_test::RunJobs(dir, jobs);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(::testing::PrintToString(cases[k]));
+    CheckTrip(trips[k]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, EsaradExportBackTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
                          });
 
 }  // namespace

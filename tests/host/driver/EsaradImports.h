@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/RunJobs.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -20,31 +21,26 @@ struct EsaradImport {
 };
 
 // Each text imported into a fresh host of its own, from a folder of its own
-// under dir, at most four at once.
+// under dir, a few to a vornhost (RunJobs).
 inline std::vector<EsaradImport> ImportEsaradTexts(const ScratchDirectory& dir,
                                                    const std::vector<std::string>& texts,
                                                    bool inches) {
-  constexpr std::size_t kAtOnce = 4;
   std::vector<EsaradImport> done(texts.size());
-  for (std::size_t first = 0; first < texts.size(); first += kAtOnce) {
-    const std::size_t last = std::min(texts.size(), first + kAtOnce);
-    std::vector<ScratchDirectory::Running> running;
-    for (std::size_t i = first; i < last; ++i) {
-      const std::string folder = dir.File("job" + std::to_string(i - first));
-      std::filesystem::create_directories(folder);
-      std::filesystem::remove(folder + "/saved.xml");
-      done[i].path = folder + "/model.esa";
-      std::ofstream(done[i].path, std::ios::binary) << texts[i];
-      std::vector<std::string> words = {"--save", folder + "/saved.xml", "import", "--type", "6",
-                                        "--rad-type", "ESARAD", "--file", done[i].path};
-      if (inches) words = InEnglishHost(words, dir.Path());
-      running.push_back(
-          dir.Start(words, CleanEnvironment({}), std::to_string(i - first), folder));
-    }
-    for (std::size_t i = first; i < last; ++i) {
-      done[i].outcome = ScratchDirectory::Wait(running[i - first]);
-      done[i].model = ModelOf(ReadFile(dir.File("job" + std::to_string(i - first)) + "/saved.xml"));
-    }
+  std::vector<RunJob> jobs;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string folder = dir.File("job" + std::to_string(i));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    done[i].path = folder + "/model.esa";
+    std::ofstream(done[i].path, std::ios::binary) << texts[i];
+    jobs.push_back({folder,
+                    inches,
+                    {{"import", "--type", "6", "--rad-type", "ESARAD", "--file", done[i].path}}});
+  }
+  const std::vector<std::vector<RunStep>> steps = RunJobs(dir, jobs);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    done[i].outcome = steps[i].front().outcome;
+    done[i].model = steps[i].front().model;
   }
   return done;
 }

@@ -149,132 +149,145 @@ int LineIn(const std::string& report, const std::string& file) {
   return std::atoi(report.c_str() + at + file.size() + 1);
 }
 
-class ThermicaFixtureRoundTripTest : public vornhost_test::RadiationImportTest,
-                                     public ::testing::WithParamInterface<bool> {};
+// One fixture's trip: its import, the export of what it made to written, and
+// the import of what was written.
+void CheckTrip(const std::vector<vornhost_test::RunStep>& trip, const std::string& written) {
+  const Outcome& first = trip[0].outcome;
+  const State before = vornhost_test::Parse(trip[0].model);
+  ASSERT_FALSE(before.primitives.empty()) << first.out;
+  const Outcome& out = trip[1].outcome;
+  ASSERT_EQ(0, out.status) << out.out << out.err;
+  // The export names the renumbering of the objects.
+  EXPECT_NE(std::string::npos, out.out.find("numbers its")) << out.out;
+  const Outcome& again = trip[2].outcome;
+  const State after = vornhost_test::Parse(trip[2].model);
+
+  const std::vector<std::string> exportReports = Reports(out.out);
+  std::vector<std::string> importReports;
+  for (const std::string& line : Reports(again.out))
+    if (line.find("numbers its") == std::string::npos) importReports.push_back(line);
+  const std::vector<int> objectOfLine = ObjectOfLines(ReadFile(written));
+  // Whether the second import names the written object of that number.
+  const auto importNames = [&](int object) {
+    for (const std::string& line : importReports) {
+      const int at = LineIn(line, "out.thm");
+      if (at > 0 && at < static_cast<int>(objectOfLine.size()) && objectOfLine[at] == object)
+        return true;
+      const std::string number = "<" + std::to_string(object);
+      const std::size_t found = line.find(number);
+      if (found != std::string::npos &&
+          (line[found + number.size()] == '>' || line[found + number.size()] == ','))
+        return true;
+    }
+    return false;
+  };
+  // Whether the export names the primitive (by its name, or its object's
+  // name as a word) or an object it refers to.
+  const auto exportNames = [&](const std::string& name, const Primitive* p) {
+    std::vector<std::string> names = {name};
+    // A line names such a record with its kind: "material Alu", "optical
+    // property Paint", "shell property Skin".
+    for (const auto& [property, value] : p != nullptr ? p->properties : Primitive().properties)
+      if (const vornhost_test::Object* object = before.Referenced(value))
+        names.push_back((value.kind == "ssmo"       ? "optical property "
+                         : value.kind == "material" ? "material "
+                                                    : "shell property ") +
+                        object->name);
+    const std::string object = Split(name).object;
+    for (const std::string& line : exportReports) {
+      if (HoldsWord(line, object)) return true;
+      for (const std::string& n : names)
+        if (line.find(n) != std::string::npos) return true;
+    }
+    return false;
+  };
+
+  // What came back as it left is done with, whatever its name (the file
+  // numbers its objects anew and may rename them).
+  std::multiset<std::string> came;
+  for (const auto& [name, p] : after.primitives) came.insert(Described(after, p));
+  std::vector<std::string> changed;
+  for (const auto& [name, p] : before.primitives) {
+    const auto found = came.find(Described(before, p));
+    if (found != came.end())
+      came.erase(found);
+    else
+      changed.push_back(name);
+  }
+  std::string differences;
+  for (const std::string& name : changed)
+    differences += "left:  " + name + " " + Described(before, before.primitives.at(name)) + "\n";
+  for (const auto& [name, p] : after.primitives)
+    if (came.count(Described(after, p)) != 0)
+      differences += "back:  " + name + " " + Described(after, p) + "\n";
+  // The written objects' numbers, by their names.
+  std::map<std::string, int> numbers;
+  for (const auto& entry : after.primitives) {
+    const ReadName read = Split(entry.first);
+    if (!read.ids.empty()) numbers[read.object] = read.ids.front();
+  }
+  // Each primitive that did not come back as it left, and each that came
+  // back from none, is named.
+  // The objects of the primitives that did not come back as they left and
+  // are named: a primitive of the object that came back otherwise is the
+  // same difference.
+  std::set<std::string> named;
+  for (const std::string& name : changed) {
+    const std::string object = Split(name).object;
+    const bool imported = numbers.count(object) != 0 && importNames(numbers.at(object));
+    const bool said = imported || exportNames(name, &before.primitives.at(name));
+    if (said) named.insert(object);
+    EXPECT_TRUE(said) << "primitive " << name
+                      << " did not come back as it left, and no line names it\n"
+                      << differences << out.out << again.out;
+  }
+  for (const auto& [name, p] : after.primitives) {
+    const auto found = came.find(Described(after, p));
+    if (found == came.end()) continue;
+    came.erase(found);
+    const ReadName read = Split(name);
+    const bool imported = !read.ids.empty() && importNames(read.ids.front());
+    EXPECT_TRUE(imported || named.count(read.object) != 0 || exportNames(name, nullptr))
+        << "primitive " << name << " came back from none that left, and no line names it\n"
+        << differences << out.out << again.out;
+  }
+}
+
+class ThermicaFixtureRoundTripTest : public ::testing::TestWithParam<bool> {};
 
 // A difference of a primitive is named by a warning or error line that
 // names it: the export's line names its collector (the name the first
 // import gave) or a material or optical object it refers to; the second
 // import's line names the written object: its number in angle brackets, or a
-// line of the written file within it.
+// line of the written file within it. The fixtures' trips run a few to a
+// vornhost (RunJobs).
 TEST_P(ThermicaFixtureRoundTripTest, EveryFixtureComesBackOrTheChangeIsNamed) {
   const bool inches = GetParam();
   const std::vector<vornhost_test::Fixture> fixtures = vornhost_test::Fixtures(kData);
   ASSERT_FALSE(fixtures.empty());
-  for (const vornhost_test::Fixture& fixture : fixtures) {
-    SCOPED_TRACE(fixture.path);
+  vornhost_test::ScratchDirectory dir;
+  std::vector<vornhost_test::RunJob> jobs;
+  for (std::size_t k = 0; k < fixtures.size(); ++k) {
+    const vornhost_test::Fixture& fixture = fixtures[k];
     // The fixture with its companions, in a folder of its own.
-    const std::string folder = File("in");
-    std::filesystem::remove_all(folder);
+    const std::string folder = dir.File("trip" + std::to_string(k));
     std::filesystem::create_directories(folder);
     const std::filesystem::path from(fixture.path);
     vornhost_test::CopyCompanions(fixture.path, folder);
     const std::string source = folder + "/" + from.filename().string();
     std::filesystem::copy_file(fixture.path, source);
-
-    const Outcome first = Import("Thermica", source, inches);
-    const std::string firstState = File("first.xml");
-    std::filesystem::copy_file(Saved(), firstState,
-                               std::filesystem::copy_options::overwrite_existing);
-    const State before = Back();
-    ASSERT_FALSE(before.primitives.empty()) << first.out;
-    const Outcome out = Export(firstState, "Thermica", File("out.thm"), inches);
-    ASSERT_EQ(0, out.status) << out.out << out.err;
-    // The export names the renumbering of the objects.
-    EXPECT_NE(std::string::npos, out.out.find("numbers its")) << out.out;
-    const Outcome again = Import("Thermica", File("out.thm"), inches);
-    const State after = Back();
-
-    const std::vector<std::string> exportReports = Reports(out.out);
-    std::vector<std::string> importReports;
-    for (const std::string& line : Reports(again.out))
-      if (line.find("numbers its") == std::string::npos) importReports.push_back(line);
-    const std::vector<int> objectOfLine = ObjectOfLines(ReadFile(File("out.thm")));
-    // Whether the second import names the written object of that number.
-    const auto importNames = [&](int object) {
-      for (const std::string& line : importReports) {
-        const int at = LineIn(line, "out.thm");
-        if (at > 0 && at < static_cast<int>(objectOfLine.size()) && objectOfLine[at] == object)
-          return true;
-        const std::string number = "<" + std::to_string(object);
-        const std::size_t found = line.find(number);
-        if (found != std::string::npos &&
-            (line[found + number.size()] == '>' || line[found + number.size()] == ','))
-          return true;
-      }
-      return false;
-    };
-    // Whether the export names the primitive (by its name, or its object's
-    // name as a word) or an object it refers to.
-    const auto exportNames = [&](const std::string& name, const Primitive* p) {
-      std::vector<std::string> names = {name};
-      // A line names such a record with its kind: "material Alu", "optical
-      // property Paint", "shell property Skin".
-      for (const auto& [property, value] : p != nullptr ? p->properties : Primitive().properties)
-        if (const vornhost_test::Object* object = before.Referenced(value))
-          names.push_back((value.kind == "ssmo"       ? "optical property "
-                           : value.kind == "material" ? "material "
-                                                      : "shell property ") +
-                          object->name);
-      const std::string object = Split(name).object;
-      for (const std::string& line : exportReports) {
-        if (HoldsWord(line, object)) return true;
-        for (const std::string& n : names)
-          if (line.find(n) != std::string::npos) return true;
-      }
-      return false;
-    };
-
-    // What came back as it left is done with, whatever its name (the file
-    // numbers its objects anew and may rename them).
-    std::multiset<std::string> came;
-    for (const auto& [name, p] : after.primitives) came.insert(Described(after, p));
-    std::vector<std::string> changed;
-    for (const auto& [name, p] : before.primitives) {
-      const auto found = came.find(Described(before, p));
-      if (found != came.end())
-        came.erase(found);
-      else
-        changed.push_back(name);
-    }
-    std::string differences;
-    for (const std::string& name : changed)
-      differences += "left:  " + name + " " +
-                     Described(before, before.primitives.at(name)) + "\n";
-    for (const auto& [name, p] : after.primitives)
-      if (came.count(Described(after, p)) != 0)
-        differences += "back:  " + name + " " + Described(after, p) + "\n";
-    // The written objects' numbers, by their names.
-    std::map<std::string, int> numbers;
-    for (const auto& entry : after.primitives) {
-      const ReadName read = Split(entry.first);
-      if (!read.ids.empty()) numbers[read.object] = read.ids.front();
-    }
-    // Each primitive that did not come back as it left, and each that came
-    // back from none, is named.
-    // The objects of the primitives that did not come back as they left and
-    // are named: a primitive of the object that came back otherwise is the
-    // same difference.
-    std::set<std::string> named;
-    for (const std::string& name : changed) {
-      const std::string object = Split(name).object;
-      const bool imported = numbers.count(object) != 0 && importNames(numbers.at(object));
-      const bool said = imported || exportNames(name, &before.primitives.at(name));
-      if (said) named.insert(object);
-      EXPECT_TRUE(said) << "primitive " << name
-                        << " did not come back as it left, and no line names it\n"
-                        << differences << out.out << again.out;
-    }
-    for (const auto& [name, p] : after.primitives) {
-      const auto found = came.find(Described(after, p));
-      if (found == came.end()) continue;
-      came.erase(found);
-      const ReadName read = Split(name);
-      const bool imported = !read.ids.empty() && importNames(read.ids.front());
-      EXPECT_TRUE(imported || named.count(read.object) != 0 || exportNames(name, nullptr))
-          << "primitive " << name << " came back from none that left, and no line names it\n"
-          << differences << out.out << again.out;
-    }
+    const std::string written = folder + "/out.thm";
+    jobs.push_back(
+        {folder,
+         inches,
+         {{"import", "--type", "6", "--rad-type", "Thermica", "--file", source},
+          {"export", "--type", "Radiation Model", "--rad-type", "Thermica", "--target", written},
+          {"import", "--type", "6", "--rad-type", "Thermica", "--file", written}}});
+  }
+  const std::vector<std::vector<vornhost_test::RunStep>> trips = vornhost_test::RunJobs(dir, jobs);
+  for (std::size_t k = 0; k < fixtures.size(); ++k) {
+    SCOPED_TRACE(fixtures[k].path);
+    CheckTrip(trips[k], jobs[k].folder + "/out.thm");
   }
 }
 

@@ -3,13 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "tests/host/driver/RunJobs.h"
 #include "tests/host/driver/SavedStateText.h"
 #include "tests/host/driver/VornhostRunner.h"
 
@@ -63,10 +64,10 @@ inline std::vector<Token> Tokens(const std::string& text) {
                ((c == '-' || c == '+') && i + 1 < text.size() &&
                 (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '.'))) {
       std::size_t k = i + 1;
-      while (k < text.size() && (std::isdigit(static_cast<unsigned char>(text[k])) ||
-                                 text[k] == '.' || text[k] == 'e' || text[k] == 'E' ||
-                                 ((text[k] == '-' || text[k] == '+') &&
-                                  (text[k - 1] == 'e' || text[k - 1] == 'E'))))
+      while (k < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[k])) || text[k] == '.' ||
+              text[k] == 'e' || text[k] == 'E' ||
+              ((text[k] == '-' || text[k] == '+') && (text[k - 1] == 'e' || text[k - 1] == 'E'))))
         ++k;
       tokens.push_back({i, k, "", 0});
       i = k;
@@ -116,7 +117,8 @@ inline std::string MaterialsFileOf(const std::string& path, const std::vector<To
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
     if (tokens[i].word != "D_NAME" || tokens[i + 1].single != '=') continue;
     const std::string text = ReadFile(path);
-    const std::string name = text.substr(tokens[i + 2].begin, tokens[i + 2].end - tokens[i + 2].begin);
+    const std::string name =
+        text.substr(tokens[i + 2].begin, tokens[i + 2].end - tokens[i + 2].begin);
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     for (const char* added : {"", ".sysmat", ".SYSMAT"}) {
       const std::filesystem::path candidate = folder / (name + added);
@@ -175,52 +177,41 @@ struct Job {
 inline void CopyCompanions(const std::string& fixture, const std::string& folder) {
   const std::string materials = MaterialsFileOf(fixture);
   if (materials.empty()) return;
-  std::filesystem::copy_file(
-      materials, folder + "/" + std::filesystem::path(materials).filename().string(),
-      std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(materials,
+                             folder + "/" + std::filesystem::path(materials).filename().string(),
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
-// Runs the imports, several at a time, each in a folder of its own (a
-// materials file is looked for beside the geometry file, and vornhost writes
-// its log in the working folder).
+// Runs the imports, a few to a vornhost (RunJobs), each in a folder of its
+// own (a materials file is looked for beside the geometry file).
 inline void RunAll(const ScratchDirectory& dir, const std::vector<Job*>& jobs) {
-  constexpr std::size_t kAtOnce = 4;
-  for (std::size_t first = 0; first < jobs.size(); first += kAtOnce) {
-    struct Started {
-      Job* job;
-      std::string folder;
-      ScratchDirectory::Running run;
-    };
-    std::vector<Started> started;
-    for (std::size_t i = first; i < jobs.size() && i < first + kAtOnce; ++i) {
-      Job& job = *jobs[i];
-      const std::string folder = dir.File("run" + std::to_string(i - first));
-      std::filesystem::remove_all(folder);
-      std::filesystem::create_directories(folder);
-      CopyCompanions(job.fixture, folder);
-      for (const auto& [name, text] : job.companions)
-        std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << text;
-      std::ofstream(folder + "/f.thm", std::ios::binary) << job.text;
-      std::vector<std::string> words = {"--save",     folder + "/saved.xml", "import",
-                                        "--type",     "6",                   "--rad-type",
-                                        "Thermica",   "--file",              folder + "/f.thm"};
-      if (job.inches) words = InEnglishHost(words, folder);
-      started.push_back({&job, folder,
-                         dir.Start(words, CleanEnvironment({}), std::to_string(i - first),
-                                   folder)});
-    }
-    for (Started& s : started) {
-      const Outcome outcome = ScratchDirectory::Wait(s.run);
-      // Each run has a folder of its own: the logs of two runs compare
-      // without it.
-      std::string log = outcome.out + outcome.err;
-      for (std::size_t at = log.find(s.folder); at != std::string::npos;
-           at = log.find(s.folder, at + 1))
-        log.replace(at, s.folder.size(), ".");
-      s.job->log = std::move(log);
-      s.job->status = outcome.status;
-      s.job->state = ReadFile(s.folder + "/saved.xml");
-    }
+  std::vector<RunJob> runs;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Job& job = *jobs[i];
+    const std::string folder = dir.File("job" + std::to_string(i));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CopyCompanions(job.fixture, folder);
+    for (const auto& [name, text] : job.companions)
+      std::ofstream(folder + "/" + name, std::ios::binary | std::ios::trunc) << text;
+    std::ofstream(folder + "/f.thm", std::ios::binary) << job.text;
+    runs.push_back(
+        {folder,
+         job.inches,
+         {{"import", "--type", "6", "--rad-type", "Thermica", "--file", folder + "/f.thm"}}});
+  }
+  const std::vector<std::vector<RunStep>> steps = RunJobs(dir, runs);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const RunStep& step = steps[i].front();
+    // Each import has a folder of its own: the logs of two imports compare
+    // without it.
+    std::string log = step.outcome.out + step.outcome.err;
+    const std::string& folder = runs[i].folder;
+    for (std::size_t at = log.find(folder); at != std::string::npos; at = log.find(folder, at + 1))
+      log.replace(at, folder.size(), ".");
+    jobs[i]->log = std::move(log);
+    jobs[i]->status = step.outcome.status;
+    jobs[i]->state = step.model;
   }
 }
 
