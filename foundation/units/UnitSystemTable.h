@@ -67,4 +67,22 @@ class UnitSystemTable {
   static inline unsigned long flagGeneration_ = 0;
 };
 
+// Sets a system's temperature flag for a scope and gives the system its flag of
+// before at the scope's end: the scale of one file's temperatures is no scale of
+// the commands that follow it in the process.
+class RelativeTemperatureScope {
+ public:
+  RelativeTemperatureScope(int id, bool relative)
+      : id_(id), was_(UnitSystemTable::IsRelativeTemperature(id)) {
+    UnitSystemTable::SetRelativeTemperature(id, relative);
+  }
+  ~RelativeTemperatureScope() { UnitSystemTable::SetRelativeTemperature(id_, was_); }
+  RelativeTemperatureScope(const RelativeTemperatureScope&) = delete;
+  RelativeTemperatureScope& operator=(const RelativeTemperatureScope&) = delete;
+
+ private:
+  int id_;
+  bool was_;
+};
+
 }  // namespace Brenn

@@ -14,6 +14,7 @@
 #include "foundation/services/ImportLimits.h"
 #include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 #include "import_model/send/PropertyCopy.h"
 #include "import_model/send/SendFem.h"
@@ -58,6 +59,10 @@ void LogSendError(const std::string& what) {
 }
 
 int CommitAndUpdate(FeModel& fe, HostModel& model) {
+  // The file's temperature scale holds while its values go to the host, and no
+  // longer: the commands that follow in the session convert on the system's own.
+  const Brenn::RelativeTemperatureScope fileScale(model.unitSystem,
+                                                  model.absoluteTemperature == 0);
   BuildHostModel(fe, model, false);
   StampTime("feStartT");
   // The importer reads nothing of the mesh once it is in the host: the managers

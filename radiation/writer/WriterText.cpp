@@ -299,6 +299,8 @@ bool MaterialNumber(const MaterialIterator& it, const char* name, const char* fo
   constexpr double kReferenceCelsius = 20.0;
   const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   const int host = units.GetSourceSystem();
+  // The reference is in degrees Celsius, whatever scale an export set system 0 to.
+  const Brenn::RelativeTemperatureScope celsius(0, true);
   const double reference =
       host >= 0 ? units.ConvertBetween(kTemperatureQuantity, kReferenceCelsius, 0, host)
                 : kReferenceCelsius;
@@ -327,6 +329,7 @@ std::vector<TablePoint> MaterialTableInCelsius(const MaterialIterator& it, const
   constexpr int kTemperatureQuantity = 3;
   const Brenn::UnitsConverter& units = Brenn::UnitsConverter::Get();
   const int host = units.GetSourceSystem();
+  const Brenn::RelativeTemperatureScope celsius(0, true);
   if (host >= 0)
     for (TablePoint& point : points)
       point.x = units.ConvertBetween(kTemperatureQuantity, point.x, host, 0);

@@ -146,12 +146,8 @@ class TemperatureScales {
   double Convert(double value, int from, int to) const {
     if (!Known()) return value;
     const int quantity = Brenn::QuantityTable::FindByName("Temperature");
-    const bool was = Brenn::UnitSystemTable::IsRelativeTemperature(fileSystem_);
-    Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem_, relative_);
-    const double converted =
-        Brenn::UnitsConverter::Get().ConvertBetween(quantity, value, from, to);
-    Brenn::UnitSystemTable::SetRelativeTemperature(fileSystem_, was);
-    return converted;
+    const Brenn::RelativeTemperatureScope scale(fileSystem_, relative_);
+    return Brenn::UnitsConverter::Get().ConvertBetween(quantity, value, from, to);
   }
 
   int fileSystem_;

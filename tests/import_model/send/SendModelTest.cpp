@@ -10,6 +10,7 @@
 #include "brenn_api/managers/nodes/NodeManager.h"
 #include "brenn_api/managers/regions/RegionManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
+#include "foundation/units/UnitSystemTable.h"
 #include "foundation/core/OptionMap.h"
 #include "foundation/services/ImportLimits.h"
 #include "import_model/LogCapture.h"
@@ -284,6 +285,19 @@ TEST_F(SendModelTest, CommitsTheFiniteElementPartAndStampsTheTimes) {
   EXPECT_TRUE(Stamped("feEndT"));
   EXPECT_TRUE(model_.nodes.empty());
   EXPECT_EQ(model_.elements.NumElements(), 0);
+}
+
+// A file in kelvin sends its values on the absolute scale; the system then has its
+// own scale again for the commands that follow in the session (a radiation export
+// converts its reference temperature through system 0).
+TEST_F(SendModelTest, TheFilesTemperatureScaleEndsWithTheSend) {
+  model_.unitSystem = 0;
+  model_.absoluteTemperature = 1;
+  FeModel& fe = Model();
+  fe.SetMode(FeModel::kModeCreateFem);
+  LogCapture log;
+  ASSERT_EQ(SendModel(fe, model_), 0) << log.Text();
+  EXPECT_TRUE(Brenn::UnitSystemTable::IsRelativeTemperature(0));
 }
 
 TEST_F(SendModelTest, AxisymmetricElementsChooseTheAxisymmetricAnalysis) {
