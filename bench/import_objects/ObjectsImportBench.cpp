@@ -18,6 +18,10 @@
 // instructions are counted too (perf_event, when the kernel allows it), so that
 // the growth can be read on a shared machine: insn_x_vs_tenth.
 //
+// BM_ImportIntoHostWithTemplates: the model once more, into a host that holds
+// the host's own property templates (FreshModel::hostTemplates): every value
+// the import writes lands in a property of its object, as in a real host.
+//
 // BM_SaveAndLoadState: the stand-in's state file of the host after the import of each
 // kind read (what vornhost --state reads) and written again (what --save
 // writes), against a bare parse of the state file, at both sizes.
@@ -175,10 +179,13 @@ bool Save(const standin::Store& store, const std::string& path) {
 
 // Read, summary, send, as the import driver runs them; true when every object
 // was read and the model committed. With `save`, the host's state file is
-// written there after the commit.
-bool Import(const std::string& path, Kind kind, int count, const std::string& save = "") {
+// written there after the commit; with `templates`, the host holds its own
+// property templates.
+bool Import(const std::string& path, Kind kind, int count, const std::string& save = "",
+            bool templates = false) {
   bench_support::FreshModel how;
   how.partsExist = true;
+  how.hostTemplates = templates;
   return bench_support::ImportIntoFreshHost(
       how,
       [&](FeModel& fe) {
@@ -241,7 +248,7 @@ void Quiet() {
   static_cast<void>(opened);
 }
 
-void BM_Import(benchmark::State& state) {
+void ImportAndCompare(benchmark::State& state, bool templates) {
   Quiet();
   const Kind kind = static_cast<Kind>(state.range(0));
   const int count = static_cast<int>(state.range(1));
@@ -250,21 +257,25 @@ void BM_Import(benchmark::State& state) {
     state.SkipWithError("the file could not be written");
     return;
   }
-  state.SetLabel(kKindNames[kind]);
+  const std::string family = std::string(kKindNames[kind]) + (templates ? "_templates" : "");
+  state.SetLabel(family);
   Instructions instructions;
   double least = -1;
   bench_support::CompareWithReference(
-      state, kKindNames[kind], count,
-      [&] { benchmark::DoNotOptimize(xml_bench::ParseBareExpat(path)); },
+      state, family, count, [&] { benchmark::DoNotOptimize(xml_bench::ParseBareExpat(path)); },
       [&] {
         const double start = instructions.Now();
-        const bool whole = Import(path, kind, count);
+        const bool whole = Import(path, kind, count, "", templates);
         const double used = instructions.Now() - start;
         if (start >= 0 && (least < 0 || used < least)) least = used;
         return whole;
       });
-  CountInstructions(state, kKindNames[kind], count, least);
+  CountInstructions(state, family, count, least);
 }
+
+void BM_Import(benchmark::State& state) { ImportAndCompare(state, false); }
+
+void BM_ImportIntoHostWithTemplates(benchmark::State& state) { ImportAndCompare(state, true); }
 
 // The state file written after the import of the kind, once per size.
 const std::string& StateFile(Kind kind, int count) {
@@ -314,7 +325,15 @@ void KindsAtBothSizes(benchmark::internal::Benchmark* bench) {
   bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+// The model at 10,000 and 100,000 objects, three timed runs each.
+void ModelAtBothSizes(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"kind", "objects"});
+  for (const int count : {10000, 100000}) bench->Args({kModel, count});
+  bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 BENCHMARK(BM_Import)->Apply(KindsAtBothSizes);
+BENCHMARK(BM_ImportIntoHostWithTemplates)->Apply(ModelAtBothSizes);
 BENCHMARK(BM_SaveAndLoadState)->Apply(KindsAtBothSizes);
 
 }  // namespace

@@ -22,6 +22,13 @@ struct FreshModel {
   // the entry point drives; imports that commit themselves are told the parts
   // exist already.
   bool partsExist = false;
+  // The host's own property templates (host/data/templates.xml), read into
+  // the fresh host before the import as vornhost reads them (each template's
+  // properties when first used; the host makes only objects of the types they
+  // give), so that the import writes into the properties a real host's
+  // objects have; without them every write misses. Their reading is part of
+  // the pass.
+  bool hostTemplates = false;
 };
 
 // Runs one import into a fresh stand-in host, through a model that creates a

@@ -26,17 +26,19 @@ PropertySetData& Store::NewPropertySet(int key, int ownerKey, const std::string&
   set->typeName = typeName;
   set->neutralName = neutralName;
   PropertySetData& stored = *set;
-  propertySets[stored.key] = std::move(set);
+  std::shared_ptr<PropertySetData>& entry = propertySets[stored.key];
+  entry = std::move(set);
+  if (stored.key >= 0) Index(propertySetByKey_, stored.key, &entry);
   return stored;
 }
 
 PropertySetData* Store::FindPropertySet(int key) {
-  const auto found = propertySets.find(key);
-  if (found != propertySets.end()) return found->second.get();
-  return unreadSets_.empty() ? nullptr : ReadUnread(key);
+  return const_cast<PropertySetData*>(static_cast<const Store&>(*this).FindPropertySet(key));
 }
 
 const PropertySetData* Store::FindPropertySet(int key) const {
+  if (const std::shared_ptr<PropertySetData>* const set = ByKey(propertySetByKey_, key))
+    return set->get();
   const auto found = propertySets.find(key);
   if (found != propertySets.end()) return found->second.get();
   return unreadSets_.empty() ? nullptr : ReadUnread(key);
@@ -66,7 +68,7 @@ bool Store::TakePropertySet(Store& from, int fromKey, int key, int ownerKey) {
     UnreadSet set = std::move(unread->second);
     from.unreadSets_.erase(unread);
     set.ownerKey = ownerKey;
-    propertySets.erase(key);
+    ForgetPropertySet(key);
     KeepUnread(key, std::move(set));
     return true;
   }
@@ -80,8 +82,14 @@ bool Store::TakePropertySet(Store& from, int fromKey, int key, int ownerKey) {
 }
 
 void Store::ErasePropertySet(int key) {
-  propertySets.erase(key);
+  ForgetPropertySet(key);
   unreadSets_.erase(key);
+}
+
+void Store::ForgetPropertySet(int key) {
+  propertySets.erase(key);
+  if (key >= 0 && static_cast<std::size_t>(key) < propertySetByKey_.size())
+    propertySetByKey_[static_cast<std::size_t>(key)] = nullptr;
 }
 
 PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::string& typeName,
@@ -810,6 +818,7 @@ void Store::SwapModel(Store& other) {
   swap(nodeCollectors, other.nodeCollectors);
   swap(meshMatings, other.meshMatings);
   swap(propertySets, other.propertySets);
+  swap(propertySetByKey_, other.propertySetByKey_);
   swap(unreadSets_, other.unreadSets_);
   swap(standaloneTables, other.standaloneTables);
   swap(templates, other.templates);
@@ -863,6 +872,9 @@ void Store::Reindex() {
   physicalByKey.clear();
   for (auto& [key, material] : materials) Index(materialByKey, key, &material);
   for (auto& [key, physical] : physicals) Index(physicalByKey, key, &physical);
+  propertySetByKey_.clear();
+  for (auto& [key, set] : propertySets)
+    if (key >= 0) Index(propertySetByKey_, key, &set);
 }
 
 }  // namespace standin

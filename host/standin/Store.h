@@ -93,8 +93,8 @@ struct Store {
   // from it) with `other`. The recorder, injector, runner and pending program
   // arguments stay, so views and the facade keep working on this store.
   void SwapModel(Store& other);
-  // Rebuilds the direct lookups of materials and physicals from their maps,
-  // after the maps were filled without AddMaterial and AddPhysical.
+  // Rebuilds the direct lookups of materials, physicals and property sets from
+  // their maps, after the maps were filled without AddMaterial and AddPhysical.
   void Reindex();
 
   ServicesState services;
@@ -139,6 +139,13 @@ struct Store {
   std::map<int, NodeCollectorData> nodeCollectors;
   std::map<int, MeshMatingData> meshMatings;
   std::map<int, std::shared_ptr<PropertySetData>> propertySets;
+  // The set of `key` as propertySets.at(key) answers it (std::out_of_range for
+  // an unknown key), through a table indexed by key: a view fetches its set on
+  // every host call. Sets are added and removed through the members below only.
+  const std::shared_ptr<PropertySetData>& PropertySetAt(int key) const {
+    if (std::shared_ptr<PropertySetData>* const set = ByKey(propertySetByKey_, key)) return *set;
+    return propertySets.at(key);
+  }
   // Keys of the standalone property tables (dialogs and result objects).
   std::vector<int> standaloneTables;
   // Property templates by (family, type): keys of property sets.
@@ -346,7 +353,12 @@ struct Store {
   int nextKey_ = 1;
   // The sets not read yet, by key (see UnreadSet); a set read leaves the list.
   mutable std::map<int, UnreadSet> unreadSets_;
+  // The entries of propertySets by key (PropertySetAt); template sets of keys
+  // below 0 are looked up in the map.
+  std::vector<std::shared_ptr<PropertySetData>*> propertySetByKey_;
   PropertySetData* ReadUnread(int key) const;
+  // Removes the set of `key` from propertySets and its index.
+  void ForgetPropertySet(int key);
   // The running largest label of each list of keys (NextLabel).
   struct LabelCount {
     std::size_t counted = 0;

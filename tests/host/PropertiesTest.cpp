@@ -1,4 +1,5 @@
 // Property tables and typed values of the stand-in host.
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,35 @@ TEST(PropertyDataTest, RareValuesReadAsDefaultsAndCopiesOwnThem) {
   EXPECT_EQ(3, again.Inherited().at(7).materialKey);
   standin::PropertyData moved = std::move(copy);
   EXPECT_EQ("selected", moved.Text());
+}
+
+// A property set is found by key as long as it is held, wherever it moves: a
+// set written over, erased, handed to another store, or exchanged with a whole
+// model answers as that store holds it, and an erased key answers nothing.
+TEST(PropertySetLookupTest, SetsAreFoundWhereTheStoreHoldsThem) {
+  standin::Store store;
+  const int kept = store.NewPropertySet(0, 0, "Kept", "").key;
+  const int erased = store.NewPropertySet(0, 0, "Erased", "").key;
+  const int rewritten = store.NewPropertySet(0, 0, "First", "").key;
+  store.NewPropertySet(rewritten, 0, "Second", "");
+  store.ErasePropertySet(erased);
+  EXPECT_EQ("Kept", store.PropertySetAt(kept)->typeName);
+  EXPECT_EQ("Second", store.FindPropertySet(rewritten)->typeName);
+  EXPECT_EQ(nullptr, store.FindPropertySet(erased));
+  EXPECT_THROW(store.PropertySetAt(erased), std::out_of_range);
+
+  standin::Store other;
+  const int taken = other.NewPropertySet(0, 0, "Taken", "").key;
+  ASSERT_TRUE(store.TakePropertySet(other, taken, erased, 0));
+  EXPECT_EQ("Taken", store.PropertySetAt(erased)->typeName);
+
+  standin::Store swapped;
+  const int own = swapped.NewPropertySet(0, 0, "Own", "").key;
+  store.SwapModel(swapped);
+  EXPECT_EQ("Own", store.PropertySetAt(own)->typeName);
+  EXPECT_EQ("Kept", swapped.PropertySetAt(kept)->typeName);
+  EXPECT_EQ("Taken", swapped.FindPropertySet(erased)->typeName);
+  EXPECT_EQ(nullptr, store.FindPropertySet(erased));
 }
 
 }  // namespace

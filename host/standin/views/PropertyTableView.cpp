@@ -22,7 +22,7 @@ CPtr<IPropertyTable> MakeOverriddenPropertyTableView(const std::shared_ptr<Store
 template <class Find>
 CPtr<IPropertyValue> PropertyTableView::Overriding(Find find) const {
   if (overridingSetKey_ == 0) return nullptr;
-  const std::shared_ptr<PropertySetData>& set = store_->propertySets.at(overridingSetKey_);
+  const std::shared_ptr<PropertySetData>& set = store_->PropertySetAt(overridingSetKey_);
   const std::size_t place = find(*set);
   if (place == PropertySetData::kNowhere || !set->properties[place]->specified) return nullptr;
   return MakeValueView(store_, overridingSetKey_, set, place);
@@ -40,7 +40,7 @@ const char* PropertyTableView::NeutralName() const {
 
 Ptr<IPropertyValue> PropertyTableView::ValueAt(std::size_t place) const {
   if (place == PropertySetData::kNowhere) return nullptr;
-  return MakeValueView(store_, key_, store_->propertySets.at(key_), place);
+  return MakeValueView(store_, key_, store_->PropertySetAt(key_), place);
 }
 
 CPtr<IPropertyValue> PropertyTableView::Property(const char* name) const {

@@ -25,7 +25,7 @@ class PropertyTableView : public Trel::Caeapi::IPropertyTable, private ViewBase 
   void Close() override;
 
  private:
-  const PropertySetData& Set() const { return *store_->propertySets.at(key_); }
+  const PropertySetData& Set() const { return *store_->PropertySetAt(key_); }
   // A new value of the property at `place` in the set (read where it stands,
   // written into the set's own copy), or null for kNowhere.
   Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue> ValueAt(std::size_t place) const;
