@@ -140,7 +140,7 @@ class TssImports {
   // the run's imports are made again one vornhost each: an import that
   // changed what a later one in the same process does is not taken.
   std::vector<Imported> ImportAll(const std::vector<Job>& jobs) {
-    constexpr std::size_t kInOneRun = 8;
+    constexpr std::size_t kInOneRun = 16;
     constexpr std::size_t kAtOnce = 4;
     std::vector<std::vector<std::size_t>> runs;
     for (const bool english : {false, true}) {
@@ -672,9 +672,12 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
 // Structural rewrites of every fixture
 
 // Every rewrite of every fixture is imported: a fixture's rewrites are spread
-// over shards run apart, and the two hosts take them in turn (a rewrite in
-// one host, the next in the other), each shard importing four at once.
-constexpr int kShards = 8;
+// over shards run apart, a shard for about kBytesPerShard bytes of the file
+// (a file's rewrites grow with its lines), and the two hosts take them in turn
+// (a rewrite in one host, the next in the other), each shard importing four
+// runs at once.
+constexpr std::size_t kBytesPerShard = 250;
+constexpr std::size_t kMostShards = 8;
 
 // Rewrites that change one line each are imported together, up to this
 // many in one file, in two kinds of group: rewrites that keep the meaning,
@@ -688,7 +691,8 @@ constexpr std::size_t kTogether = 12;
 struct Case {
   std::string file;      // the file rewritten
   std::string geometry;  // the geometry file imported (file, or the one it is beside)
-  int shard;
+  std::size_t shard;
+  std::size_t shards;
 };
 
 // Every geometry fixture, and every material and optical file beside one.
@@ -698,8 +702,13 @@ std::vector<Case> Cases() {
     std::vector<std::string> files = {geometry};
     for (const std::string& companion : tss_rewrite::CompanionFiles(geometry))
       files.push_back(companion);
-    for (const std::string& file : files)
-      for (int shard = 0; shard < kShards; ++shard) cases.push_back({file, geometry, shard});
+    for (const std::string& file : files) {
+      const std::size_t size = std::filesystem::file_size(file);
+      const std::size_t shards =
+          std::max<std::size_t>(1, std::min(kMostShards, (size + kBytesPerShard - 1) / kBytesPerShard));
+      for (std::size_t shard = 0; shard < shards; ++shard)
+        cases.push_back({file, geometry, shard, shards});
+    }
   }
   return cases;
 }
@@ -769,7 +778,7 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   ASSERT_FALSE(rewrites.empty());
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
   const std::string name = std::filesystem::path(c.file).filename().string();
-  const auto english = [](std::size_t i) { return (i / kShards) % 2 == 1; };
+  const auto english = [&c](std::size_t i) { return (i / c.shards) % 2 == 1; };
   // The file's rewrites (a text two rewrites give alike is imported once):
   // alone, or in groups of one kind and one host (see kTogether); the shard
   // imports its share of each.
@@ -818,11 +827,11 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       together.body = bodies[g];
       groups[g].text = together.Join();
     }
-    // The shard's share: every kShards-th of the rewrites alone and of the
+    // The shard's share: every shards-th of the rewrites alone and of the
     // groups.
     const auto share = [&c](auto& all) {
       std::size_t kept = 0;
-      for (std::size_t k = static_cast<std::size_t>(c.shard); k < all.size(); k += kShards, ++kept)
+      for (std::size_t k = c.shard; k < all.size(); k += c.shards, ++kept)
         if (kept != k) all[kept] = std::move(all[k]);
       all.resize(kept);
     };
