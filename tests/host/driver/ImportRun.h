@@ -4,6 +4,7 @@
 // and the host it saves.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -165,6 +166,21 @@ inline std::vector<std::string> CutState(const std::string& state, std::size_t c
     cut.push_back(text + "</host-state>\n");
   }
   return cut;
+}
+
+// CutState for a run of imports of which only those `made` names made parts
+// of their own (an import that sent nothing makes none): the host each of
+// those alone would have saved, in order, and an empty text for each of the
+// others. Empty when the host cannot be cut so.
+inline std::vector<std::string> CutStateOfEach(const std::string& state,
+                                               const std::vector<bool>& made) {
+  const std::size_t count = static_cast<std::size_t>(std::count(made.begin(), made.end(), true));
+  const std::vector<std::string> states = CutState(state, count);
+  if (states.size() != count) return {};
+  std::vector<std::string> each;
+  std::size_t part = 0;
+  for (const bool own : made) each.push_back(own ? states[part++] : std::string());
+  return each;
 }
 
 // An import's output without its timings, which differ from run to run.

@@ -195,8 +195,13 @@ class TssImports {
         const std::vector<std::string> outs = vornhost_test::import_run::CutOutput(run.out, count, 1);
         const std::vector<int> statuses =
             vornhost_test::import_run::CommandStatuses(run, runFiles[r - first], lines);
-        const std::vector<std::string> states = vornhost_test::import_run::CutState(
-            ReadFile(folders[r - first] + "/saved.xml"), count);
+        // An import that sent nothing made no parts to cut out: it is made
+        // alone.
+        std::vector<bool> sent;
+        for (const std::string& out : outs)
+          sent.push_back(out.find("Data successfullly sent") != std::string::npos);
+        const std::vector<std::string> states = vornhost_test::import_run::CutStateOfEach(
+            ReadFile(folders[r - first] + "/saved.xml"), sent);
         const bool cut = outs.size() == count && statuses.size() == count && states.size() == count;
         if (!cut || statuses.front() != statuses.back() || states.front() != states.back() ||
             vornhost_test::import_run::Untimed(outs.front()) !=
@@ -205,6 +210,10 @@ class TssImports {
           continue;
         }
         for (std::size_t k = 0; k < runs[r].size(); ++k) {
+          if (!sent[k]) {
+            alone.push_back(runs[r][k]);
+            continue;
+          }
           Imported& in = done[runs[r][k]];
           in.outcome.status = statuses[k];
           in.outcome.out = outs[k];
