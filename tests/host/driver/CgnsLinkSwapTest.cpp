@@ -23,6 +23,7 @@
 
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/CgnsLinkFiles.h"
+#include "host/driver/DriverTest.h"
 #include "host/driver/VornhostRunner.h"
 #include "cgns/CgnsDamage.h"
 #include "cgns/CgnsFixtures.h"
@@ -33,12 +34,7 @@ using cgnsfixture::PrivateCgnsFolders;
 using cgnshosts::NodeAt;
 using cgnslinks::WaitAtMost;
 using cgnslinks::WriteLinkingFile;
-using ::testing::HasSubstr;
-using vornhost_test::CleanEnvironment;
-using vornhost_test::Count;
-using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
+using namespace driver_test;
 
 enum class Put { kDamaged, kGood, kFifo };
 

@@ -14,18 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "host/driver/DriverTest.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace vornhost_test {
 namespace import_run {
 
-
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using driver_test::Lines;
 
 // The attributes of a saved host that hold keys of the host's objects.
 inline bool HoldsKeys(std::string_view name) {

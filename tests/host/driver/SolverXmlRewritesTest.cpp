@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "host/driver/CaseNames.h"
+#include "host/driver/DriverTest.h"
 #include "host/driver/ImportCache.h"
 #include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlRewriters.h"
@@ -55,10 +56,7 @@ namespace {
 namespace rw = solver_xml_rewrites;
 using solver_xml_rewriters::Rewriter;
 using solver_xml_rewriters::Rewriters;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using vornhost_test::ModelOf;
-using vornhost_test::ReadFile;
+using namespace driver_test;
 
 using solver_xml_values::Imported;
 
@@ -91,13 +89,6 @@ std::string ClosingLine(const std::string& log) {
   const std::size_t at = log.rfind("Import complete.");
   if (at == std::string::npos) return std::string();
   return log.substr(at, log.find('\n', at) - at);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The lines of a log that say something of the file (not the summary's

@@ -33,6 +33,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/host/driver/DriverTest.h"
 #include "tests/host/driver/ImportRun.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
@@ -44,13 +45,8 @@
 
 namespace {
 
-using vornhost_test::CleanEnvironment;
-using vornhost_test::ModelOf;
-using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
+using namespace driver_test;
 
-const std::string kData = BRENN_TEST_DATA;
 const std::string kKeywords = kData + "/tss/keywords";
 
 struct Imported {
