@@ -961,7 +961,7 @@ std::vector<Case> Cases() {
   std::vector<Case> cases;
   std::size_t place = 0;
   for (const std::string& fixture : Fixtures()) {
-    const std::size_t size = FixtureText(fixture).size();
+    const std::size_t size = std::filesystem::file_size(std::string(BRENN_TEST_DATA) + "/" + fixture);
     const std::size_t shards = std::max<std::size_t>(1, (size + kBytesPerShard - 1) / kBytesPerShard);
     // Every rewrite runs in one host, the hosts alternating (InEnglish); the
     // partial imports, near copies of one document, take one host each in
