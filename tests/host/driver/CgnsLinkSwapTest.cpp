@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "host/driver/CgnsHosts.h"
 #include "host/driver/CgnsLinkFiles.h"
+#include "host/driver/DriverTest.h"
 #include "host/driver/VornhostRunner.h"
 #include "cgns/CgnsDamage.h"
 #include "cgns/CgnsFixtures.h"
@@ -32,12 +34,7 @@ using cgnsfixture::PrivateCgnsFolders;
 using cgnshosts::NodeAt;
 using cgnslinks::WaitAtMost;
 using cgnslinks::WriteLinkingFile;
-using ::testing::HasSubstr;
-using vornhost_test::CleanEnvironment;
-using vornhost_test::Count;
-using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
+using namespace driver_test;
 
 enum class Put { kDamaged, kGood, kFifo };
 
@@ -57,6 +54,7 @@ struct SwapCase {
 struct Opens {
   int fileType;
   bool absolute;
+  Put put;
   std::vector<int> disturbed;
   int afterLast;
 };
@@ -67,82 +65,82 @@ std::vector<int> OneToN(int n) {
   return opens;
 }
 
-std::vector<SwapCase> Cases() {
+// A test for each kind of file and link and each thing put in the file's place,
+// its opens disturbed one after another.
+std::vector<Opens> Kinds() {
   std::vector<int> hdf5Absolute = OneToN(12);
   hdf5Absolute.insert(hdf5Absolute.end(), {16, 24, 32, 48, 64, 80, 92});
-  const Opens kinds[] = {{CG_FILE_HDF5, false, OneToN(1), 2},
-                         {CG_FILE_HDF5, true, hdf5Absolute, 93},
-                         {CG_FILE_ADF, false, OneToN(1), 2},
-                         {CG_FILE_ADF, true, OneToN(8), 9}};
-  std::vector<SwapCase> cases;
+  const Opens kinds[] = {{CG_FILE_HDF5, false, Put::kDamaged, OneToN(1), 2},
+                         {CG_FILE_HDF5, true, Put::kDamaged, hdf5Absolute, 93},
+                         {CG_FILE_ADF, false, Put::kDamaged, OneToN(1), 2},
+                         {CG_FILE_ADF, true, Put::kDamaged, OneToN(8), 9}};
+  std::vector<Opens> all;
   for (const Opens& kind : kinds)
     for (const Put put : {Put::kDamaged, Put::kGood, Put::kFifo}) {
-      for (const int open : kind.disturbed)
-        cases.push_back({kind.fileType, kind.absolute, put, open, false});
-      cases.push_back({kind.fileType, kind.absolute, put, kind.afterLast, true});
+      all.push_back(kind);
+      all.back().put = put;
     }
+  return all;
+}
+
+std::vector<SwapCase> Cases(const Opens& kind) {
+  std::vector<SwapCase> cases;
+  for (const int open : kind.disturbed)
+    cases.push_back({kind.fileType, kind.absolute, kind.put, open, false});
+  cases.push_back({kind.fileType, kind.absolute, kind.put, kind.afterLast, true});
   return cases;
 }
 
-std::string Named(const SwapCase& c) {
-  const char* put = c.put == Put::kDamaged ? "Damaged" : c.put == Put::kGood ? "Good" : "Fifo";
-  return std::string(c.fileType == CG_FILE_ADF ? "Adf" : "Hdf5") +
-         (c.absolute ? "Absolute" : "Relative") + put + "BeforeOpen" +
-         std::to_string(c.beforeOpen);
+const char* PutName(Put put) {
+  return put == Put::kDamaged ? "Damaged" : put == Put::kGood ? "Good" : "Fifo";
 }
 
-std::string CaseName(const ::testing::TestParamInfo<SwapCase>& info) { return Named(info.param); }
+std::string KindName(int fileType, bool absolute, Put put) {
+  return std::string(fileType == CG_FILE_ADF ? "Adf" : "Hdf5") +
+         (absolute ? "Absolute" : "Relative") + PutName(put);
+}
 
-void PrintTo(const SwapCase& c, std::ostream* out) { *out << Named(c); }
+std::string Named(const SwapCase& c) {
+  return KindName(c.fileType, c.absolute, c.put) + "BeforeOpen" + std::to_string(c.beforeOpen);
+}
 
-class CgnsLinkSwapTest : public ::testing::TestWithParam<SwapCase> {};
+std::string CaseName(const ::testing::TestParamInfo<Opens>& info) {
+  return KindName(info.param.fileType, info.param.absolute, info.param.put);
+}
 
-TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
-  const SwapCase& c = GetParam();
-  ScratchDirectory dir;
-  const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
-  const std::string from = dir.File("other"), trace = dir.File("opens.txt");
-  WriteLinkingFile(linking, c.fileType, c.absolute ? linked : "B.cgns", "/Base/Zone 1");
-  // The linked zone's first vertex lies at x 0 m; in the good and the damaged file
-  // at 100 m.
-  ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, c.fileType));
-  if (c.put == Put::kFifo) {
-    ASSERT_EQ(::mkfifo(from.c_str(), 0600), 0);
-  } else {
-    ASSERT_TRUE(cgnsdamage::WriteRichFile(from, c.put == Put::kGood ? c.fileType : CG_FILE_HDF5,
-                                          100));
-    if (c.put == Put::kDamaged) {
-      ASSERT_TRUE(cgnsdamage::LengthenAttribute(from, "/Base/Zone 1/FlowSolution/Pressure",
-                                                "label", 200));
-    }
-  }
-  const std::string saved = dir.File("saved.xml");
-  bool hung = false;
-  const Outcome outcome = WaitAtMost(
-      dir.Start({"--save", saved, "import", "--type", "4", "--file", linking},
-                CleanEnvironment({"LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + linked,
-                                  "SWAP_FROM=" + from,
-                                  "SWAP_BEFORE_OPEN=" + std::to_string(c.beforeOpen),
-                                  "SWAP_TRACE=" + trace, "SWAP_SKIP_NAMES_WITH=/brenn-cgns-",
-                                  vornhost_test::AsanOptionsForPreload()}),
-                "", dir.File("model")),
-      60, hung);
-  const std::string opens = ReadFile(trace);
+void PrintTo(const Opens& kind, std::ostream* out) {
+  *out << KindName(kind.fileType, kind.absolute, kind.put);
+}
+
+// One case's import under way: its folder, the files it links, and its vornhost.
+struct Swap {
+  SwapCase c;
+  std::unique_ptr<ScratchDirectory> dir;
+  std::string linking, linked, from, trace, saved;
+  ScratchDirectory::Running running;
+};
+
+// Holds an import of a linking file whose linked file was replaced before the
+// case's open.
+void Check(const Swap& swap, const Outcome& outcome, bool hung) {
+  const SwapCase& c = swap.c;
+  const std::string opens = ReadFile(swap.trace);
   ASSERT_FALSE(hung) << outcome.out << "opens:\n" << opens;
   ASSERT_TRUE(outcome.status == 0 || outcome.status == 1)
       << outcome.status << "\n" << outcome.out << outcome.err << "opens:\n" << opens;
-  const bool swapped = !std::filesystem::exists(from);
+  const bool swapped = !std::filesystem::exists(swap.from);
   // An open more than foreseen leaves opens above untried.
   EXPECT_EQ(swapped, !c.afterLast) << "opens:\n" << opens;
-  const std::string state = ReadFile(saved);
+  const std::string state = ReadFile(swap.saved);
   if (outcome.status == 1) {
-    EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": "));
+    EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + swap.linking + ": "));
     // Once the check has found and opened the file, a refusal names the file put in
     // its place, however the reader ended (killed by what it read, stopped while it
     // waited on a FIFO): the first open is the check's own.
     if (c.beforeOpen > 1)
-      EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + linking + ": the linked file " +
-                                         linked + " was removed, or another was put in its "
+      EXPECT_THAT(outcome.out, HasSubstr("Error reading CGNS file " + swap.linking +
+                                         ": the linked file " + swap.linked +
+                                         " was removed, or another was put in its "
                                          "place, while it was being read"))
           << "opens:\n" << opens;
     EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
@@ -161,7 +159,67 @@ TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
     EXPECT_EQ(first[0], 0) << outcome.out << "opens:\n" << opens;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryOpen, CgnsLinkSwapTest, ::testing::ValuesIn(Cases()), CaseName);
+class CgnsLinkSwapTest : public ::testing::TestWithParam<Opens> {};
+
+// Each open of the kind in turn, in a folder and a vornhost of its own, several
+// vornhosts at once (most of a case's time is the reader's wait on a FIFO, or
+// starting sanitized programs). The linked file and the file put in its place
+// are written once and copied for each case.
+TEST_P(CgnsLinkSwapTest, TheHostLivesAndReadsOnlyACheckedFile) {
+  const Opens& kind = GetParam();
+  constexpr std::size_t kAtOnce = 6;
+  ScratchDirectory made;
+  // The linked zone's first vertex lies at x 0 m; in the good and the damaged file
+  // at 100 m.
+  ASSERT_TRUE(cgnsdamage::WriteRichFile(made.File("B.cgns"), kind.fileType));
+  if (kind.put != Put::kFifo) {
+    ASSERT_TRUE(cgnsdamage::WriteRichFile(
+        made.File("other"), kind.put == Put::kGood ? kind.fileType : CG_FILE_HDF5, 100));
+    if (kind.put == Put::kDamaged) {
+      ASSERT_TRUE(cgnsdamage::LengthenAttribute(
+          made.File("other"), "/Base/Zone 1/FlowSolution/Pressure", "label", 200));
+    }
+  }
+  const std::vector<SwapCase> cases = Cases(kind);
+  for (std::size_t first = 0; first < cases.size(); first += kAtOnce) {
+    std::vector<Swap> swaps;
+    for (std::size_t i = first; i < std::min(cases.size(), first + kAtOnce); ++i) {
+      Swap swap;
+      swap.c = cases[i];
+      swap.dir = std::make_unique<ScratchDirectory>();
+      const ScratchDirectory& dir = *swap.dir;
+      swap.linking = dir.File("model/A.cgns");
+      swap.linked = dir.File("model/B.cgns");
+      swap.from = dir.File("other");
+      swap.trace = dir.File("opens.txt");
+      swap.saved = dir.File("saved.xml");
+      WriteLinkingFile(swap.linking, kind.fileType, kind.absolute ? swap.linked : "B.cgns",
+                       "/Base/Zone 1");
+      std::filesystem::copy_file(made.File("B.cgns"), swap.linked);
+      if (kind.put == Put::kFifo)
+        ASSERT_EQ(::mkfifo(swap.from.c_str(), 0600), 0);
+      else
+        std::filesystem::copy_file(made.File("other"), swap.from);
+      swap.running = dir.Start(
+          {"--save", swap.saved, "import", "--type", "4", "--file", swap.linking},
+          CleanEnvironment({"LD_PRELOAD=" SWAP_BEFORE_OPEN_PATH, "SWAP_PATH=" + swap.linked,
+                            "SWAP_FROM=" + swap.from,
+                            "SWAP_BEFORE_OPEN=" + std::to_string(swap.c.beforeOpen),
+                            "SWAP_TRACE=" + swap.trace, "SWAP_SKIP_NAMES_WITH=/brenn-cgns-",
+                            vornhost_test::AsanOptionsForPreload()}),
+          "", dir.File("model"));
+      swaps.push_back(std::move(swap));
+    }
+    for (const Swap& swap : swaps) {
+      SCOPED_TRACE(Named(swap.c));
+      bool hung = false;
+      const Outcome outcome = WaitAtMost(swap.running, 60, hung);
+      Check(swap, outcome, hung);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOpen, CgnsLinkSwapTest, ::testing::ValuesIn(Kinds()), CaseName);
 
 // A reader killed by what it read where a linked file was (the file put in its place
 // just before the library opens it by its name again) is reported as that

@@ -16,20 +16,18 @@
 
 #include "fuzz/cgns_reader/CgnsRewriters.h"
 #include "host/driver/CgnsHosts.h"
+#include "host/driver/DriverTest.h"
 #include "host/driver/ImportCache.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
+using namespace driver_test;
 using cgnshosts::Host;
 using cgnshosts::ImportIn;
 using cgnshosts::kHosts;
-using vornhost_test::Outcome;
-using vornhost_test::ScratchDirectory;
 
-const std::string kCgns = std::string(BRENN_TEST_DATA) + "/cgns/";
+const std::string kCgns = kData + "/cgns/";
 
 std::vector<std::string> Fixtures() {
   std::vector<std::string> files;

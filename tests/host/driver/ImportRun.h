@@ -4,69 +4,80 @@
 // and the host it saves.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "host/driver/DriverTest.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace vornhost_test {
 namespace import_run {
 
-
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using driver_test::Lines;
 
 // The attributes of a saved host that hold keys of the host's objects.
-inline bool HoldsKeys(const std::string& name) {
-  static const std::set<std::string> kNames = {
+inline bool HoldsKeys(std::string_view name) {
+  static constexpr std::string_view kNames[] = {
       "key",  "ref",     "refs",    "table", "tables", "material", "csys",
       "fem",  "part",    "fore",    "aft",   "section", "solution", "lbcs",
       "dcs",  "rcs",     "owner",   "default-displacement", "default-reference"};
-  return kNames.count(name) != 0;
+  for (const std::string_view held : kNames)
+    if (held == name) return true;
+  return false;
 }
+
+inline bool HoldsKeys(const std::string& name) { return HoldsKeys(std::string_view(name)); }
 
 // A line of a saved host with each key from `first` on less `offset`; false
 // (and the line as it was) when a key of the attribute "key" lies outside
-// [first, end): an object the import did not make.
+// [first, end): an object the import did not make. A line without keys is
+// left as it is, uncopied: a saved host is mostly such lines.
 inline bool Renumber(std::string& line, long first, long end, long offset) {
   std::string out;
-  std::size_t at = 0;
+  std::size_t at = 0;  // what of the line is in `out`
   for (std::size_t equals = line.find("=\""); equals != std::string::npos;
-       equals = line.find("=\"", at)) {
+       equals = line.find("=\"", equals + 2)) {
     const std::size_t begin = equals + 2, close = line.find('"', begin);
     if (close == std::string::npos) break;
     std::size_t name = equals;
     while (name > 0 && line[name - 1] != ' ') --name;
-    out += line.substr(at, begin - at);
-    at = close + 1;
-    const std::string value = line.substr(begin, close - begin);
-    if (!HoldsKeys(line.substr(name, equals - name)) || value.empty() ||
-        value.find_first_not_of("0123456789 ") != std::string::npos) {
-      out += value + '"';
+    const std::string_view attribute(line.data() + name, equals - name);
+    const std::string_view value(line.data() + begin, close - begin);
+    if (!HoldsKeys(attribute) || value.empty() ||
+        value.find_first_not_of("0123456789 ") != std::string_view::npos) {
+      equals = close - 1;
       continue;
     }
-    std::istringstream words(value);
+    const bool own = attribute == "key";
     std::string renumbered;
-    for (long key; words >> key;) {
-      if (line.compare(name, equals - name, "key") == 0 && (key < first || key >= end))
-        return false;
-      renumbered += (renumbered.empty() ? "" : " ") + std::to_string(key >= first ? key - offset : key);
+    for (std::size_t word = 0; word < value.size();) {
+      if (value[word] == ' ') {
+        ++word;
+        continue;
+      }
+      long key = 0;
+      for (; word < value.size() && value[word] != ' '; ++word) key = key * 10 + (value[word] - '0');
+      if (own && (key < first || key >= end)) return false;
+      if (!renumbered.empty()) renumbered += ' ';
+      renumbered += std::to_string(key >= first ? key - offset : key);
     }
-    out += renumbered + '"';
+    out.append(line, at, begin - at);
+    out += renumbered;
+    at = close;
+    equals = close - 1;
   }
-  line = out + line.substr(at);
+  if (at == 0) return true;
+  out.append(line, at, std::string::npos);
+  line = std::move(out);
   return true;
 }
-
 // The opening line of a work part, flagged as such.
 inline std::string Work(const std::string& line) {
   if (line.find(" work=\"1\"") != std::string::npos) return line;
@@ -79,63 +90,92 @@ inline std::string Work(const std::string& line) {
 // host that started empty, and the host's services. Empty when the host holds
 // anything else, or when its parts are not one FEM and one simulation per
 // import, each holding only objects of keys made after it and before the next.
+// The saved host is read once, line by line in place.
 inline std::vector<std::string> CutState(const std::string& state, std::size_t count) {
-  const std::vector<std::string> lines = Lines(vornhost_test::ModelOf(state));
-  if (lines.size() < 2 || lines.front().rfind("<host-state ", 0) != 0 ||
+  const std::string model = vornhost_test::ModelOf(state);
+  std::vector<std::string_view> lines;
+  for (std::size_t from = 0; from < model.size();) {
+    std::size_t end = model.find('\n', from);
+    if (end == std::string::npos) end = model.size();
+    lines.emplace_back(model.data() + from, end - from);
+    from = end + 1;
+  }
+  const auto startsWith = [](std::string_view line, std::string_view head) {
+    return line.substr(0, head.size()) == head;
+  };
+  if (lines.size() < 2 || !startsWith(lines.front(), "<host-state ") ||
       lines.back() != "</host-state>")
     return {};
   const std::size_t next = lines.front().find(" next-key=\"");
-  if (next == std::string::npos) return {};
-  const long nextKey = std::atol(lines.front().c_str() + next + 11);
-  std::vector<std::string> services;
+  if (next == std::string_view::npos) return {};
+  const long nextKey = std::atol(lines.front().data() + next + 11);
+  std::vector<std::string_view> services;
   struct Part {
     long key = 0;
     long fem = 0;  // a simulation's FEM
-    std::vector<std::string> lines;
+    std::size_t from = 0, to = 0;  // its lines
   };
   std::vector<Part> fems, sims;
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.rfind("  <services ", 0) == 0 && line.compare(line.size() - 2, 2, "/>") == 0) {
+    const std::string_view line = lines[i];
+    if (startsWith(line, "  <services ") && line.size() >= 2 &&
+        line.substr(line.size() - 2) == "/>") {
       services.push_back(line);
       continue;
     }
-    const bool fem = line.rfind("  <fem ", 0) == 0, sim = line.rfind("  <sim ", 0) == 0;
+    const bool fem = startsWith(line, "  <fem "), sim = startsWith(line, "  <sim ");
     if (!fem && !sim) return {};
-    const std::string end = fem ? "  </fem>" : "  </sim>";
+    const std::string_view end = fem ? "  </fem>" : "  </sim>";
     Part part;
-    const auto number = [&line](const char* name) {
-      const std::size_t at = line.find(std::string(" ") + name + "=\"");
-      return at == std::string::npos ? 0L : std::atol(line.c_str() + at + std::strlen(name) + 3);
+    const auto number = [&line](std::string_view name) {
+      const std::string key = " " + std::string(name) + "=\"";
+      const std::size_t at = line.find(key);
+      return at == std::string_view::npos ? 0L : std::atol(line.data() + at + key.size());
     };
     part.key = number("key");
     part.fem = number("fem");
-    for (; i + 1 < lines.size(); ++i) {
-      part.lines.push_back(lines[i]);
-      if (lines[i] == end) break;
-    }
-    if (part.lines.back() != end) return {};
-    (fem ? fems : sims).push_back(std::move(part));
+    part.from = i;
+    while (i + 1 < lines.size() && lines[i] != end) ++i;
+    if (lines[i] != end) return {};
+    part.to = i + 1;
+    (fem ? fems : sims).push_back(part);
   }
   if (fems.size() != count || sims.size() != count) return {};
   std::vector<std::string> cut;
+  std::string line;
   for (std::size_t k = 0; k < count; ++k) {
     const long first = fems[k].key;
     const long end = k + 1 < count ? fems[k + 1].key : nextKey;
     const long offset = first - 1;
     std::string text = "<host-state version=\"1\" next-key=\"" + std::to_string(end - offset) + "\">\n";
-    for (const std::string& line : services) text += line + "\n";
+    for (const std::string_view service : services) text.append(service).append("\n");
     for (const Part* part : {&fems[k], &sims[k]}) {
       if (part == &sims[k] && part->fem != first) return {};
-      for (std::size_t i = 0; i < part->lines.size(); ++i) {
-        std::string line = i == 0 ? Work(part->lines[i]) : part->lines[i];
+      for (std::size_t i = part->from; i < part->to; ++i) {
+        line.assign(lines[i]);
+        if (i == part->from) line = Work(line);
         if (!Renumber(line, first, end, offset)) return {};
-        text += line + "\n";
+        text.append(line).append("\n");
       }
     }
     cut.push_back(text + "</host-state>\n");
   }
   return cut;
+}
+
+// CutState for a run of imports of which only those `made` names made parts
+// of their own (an import that sent nothing makes none): the host each of
+// those alone would have saved, in order, and an empty text for each of the
+// others. Empty when the host cannot be cut so.
+inline std::vector<std::string> CutStateOfEach(const std::string& state,
+                                               const std::vector<bool>& made) {
+  const std::size_t count = static_cast<std::size_t>(std::count(made.begin(), made.end(), true));
+  const std::vector<std::string> states = CutState(state, count);
+  if (states.size() != count) return {};
+  std::vector<std::string> each;
+  std::size_t part = 0;
+  for (const bool own : made) each.push_back(own ? states[part++] : std::string());
+  return each;
 }
 
 // An import's output without its timings, which differ from run to run.

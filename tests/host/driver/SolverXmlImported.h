@@ -57,21 +57,19 @@ inline std::vector<Imported> ImportEach(const std::vector<std::string>& document
   const std::vector<std::string> logs =
       vornhost_test::import_run::CutOutput(out, documents.size(), 2);
   if (logs.size() != documents.size()) return {};
-  std::size_t sent = 0;
+  std::vector<bool> sent;
   for (const std::string& log : logs)
-    if (log.find("Data successfully sent") != std::string::npos) ++sent;
-  const std::vector<std::string> states = vornhost_test::import_run::CutState(
+    sent.push_back(log.find("Data successfully sent") != std::string::npos);
+  const std::vector<std::string> states = vornhost_test::import_run::CutStateOfEach(
       vornhost_test::ReadFile(dir.File("after.xml")), sent);
-  if (states.size() != sent) return {};
+  if (states.size() != documents.size()) return {};
   std::vector<Imported> imported;
-  std::size_t part = 0;
   for (std::size_t k = 0; k < documents.size(); ++k) {
     std::string log = logs[k];
     const std::string named = folder(k) + "document.xml";
     for (std::size_t at = log.find(named); at != std::string::npos; at = log.find(named, at))
       log.erase(at, folder(k).size());
-    const bool made = log.find("Data successfully sent") != std::string::npos;
-    imported.push_back({log, made ? states[part++] : std::string()});
+    imported.push_back({log, states[k]});
   }
   return imported;
 }

@@ -11,11 +11,13 @@
 //   forms): the host gets what the rewrite means, or the log names something
 //   the original's log does not. Never a changed model and nothing named.
 //
-// The cases run in shards (fixture x host x family x shard), which CTest runs
-// in parallel; the original import of a fixture is computed once per build
-// (ImportCache.h). A case imports its rewrites in one vornhost run, each
-// into parts of its own as a host imports one file after another, and checks
-// each as imported into a fresh host (ImportAndCheck). Deletions of properties are sampled in the large fixtures:
+// The cases run in shards (fixture x host x shard, the fixture's rewrites of
+// every family dealt over its shards), which CTest runs in parallel; the
+// original import of a fixture is computed once per build (ImportCache.h). A
+// case imports its rewrites in few vornhost runs, each into parts of its own
+// as a host imports one file after another, and checks each as imported into
+// a fresh host (ImportAndCheck). Deletions of properties are sampled in the
+// large fixtures:
 // of the objects of one kind (one element path) only the first has each of
 // its properties deleted, the others are rewritten by the other families.
 //
@@ -40,6 +42,7 @@
 #include <vector>
 
 #include "host/driver/CaseNames.h"
+#include "host/driver/DriverTest.h"
 #include "host/driver/ImportCache.h"
 #include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlRewriters.h"
@@ -53,10 +56,7 @@ namespace {
 namespace rw = solver_xml_rewrites;
 using solver_xml_rewriters::Rewriter;
 using solver_xml_rewriters::Rewriters;
-using ::testing::HasSubstr;
-using ::testing::Not;
-using vornhost_test::ModelOf;
-using vornhost_test::ReadFile;
+using namespace driver_test;
 
 using solver_xml_values::Imported;
 
@@ -89,13 +89,6 @@ std::string ClosingLine(const std::string& log) {
   const std::size_t at = log.rfind("Import complete.");
   if (at == std::string::npos) return std::string();
   return log.substr(at, log.find('\n', at) - at);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The lines of a log that say something of the file (not the summary's
@@ -199,12 +192,28 @@ std::string HostText(const std::string& name) {
   return held;
 }
 
-// The objects of a saved host (the children of its FEM and its simulation),
-// each as its text with the host's keys replaced by the identities of what
-// they stand for: keys are numbered in the order of creation, which one
-// object less or more moves. Lists of objects (a solution's loads) are held
-// without the objects named `forget`: those one rewrite deletes or copies.
-std::vector<Block> Blocks(const std::string& state, const std::string& forget = std::string()) {
+// A saved host's objects (the children of its FEM and its simulation) read
+// once, line by line: each line with the host's keys of its object left out
+// and its generated name without its place, its lists of references apart
+// (each key as the identity of what it stands for), and whether it opens an
+// object. Keys are numbered in the order of creation, which one object less
+// or more moves.
+struct HostObjects {
+  struct References {
+    std::string text;  // as the line holds it: ` name="keys"`
+    std::string name;
+    std::vector<std::string> identities;
+  };
+  struct Line {
+    std::string text;
+    std::vector<References> references;
+    bool opens = false;  // it begins an object: its identity
+    std::string identity;
+  };
+  std::vector<Line> lines;
+};
+
+HostObjects ReadObjects(const std::string& state) {
   const std::vector<std::string> lines = Lines(state);
   std::map<std::string, std::string> identities;
   const auto identityOf = [](const std::string& line) {
@@ -226,48 +235,71 @@ std::vector<Block> Blocks(const std::string& state, const std::string& forget = 
     const std::string key = AttributeOf(line, "key");
     if (!key.empty()) identities[key] = identityOf(line);
   }
-  std::vector<Block> blocks;
+  HostObjects host;
   for (std::string line : lines) {
     const std::size_t indent = line.find_first_not_of(' ');
     if (indent == std::string::npos || indent < 4) continue;
     line = WithoutAttribute(WithoutAttribute(line, "key"), "next-key");
-    bool emptied = false;
+    HostObjects::Line read;
     for (const char* name : {"ref", "dcs", "rcs", "default-displacement", "default-reference",
                              "fem", "table", "lbcs", "refs"}) {
       const std::string keys = AttributeOf(line, name);
       if (keys.empty()) continue;
-      std::vector<std::string> named;
+      HostObjects::References references{std::string(" ") + name + "=\"" + keys + "\"", name, {}};
       std::istringstream words(keys);
       for (std::string key; words >> key;) {
         const auto found = identities.find(key);
-        const std::string identity = found == identities.end() ? key : found->second;
-        if (forget.empty() || identity.size() <= forget.size() ||
-            identity.compare(identity.size() - forget.size() - 1, std::string::npos,
-                             " " + forget) != 0)
-          named.push_back(identity);
+        references.identities.push_back(found == identities.end() ? key : found->second);
       }
-      // A list of nothing but forgotten objects is no list.
-      if (named.empty()) emptied = true;
-      std::sort(named.begin(), named.end());
-      std::string replaced;
-      for (const std::string& identity : named) replaced += (replaced.empty() ? "" : ",") + identity;
-      const std::string text = std::string(" ") + name + "=\"" + keys + "\"";
-      const std::size_t at = line.find(text);
-      line.replace(at, text.size(), std::string(" ") + name + "=\"" + replaced + "\"");
+      read.references.push_back(std::move(references));
     }
-    if (emptied) continue;
     if (Generated(line)) {
       const std::string name = AttributeOf(line, "name");
       const std::size_t at = line.find(" name=\"" + name + "\"");
       line.replace(at, name.size() + 8, " name=\"" + Numberless(name) + "\"");
     }
     if (indent == 4 && line[4] != '<') continue;
-    if (indent == 4 && line.compare(4, 2, "</") != 0) {
-      blocks.push_back({identityOf(line), std::string()});
+    read.opens = indent == 4 && line.compare(4, 2, "</") != 0;
+    if (read.opens) read.identity = identityOf(line);
+    read.text = std::move(line);
+    host.lines.push_back(std::move(read));
+  }
+  return host;
+}
+
+// The objects of a saved host, each as its text with the host's keys replaced
+// by the identities of what they stand for. Lists of objects (a solution's
+// loads) are held without the objects named `forget`: those one rewrite
+// deletes or copies.
+std::vector<Block> Blocks(const HostObjects& host, const std::string& forget = std::string()) {
+  std::vector<Block> blocks;
+  for (const HostObjects::Line& read : host.lines) {
+    std::string line = read.text;
+    bool emptied = false;
+    for (const HostObjects::References& references : read.references) {
+      std::vector<std::string> named;
+      for (const std::string& identity : references.identities)
+        if (forget.empty() || identity.size() <= forget.size() ||
+            identity.compare(identity.size() - forget.size() - 1, std::string::npos,
+                             " " + forget) != 0)
+          named.push_back(identity);
+      // A list of nothing but forgotten objects is no list.
+      if (named.empty()) emptied = true;
+      std::sort(named.begin(), named.end());
+      std::string replaced;
+      for (const std::string& identity : named) replaced += (replaced.empty() ? "" : ",") + identity;
+      const std::size_t at = line.find(references.text);
+      line.replace(at, references.text.size(), " " + references.name + "=\"" + replaced + "\"");
     }
+    if (emptied) continue;
+    if (read.opens) blocks.push_back({read.identity, std::string()});
     if (!blocks.empty()) blocks.back().text += line + "\n";
   }
   return blocks;
+}
+
+std::vector<Block> Blocks(const std::string& state, const std::string& forget = std::string()) {
+  return Blocks(ReadObjects(state), forget);
 }
 
 // The objects of one host that the other does not hold alike.
@@ -524,18 +556,6 @@ std::string FixtureText(const std::string& fixture) {
 
 enum class Family { kRewriters, kProperties, kObjects, kReferences, kWords, kNumbers };
 
-const char* FamilyName(Family family) {
-  switch (family) {
-    case Family::kRewriters: return "Rewriters";
-    case Family::kProperties: return "PropertiesDeleted";
-    case Family::kObjects: return "ObjectsDeletedAndCopied";
-    case Family::kReferences: return "ReferencesDeleted";
-    case Family::kWords: return "WordsUnknown";
-    case Family::kNumbers: return "NumbersInOtherForms";
-  }
-  return "";
-}
-
 // A fixture with more rewrites of one family than this is sampled.
 constexpr std::size_t kSampleAbove = 40;
 
@@ -672,11 +692,6 @@ bool IsVariant(const std::string& fixture) {
   return fixture.rfind("xml_import/partial/", 0) == 0;
 }
 
-// How many rewrites of a family a fixture has.
-std::size_t RewriteCount(Family family, const std::string& d) {
-  return family == Family::kRewriters ? Rewriters().size() : RewritesOf(family, d).size();
-}
-
 // Whether rewrite i of a family is checked in the English host. Every
 // family's rewrites are checked in one host each, in turn, starting in the
 // metric host for the first fixture and in the English one for the next
@@ -684,21 +699,27 @@ std::size_t RewriteCount(Family family, const std::string& d) {
 // rewrite a fixture still runs in both hosts over the fixtures.
 bool InEnglish(std::size_t i, std::size_t place) { return (i + place) % 2 == 1; }
 
-// About this many imports per case: a case of more is cut into shards.
-constexpr std::size_t kImportsPerShard = 16;
+// A case is the rewrites of one fixture that one host checks, of every
+// family, dealt in turn over the fixture's shards: a shard for about this many
+// bytes of the fixture (a large fixture's rewrites cost most to import and to
+// compare), so that the shards take about alike.
+constexpr std::size_t kBytesPerShard = 20000;
+
+// A vornhost run imports up to this many bytes of documents (its saved host
+// holds them all), and no more than kImportsPerRun.
+constexpr std::size_t kBytesPerRun = 2000000;
+constexpr std::size_t kImportsPerRun = 64;
 
 struct Case {
   std::string fixture;
   std::size_t place;  // the fixture's place among the fixtures
   bool english;
-  Family family;
   std::size_t shard;
   std::size_t shards;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-  *out << c.fixture << (c.english ? " English " : " metric ") << FamilyName(c.family) << " "
-       << c.shard + 1 << "/" << c.shards;
+  *out << c.fixture << (c.english ? " English " : " metric ") << c.shard + 1 << "/" << c.shards;
 }
 
 class SolverXmlRewritesTest : public ::testing::TestWithParam<Case> {};
@@ -715,12 +736,12 @@ void CheckRewriter(const Rewriter& rewriter, const Imported& expected, const Imp
 }
 
 // Holds the import of a structural rewrite against the fixture's.
-void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected, const Imported& imported,
-                  bool english) {
+void CheckRewrite(const rw::Rewrite& rewrite, const Imported& expected,
+                  const HostObjects& expectedObjects, const Imported& imported, bool english) {
   const bool objects = rewrite.meaning == rw::Meaning::kObjectGone ||
                        rewrite.meaning == rw::Meaning::kObjectCopied;
   const std::string held = HostText(rewrite.word);
-  const std::vector<Block> before = Blocks(expected.state, objects ? held : "");
+  const std::vector<Block> before = Blocks(expectedObjects, objects ? held : "");
   const std::vector<Block> after = Blocks(imported.state, objects ? held : "");
   std::vector<Block> lost = Missing(before, after);
   std::vector<Block> gained = Missing(after, before);
@@ -819,16 +840,19 @@ struct Job {
   std::function<void(const Imported&)> check;
 };
 
-// The jobs' documents imported by one vornhost run each, up to kImportsPerShard
-// at a time, and each checked; the fixture itself is imported last in each
-// run, and must arrive as in a fresh host, or the run's imports are not taken
-// (an import that changes what a later one in the same process does). A job
-// whose check fails in a run of many is imported and checked again alone, so
-// that only a failure of its own import is reported, under its name.
+// The jobs' documents imported by vornhost runs of up to kImportsPerRun (and
+// kBytesPerRun), and each checked; the fixture itself is imported last in
+// each run, and must arrive as in a fresh host, or the run's imports are not
+// taken (an import that changes what a later one in the same process does). A
+// job whose check fails in a run of many is imported and checked again alone,
+// so that only a failure of its own import is reported, under its name.
 void ImportAndCheck(const std::vector<Job>& jobs, const std::string& fixture,
                     const Imported& expected, bool english) {
-  for (std::size_t from = 0; from < jobs.size(); from += kImportsPerShard) {
-    const std::size_t to = std::min(jobs.size(), from + kImportsPerShard);
+  const std::size_t perRun =
+      std::max<std::size_t>(1, std::min(kImportsPerRun, kBytesPerRun / (fixture.size() + 1)));
+  const std::string expectedLog = vornhost_test::import_run::Untimed(expected.log);
+  for (std::size_t from = 0; from < jobs.size(); from += perRun) {
+    const std::size_t to = std::min(jobs.size(), from + perRun);
     std::vector<std::string> documents;
     for (std::size_t j = from; j < to; ++j) documents.push_back(jobs[j].document);
     documents.push_back(fixture);
@@ -836,8 +860,7 @@ void ImportAndCheck(const std::vector<Job>& jobs, const std::string& fixture,
     if (to - from > 1) together = solver_xml_values::ImportEach(documents, english);
     const bool usable = together.size() == documents.size() &&
                         ModelOf(together.back().state) == expected.state &&
-                        vornhost_test::import_run::Untimed(together.back().log) ==
-                            vornhost_test::import_run::Untimed(expected.log);
+                        vornhost_test::import_run::Untimed(together.back().log) == expectedLog;
     if (to - from > 1 && !usable)
       std::cout << "imports " << from + 1 << " to " << to << " taken one by one: one run "
                 << (together.empty() ? "could not be cut into its imports"
@@ -852,7 +875,7 @@ void ImportAndCheck(const std::vector<Job>& jobs, const std::string& fixture,
           ::testing::ScopedFakeTestPartResultReporter quiet(
               ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
               &failures);
-          Imported imported = together[j - from];
+          Imported& imported = together[j - from];
           imported.state = ModelOf(imported.state);
           jobs[j].check(imported);
         }
@@ -872,18 +895,22 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
   // A fixture the reader refuses whole has tests of its own.
   if (expected.log.find("Data successfully sent") == std::string::npos)
     GTEST_SKIP() << c.fixture << " is not imported: " << ClosingLine(expected.log);
+  const HostObjects expectedObjects = ReadObjects(expected.state);
+  const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
   // Each rewrite is checked in one host (InEnglish); the partial imports,
   // near copies of one document, check all of theirs in the host of the case.
-  const std::vector<rw::Rewrite> rewrites = RewritesOf(c.family, fixture);
-  const std::size_t count = c.family == Family::kRewriters ? Rewriters().size() : rewrites.size();
-  std::vector<std::size_t> mine;
-  for (std::size_t i = 0; i < count; ++i)
-    if (IsVariant(c.fixture) || InEnglish(i, c.place) == c.english) mine.push_back(i);
-  const char* seeds = std::getenv("BRENN_WRITE_SEEDS");
+  // The rewrites of every family are dealt over the shards in turn.
   std::vector<Job> jobs;
-  for (std::size_t n = c.shard; c.family == Family::kRewriters && n < mine.size();
-       n += c.shards) {
-    const Rewriter& rewriter = Rewriters()[mine[n]];
+  std::vector<std::vector<rw::Rewrite>> families;
+  families.reserve(6);
+  std::size_t dealt = 0;
+  const auto mine = [&](std::size_t i) {
+    if (!IsVariant(c.fixture) && InEnglish(i, c.place) != c.english) return false;
+    return dealt++ % c.shards == c.shard;
+  };
+  for (std::size_t i = 0; i < Rewriters().size(); ++i) {
+    if (!mine(i)) continue;
+    const Rewriter& rewriter = Rewriters()[i];
     if (const KnownGap* gap = GapOf(c.fixture, rewriter.name)) {
       std::cout << "known gap, not checked: " << rewriter.name << ": " << gap->reason << "\n";
       continue;
@@ -902,24 +929,30 @@ TEST_P(SolverXmlRewritesTest, RewritesKeepOrNameTheMeaning) {
                       CheckRewriter(rewriter, expected, imported);
                     }});
   }
-  for (std::size_t n = c.shard; c.family != Family::kRewriters && n < mine.size();
-       n += c.shards) {
-    const rw::Rewrite& rewrite = rewrites[mine[n]];
-    if (const KnownGap* gap = GapOf(c.fixture, rewrite.name)) {
-      std::cout << "known gap, not checked: " << rewrite.name << ": " << gap->reason << "\n";
-      continue;
+  for (const Family family : {Family::kProperties, Family::kObjects, Family::kReferences,
+                              Family::kWords, Family::kNumbers}) {
+    families.push_back(RewritesOf(family, fixture));
+    const std::vector<rw::Rewrite>& rewrites = families.back();
+    for (std::size_t i = 0; i < rewrites.size(); ++i) {
+      if (!mine(i)) continue;
+      const rw::Rewrite& rewrite = rewrites[i];
+      if (const KnownGap* gap = GapOf(c.fixture, rewrite.name)) {
+        std::cout << "known gap, not checked: " << rewrite.name << ": " << gap->reason << "\n";
+        continue;
+      }
+      // What the reader does not read, whole, is named as such already.
+      bool unread = false;
+      for (std::size_t dot = 0; dot != std::string::npos; dot = rewrite.name.find('.', dot + 1))
+        unread = unread ||
+                 expected.log.find("\"" + rewrite.name.substr(0, dot) + "\" not read") !=
+                     std::string::npos;
+      if (unread) continue;
+      jobs.push_back({rewrite.name, rewrite.Document(fixture),
+                      [&rewrite, &expected, &expectedObjects,
+                       english = c.english](const Imported& imported) {
+                        CheckRewrite(rewrite, expected, expectedObjects, imported, english);
+                      }});
     }
-    // What the reader does not read, whole, is named as such already.
-    bool unread = false;
-    for (std::size_t dot = 0; dot != std::string::npos; dot = rewrite.name.find('.', dot + 1))
-      unread = unread ||
-               expected.log.find("\"" + rewrite.name.substr(0, dot) + "\" not read") !=
-                   std::string::npos;
-    if (unread) continue;
-    jobs.push_back({rewrite.name, rewrite.Document(fixture),
-                    [&rewrite, &expected, english = c.english](const Imported& imported) {
-                      CheckRewrite(rewrite, expected, imported, english);
-                    }});
   }
   ImportAndCheck(jobs, fixture, expected, c.english);
 }
@@ -928,25 +961,17 @@ std::vector<Case> Cases() {
   std::vector<Case> cases;
   std::size_t place = 0;
   for (const std::string& fixture : Fixtures()) {
-    const std::string text = FixtureText(fixture);
+    const std::size_t size = std::filesystem::file_size(std::string(BRENN_TEST_DATA) + "/" + fixture);
+    const std::size_t shards = std::max<std::size_t>(1, (size + kBytesPerShard - 1) / kBytesPerShard);
     // Every rewrite runs in one host, the hosts alternating (InEnglish); the
     // partial imports, near copies of one document, take one host each in
     // turn, with all of their rewrites in that host.
     const bool variant = IsVariant(fixture);
     const bool variantHost = place % 2 == 1;
-    for (const Family family : {Family::kRewriters, Family::kProperties, Family::kObjects,
-                                Family::kReferences, Family::kWords, Family::kNumbers}) {
-      const std::size_t all = RewriteCount(family, text);
-      for (const bool english : {false, true}) {
-        if (variant && english != variantHost) continue;
-        std::size_t count = variant ? all : 0;
-        for (std::size_t i = 0; !variant && i < all; ++i)
-          if (InEnglish(i, place) == english) ++count;
-        if (count == 0) continue;
-        const std::size_t shards = (count + kImportsPerShard - 1) / kImportsPerShard;
-        for (std::size_t shard = 0; shard < shards; ++shard)
-          cases.push_back({fixture, place, english, family, shard, shards});
-      }
+    for (const bool english : {false, true}) {
+      if (variant && english != variantHost) continue;
+      for (std::size_t shard = 0; shard < shards; ++shard)
+        cases.push_back({fixture, place, english, shard, shards});
     }
     ++place;
   }
@@ -957,8 +982,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, SolverXmlRewritesTest, ::testing::ValuesIn(Cases()),
     [](const ::testing::TestParamInfo<Case>& info) {
       const Case& c = info.param;
-      std::string name = vornhost_test::CaseNameOfFile(c.fixture) +
-                         (c.english ? "_English_" : "_Metric_") + FamilyName(c.family);
+      std::string name = vornhost_test::CaseNameOfFile(c.fixture) + (c.english ? "_English" : "_Metric");
       if (c.shards > 1) name += "_" + std::to_string(c.shard + 1) + "of" + std::to_string(c.shards);
       return name;
     });

@@ -13,14 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/DriverTest.h"
+
 namespace solver_xml_values {
 
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using driver_test::Lines;
 
 // ---- the values of a written file ----
 

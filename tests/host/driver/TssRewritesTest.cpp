@@ -33,6 +33,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/host/driver/DriverTest.h"
 #include "tests/host/driver/ImportRun.h"
 #include "tests/host/driver/RadiationState.h"
 #include "tests/host/driver/SavedStateText.h"
@@ -44,13 +45,8 @@
 
 namespace {
 
-using vornhost_test::CleanEnvironment;
-using vornhost_test::ModelOf;
-using vornhost_test::Outcome;
-using vornhost_test::ReadFile;
-using vornhost_test::ScratchDirectory;
+using namespace driver_test;
 
-const std::string kData = BRENN_TEST_DATA;
 const std::string kKeywords = kData + "/tss/keywords";
 
 struct Imported {
@@ -140,7 +136,7 @@ class TssImports {
   // the run's imports are made again one vornhost each: an import that
   // changed what a later one in the same process does is not taken.
   std::vector<Imported> ImportAll(const std::vector<Job>& jobs) {
-    constexpr std::size_t kInOneRun = 8;
+    constexpr std::size_t kInOneRun = 16;
     constexpr std::size_t kAtOnce = 4;
     std::vector<std::vector<std::size_t>> runs;
     for (const bool english : {false, true}) {
@@ -195,8 +191,13 @@ class TssImports {
         const std::vector<std::string> outs = vornhost_test::import_run::CutOutput(run.out, count, 1);
         const std::vector<int> statuses =
             vornhost_test::import_run::CommandStatuses(run, runFiles[r - first], lines);
-        const std::vector<std::string> states = vornhost_test::import_run::CutState(
-            ReadFile(folders[r - first] + "/saved.xml"), count);
+        // An import that sent nothing made no parts to cut out: it is made
+        // alone.
+        std::vector<bool> sent;
+        for (const std::string& out : outs)
+          sent.push_back(out.find("Data successfullly sent") != std::string::npos);
+        const std::vector<std::string> states = vornhost_test::import_run::CutStateOfEach(
+            ReadFile(folders[r - first] + "/saved.xml"), sent);
         const bool cut = outs.size() == count && statuses.size() == count && states.size() == count;
         if (!cut || statuses.front() != statuses.back() || states.front() != states.back() ||
             vornhost_test::import_run::Untimed(outs.front()) !=
@@ -205,6 +206,10 @@ class TssImports {
           continue;
         }
         for (std::size_t k = 0; k < runs[r].size(); ++k) {
+          if (!sent[k]) {
+            alone.push_back(runs[r][k]);
+            continue;
+          }
           Imported& in = done[runs[r][k]];
           in.outcome.status = statuses[k];
           in.outcome.out = outs[k];
@@ -672,9 +677,12 @@ INSTANTIATE_TEST_SUITE_P(Hosts, TssKeywordsCarriedTest, ::testing::Bool(),
 // Structural rewrites of every fixture
 
 // Every rewrite of every fixture is imported: a fixture's rewrites are spread
-// over shards run apart, and the two hosts take them in turn (a rewrite in
-// one host, the next in the other), each shard importing four at once.
-constexpr int kShards = 8;
+// over shards run apart, a shard for about kBytesPerShard bytes of the file
+// (a file's rewrites grow with its lines), and the two hosts take them in turn
+// (a rewrite in one host, the next in the other), each shard importing four
+// runs at once.
+constexpr std::size_t kBytesPerShard = 250;
+constexpr std::size_t kMostShards = 8;
 
 // Rewrites that change one line each are imported together, up to this
 // many in one file, in two kinds of group: rewrites that keep the meaning,
@@ -688,7 +696,8 @@ constexpr std::size_t kTogether = 12;
 struct Case {
   std::string file;      // the file rewritten
   std::string geometry;  // the geometry file imported (file, or the one it is beside)
-  int shard;
+  std::size_t shard;
+  std::size_t shards;
 };
 
 // Every geometry fixture, and every material and optical file beside one.
@@ -698,8 +707,13 @@ std::vector<Case> Cases() {
     std::vector<std::string> files = {geometry};
     for (const std::string& companion : tss_rewrite::CompanionFiles(geometry))
       files.push_back(companion);
-    for (const std::string& file : files)
-      for (int shard = 0; shard < kShards; ++shard) cases.push_back({file, geometry, shard});
+    for (const std::string& file : files) {
+      const std::size_t size = std::filesystem::file_size(file);
+      const std::size_t shards =
+          std::max<std::size_t>(1, std::min(kMostShards, (size + kBytesPerShard - 1) / kBytesPerShard));
+      for (std::size_t shard = 0; shard < shards; ++shard)
+        cases.push_back({file, geometry, shard, shards});
+    }
   }
   return cases;
 }
@@ -769,7 +783,7 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
   ASSERT_FALSE(rewrites.empty());
   const tss_rewrite::Lines lines = tss_rewrite::Split(text);
   const std::string name = std::filesystem::path(c.file).filename().string();
-  const auto english = [](std::size_t i) { return (i / kShards) % 2 == 1; };
+  const auto english = [&c](std::size_t i) { return (i / c.shards) % 2 == 1; };
   // The file's rewrites (a text two rewrites give alike is imported once):
   // alone, or in groups of one kind and one host (see kTogether); the shard
   // imports its share of each.
@@ -818,11 +832,11 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       together.body = bodies[g];
       groups[g].text = together.Join();
     }
-    // The shard's share: every kShards-th of the rewrites alone and of the
+    // The shard's share: every shards-th of the rewrites alone and of the
     // groups.
     const auto share = [&c](auto& all) {
       std::size_t kept = 0;
-      for (std::size_t k = static_cast<std::size_t>(c.shard); k < all.size(); k += kShards, ++kept)
+      for (std::size_t k = c.shard; k < all.size(); k += c.shards, ++kept)
         if (kept != k) all[kept] = std::move(all[k]);
       all.resize(kept);
     };
