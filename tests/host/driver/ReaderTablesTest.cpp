@@ -27,6 +27,7 @@ using host_quantities::kMetricHost;
 using host_quantities::Quantity;
 using host_quantities::QuantityNamed;
 using ::testing::HasSubstr;
+using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -94,57 +95,6 @@ const std::vector<Source>& Sources() {
   return sources;
 }
 
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = tag.find(key);
-  if (at == std::string::npos) return std::string();
-  const std::size_t begin = at + key.size();
-  return tag.substr(begin, tag.find('"', begin) - begin);
-}
-
-// A field table of a saved state: its dependent variable's unit and its rows.
-struct HeldTable {
-  bool found = false;
-  std::string unit;
-  std::vector<std::vector<double>> rows;
-};
-
-// The table that a property of the named material, modeling object or load of
-// a saved state refers to.
-HeldTable TableOf(const std::string& state, const std::string& object,
-                  const std::string& property) {
-  HeldTable held;
-  std::istringstream in(state);
-  std::string key;
-  bool inside = false;
-  for (std::string line; std::getline(in, line) && key.empty();) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0 ||
-        tag.rfind("<lbc ", 0) == 0)
-      inside = Attribute(tag, "name") == object;
-    else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
-      key = Attribute(tag, "table");
-  }
-  if (key.empty() || key == "0") return held;
-  std::size_t at = state.find("<field-table key=\"" + key + "\"");
-  if (at == std::string::npos) return held;
-  held.found = true;
-  const std::size_t end = state.find("</field-table>", at);
-  const std::size_t dependent = state.find("<dependent ", at);
-  if (dependent < end)
-    held.unit = Attribute(state.substr(dependent, state.find('>', dependent) - dependent), "unit");
-  for (at = state.find("<row>", at); at < end; at = state.find("<row>", at)) {
-    at += 5;
-    std::istringstream numbers(state.substr(at, state.find("</row>", at) - at));
-    std::vector<double> row;
-    for (double v; numbers >> v;) row.push_back(v);
-    held.rows.push_back(row);
-  }
-  return held;
-}
-
 bool Near(double want, double got) {
   return std::fabs(want - got) <= 1e-9 * std::max(1.0, std::fabs(want));
 }
@@ -171,7 +121,8 @@ TEST_P(ReaderTablesTest, ATableConvertsAsItsPropertysQuantity) {
       ASSERT_NE(nullptr, quantityName);
       const Quantity quantity = QuantityNamed(quantityName);
       const Quantity axis = QuantityNamed(t.axis);
-      const HeldTable held = TableOf(state, t.object, t.property);
+      const vornhost_test::FieldTable held = vornhost_test::FieldTableOf(
+          state, Attribute(vornhost_test::PropertyTag(state, t.object, t.property), "table"));
       ASSERT_TRUE(held.found) << state;
       EXPECT_EQ(quantity.name, held.unit);
       ASSERT_EQ(t.points.size(), held.rows.size());

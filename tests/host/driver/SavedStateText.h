@@ -30,6 +30,49 @@ inline std::vector<double> Numbers(const std::string& text) {
   return numbers;
 }
 
+// The tag of the property named of the material, modeling object or load named
+// in a saved state; empty when there is none.
+inline std::string PropertyTag(const std::string& state, const std::string& object,
+                               const std::string& property) {
+  std::istringstream in(state);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::string tag = line.substr(open);
+    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0 ||
+        tag.rfind("<lbc ", 0) == 0)
+      inside = Attribute(tag, "name") == object;
+    else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
+      return tag;
+  }
+  return std::string();
+}
+
+// A field table of a saved state: found, its dependent variable's unit and its rows.
+struct FieldTable {
+  bool found = false;
+  std::string unit;
+  std::vector<std::vector<double>> rows;
+};
+
+// The field table of the key in a saved state.
+inline FieldTable FieldTableOf(const std::string& state, const std::string& key) {
+  FieldTable table;
+  std::size_t at = key.empty() ? std::string::npos : state.find("<field-table key=\"" + key + "\"");
+  if (at == std::string::npos) return table;
+  table.found = true;
+  const std::size_t end = state.find("</field-table>", at);
+  const std::size_t dependent = state.find("<dependent ", at);
+  if (dependent < end)
+    table.unit = Attribute(state.substr(dependent, state.find('>', dependent) - dependent), "unit");
+  for (at = state.find("<row>", at); at < end; at = state.find("<row>", at)) {
+    at += 5;
+    table.rows.push_back(Numbers(state.substr(at, state.find("</row>", at) - at)));
+  }
+  return table;
+}
+
 // The host's state as its state file holds it.
 inline std::string Saved(const standin::Host& host) {
   std::ostringstream out;

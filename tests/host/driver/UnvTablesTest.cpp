@@ -12,15 +12,19 @@
 
 #include "host/PropertyQuantities.h"
 #include "host/driver/HostQuantities.h"
+#include "host/driver/SavedStateText.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::FieldTableOf;
 using vornhost_test::kPartialLine;
 using vornhost_test::Outcome;
+using vornhost_test::PropertyTag;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
 
@@ -40,48 +44,6 @@ Imported Import(const std::string& file, bool english) {
   in.outcome = dir.Run(words, CleanEnvironment({}));
   in.state = ReadFile(dir.File("state.xml"));
   return in;
-}
-
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = tag.find(key);
-  if (at == std::string::npos) return std::string();
-  const std::size_t begin = at + key.size();
-  return tag.substr(begin, tag.find('"', begin) - begin);
-}
-
-// The tag of the property named of the material or modelling object named in a
-// saved state; empty when there is none.
-std::string PropertyTag(const std::string& state, const std::string& object,
-                        const std::string& property) {
-  std::istringstream in(state);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0)
-      inside = Attribute(tag, "name") == object;
-    else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
-      return tag;
-  }
-  return std::string();
-}
-
-// The rows of the field table of the key in a saved state.
-std::vector<std::vector<double>> Rows(const std::string& state, const std::string& key) {
-  std::vector<std::vector<double>> rows;
-  std::size_t at = state.find("<field-table key=\"" + key + "\"");
-  if (key.empty() || at == std::string::npos) return rows;
-  const std::size_t end = state.find("</field-table>", at);
-  for (at = state.find("<row>", at); at < end; at = state.find("<row>", at)) {
-    at += 5;
-    std::istringstream numbers(state.substr(at, state.find("</row>", at) - at));
-    std::vector<double> row;
-    for (double v; numbers >> v;) row.push_back(v);
-    rows.push_back(row);
-  }
-  return rows;
 }
 
 bool Near(double want, double got) {
@@ -115,7 +77,8 @@ TEST_P(UnvTablesTest, AMaterialTableWhoseNumberIsTakenIsNamed) {
   const host_quantities::Quantity conductivity = host_quantities::QuantityNamed(
       property_quantities::QuantityOf("IsotropicMaterial", "ThermalConductivity"));
   const host_quantities::Quantity temperature = host_quantities::QuantityNamed("Temperature");
-  const std::vector<std::vector<double>> rows = Rows(in.state, Attribute(copper, "table"));
+  const std::vector<std::vector<double>> rows =
+      FieldTableOf(in.state, Attribute(copper, "table")).rows;
   const double given[2][2] = {{0, 400}, {100, 380}};
   ASSERT_EQ(2u, rows.size()) << in.state;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -153,18 +116,15 @@ TEST_P(UnvTablesTest, ARotationRateTableConvertsAsItsConstant) {
     ASSERT_FALSE(constant.empty()) << in.state;
     const double value = std::stod(Attribute(constant, "value"));
     EXPECT_TRUE(Near(6 * radiansPerDegree, value)) << constant;
-    const std::vector<std::vector<double>> rows = Rows(in.state, Attribute(tabled, "table"));
+    const vornhost_test::FieldTable held = FieldTableOf(in.state, Attribute(tabled, "table"));
+    const std::vector<std::vector<double>>& rows = held.rows;
     ASSERT_EQ(2u, rows.size()) << in.state;
     EXPECT_EQ(std::vector<double>({0, value}), rows[0]);
     ASSERT_EQ(2u, rows[1].size());
     EXPECT_EQ(600, rows[1][0]);
     EXPECT_TRUE(Near(12 * radiansPerDegree, rows[1][1])) << rows[1][1];
     // The table states the quantity of the rate, as its constant does.
-    const std::size_t table =
-        in.state.find("<field-table key=\"" + Attribute(tabled, "table") + "\"");
-    ASSERT_NE(std::string::npos, table);
-    EXPECT_EQ(std::string(property_quantities::QuantityOf(rate.type, rate.property)),
-              Attribute(in.state.substr(in.state.find("<dependent ", table)), "unit"));
+    EXPECT_EQ(std::string(property_quantities::QuantityOf(rate.type, rate.property)), held.unit);
   }
 }
 
