@@ -156,22 +156,10 @@ inline bool Agree(const std::vector<double>& a, const std::vector<double>& b) {
 // The "value" (or "values") numbers of a property of the named material or
 // optical object of a saved state; empty when there is none.
 inline std::vector<double> ObjectProperty(const std::string& state, const std::string& object,
-                                   const std::string& property, const char* attribute = "value") {
-  std::istringstream in(state);
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0) {
-      inside = Attribute(tag, "name") == object;
-    } else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0) {
-      inside = false;
-    } else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property) {
-      return Numbers(Attribute(tag, attribute));
-    }
-  }
-  return {};
+                                          const std::string& property,
+                                          const char* attribute = "value") {
+  const std::string tag = PropertyTag(state, object, property);
+  return tag.empty() ? std::vector<double>() : Numbers(Attribute(tag, attribute));
 }
 
 // The rows (independent, then dependent values) of the field table that a
@@ -179,28 +167,10 @@ inline std::vector<double> ObjectProperty(const std::string& state, const std::s
 // to, one after another; empty when the property refers to no table.
 inline std::vector<double> PropertyTable(const std::string& text, const std::string& object,
                                          const std::string& property) {
-  std::istringstream in(text);
-  bool inside = false;
-  std::string key;
-  for (std::string line; std::getline(in, line) && key.empty();) {
-    const std::size_t open = line.find('<');
-    if (open == std::string::npos) continue;
-    const std::string tag = line.substr(open);
-    if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0)
-      inside = Attribute(tag, "name") == object;
-    else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
-      key = Attribute(tag, "table");
-  }
   std::vector<double> rows;
-  if (key.empty()) return rows;
-  const std::string start = "<field-table key=\"" + key + "\"";
-  std::size_t at = text.find(start);
-  if (at == std::string::npos) return rows;
-  const std::size_t end = text.find("</field-table>", at);
-  for (at = text.find("<row>", at); at < end; at = text.find("<row>", at)) {
-    at += 5;
-    for (double v : Numbers(text.substr(at, text.find("</row>", at) - at))) rows.push_back(v);
-  }
+  for (const std::vector<double>& row :
+       FieldTableOf(text, Attribute(PropertyTag(text, object, property), "table")).rows)
+    rows.insert(rows.end(), row.begin(), row.end());
   return rows;
 }
 

@@ -43,6 +43,9 @@ inline std::string PropertyTag(const std::string& state, const std::string& obje
     if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0 ||
         tag.rfind("<lbc ", 0) == 0)
       inside = Attribute(tag, "name") == object;
+    else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0 ||
+             tag.rfind("</lbc>", 0) == 0)
+      inside = false;
     else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
       return tag;
   }
