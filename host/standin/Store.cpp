@@ -168,15 +168,15 @@ std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> Store::BlankPr
   // every value in a metric host's units gives them each in an English
   // host's.
   const bool everyValue = metricTemplates.count(templateSetKey) != 0;
-  const bool fahrenheit =
+  const bool english =
       services.englishUnits && (everyValue || celsiusTemplates.count(templateSetKey) != 0);
-  auto& blank = (fahrenheit ? fahrenheitBlankProperties_ : blankProperties_)[templateSetKey];
+  auto& blank = (english ? englishBlankProperties_ : blankProperties_)[templateSetKey];
   if (!blank) {
     const PropertySetData* source = FindPropertySet(templateSetKey);
     if (!source) return nullptr;
     std::vector<std::shared_ptr<PropertyData>> copies = UnspecifiedCopies(*source);
     for (const std::shared_ptr<PropertyData>& copy : copies) {
-      if (fahrenheit) InEnglishHost(*copy, everyValue);
+      if (english) InEnglishHost(*copy, everyValue);
       copy->MarkShared();
     }
     blank = std::make_shared<const std::vector<std::shared_ptr<PropertyData>>>(std::move(copies));
@@ -829,7 +829,7 @@ void Store::SwapModel(Store& other) {
   swap(celsiusTemplates, other.celsiusTemplates);
   swap(metricTemplates, other.metricTemplates);
   swap(blankProperties_, other.blankProperties_);
-  swap(fahrenheitBlankProperties_, other.fahrenheitBlankProperties_);
+  swap(englishBlankProperties_, other.englishBlankProperties_);
   swap(sharedValues_, other.sharedValues_);
   swap(sweepAt_, other.sweepAt_);
   swap(nextKey_, other.nextKey_);

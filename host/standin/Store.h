@@ -202,7 +202,7 @@ struct Store {
   // is a template whose properties change: later objects take them as they are.
   void TemplateChanged(int setKey) {
     blankProperties_.erase(setKey);
-    fahrenheitBlankProperties_.erase(setKey);
+    englishBlankProperties_.erase(setKey);
   }
 
   // A value written alike into many objects is held once: the shared property
@@ -394,10 +394,10 @@ struct Store {
   // the template's set key; made on the first object of the template.
   std::map<int, std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>>>
       blankProperties_;
-  // The same for the objects an English host makes from a Celsius template:
-  // its temperature levels in degrees Fahrenheit.
+  // The same for the objects an English host makes from a Celsius or a metric
+  // template: their values converted as the template says.
   std::map<int, std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>>>
-      fahrenheitBlankProperties_;
+      englishBlankProperties_;
   std::shared_ptr<const std::vector<std::shared_ptr<PropertyData>>> BlankProperties(
       int templateSetKey);
   // The properties SharedValue gave, by a hash of their values; one no set

@@ -184,8 +184,7 @@ void UnvConverter::ConvertTabularData(const UnvModel& unv, HostModel& model, Loa
     table.AddDependentQuantity(TableRecord::kPropertyQuantity);
     const double sx = TableDivisor(qx);
     const double sy = TableDivisor(qy);
-    tabularQuantities_[state.nextTableId] = qy;
-    tabularDivisors_[state.nextTableId] = sy;
+    tabularValues_[state.nextTableId] = {qy, sy};
     for (auto it = points.begin(); it != points.end(); ++it) {
       const double x = it->first / sx;
       const double y = it->second / sy;

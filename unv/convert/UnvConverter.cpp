@@ -152,8 +152,7 @@ int UnvConverter::Convert(const Brenn::UnvModel& unv, HostModel& model) {
   nonGeometric_.clear();
   registry_.clear();
   hostIds_.clear();
-  tabularQuantities_.clear();
-  tabularDivisors_.clear();
+  tabularValues_.clear();
   tablesOfProperties_.clear();
   rescaledTables_.clear();
   model_ = &model;
@@ -268,15 +267,15 @@ TableRecord Rebuilt(const TableRecord& from, int id, int dependentQuantity, doub
 
 int UnvConverter::TableOfProperty(int tabularId, int sourceType, double divisor) {
   int id = LookupHostId(tabularId, sourceType);
-  const auto applied = tabularDivisors_.find(id);
-  if (id != 0 && model_ != nullptr && applied != tabularDivisors_.end() &&
-      applied->second != divisor) {
+  const auto applied = tabularValues_.find(id);
+  if (id != 0 && model_ != nullptr && applied != tabularValues_.end() &&
+      applied->second.divisor != divisor) {
     int& copy = rescaledTables_[{id, divisor}];
     const auto held = model_->tables.find(TableRecord(id));
     if (copy == 0 && held != model_->tables.end()) {
       copy = NextRecordId(model_->tables);
       model_->tables.insert(
-          Rebuilt(*held, copy, TableRecord::kPropertyQuantity, divisor / applied->second));
+          Rebuilt(*held, copy, TableRecord::kPropertyQuantity, divisor / applied->second.divisor));
     }
     if (copy != 0) id = copy;
   }
@@ -285,11 +284,11 @@ int UnvConverter::TableOfProperty(int tabularId, int sourceType, double divisor)
 }
 
 void UnvConverter::SettleTabularQuantities(HostModel& model) const {
-  for (const auto& [id, quantity] : tabularQuantities_) {
+  for (const auto& [id, values] : tabularValues_) {
     if (tablesOfProperties_.count(id) != 0) continue;
     const auto held = model.tables.find(TableRecord(id));
     if (held == model.tables.end()) continue;
-    TableRecord table = Rebuilt(*held, id, quantity, 1.0);
+    TableRecord table = Rebuilt(*held, id, values.quantity, 1.0);
     model.tables.erase(held);
     model.tables.insert(std::move(table));
   }

@@ -212,8 +212,11 @@ class UnvConverter {
   // quantity the file gives their values and the divisor they were divided by,
   // those a property refers to, and the copies made for other divisors (by
   // table and divisor).
-  std::map<int, int> tabularQuantities_;
-  std::map<int, double> tabularDivisors_;
+  struct TabularValues {
+    int quantity = 0;
+    double divisor = 1.0;
+  };
+  std::map<int, TabularValues> tabularValues_;
   std::set<int> tablesOfProperties_;
   std::map<std::pair<int, double>, int> rescaledTables_;
   // The model the conversion fills.

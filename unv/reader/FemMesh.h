@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
-#include <string>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -86,7 +86,7 @@ class UnvReader : private UnvRead::RepeatListener {
   // The tables of one such dataset are numbered 1, 2, ... afresh: a table whose
   // number a table read before holds is left out, named with the property that
   // then takes the table held.
-  int ReadMaterials10003(std::istream& in, UnvModel& model, int dataset = 10003);  // 10003 10503
+  int ReadMaterials10003(std::istream& in, UnvModel& model, int dataset);  // 10003 10503
   int ReadMaterialTable(std::istream& in, FemMaterial& material, int slot, UnvModel& model,
                         const std::string& unitName);
   int ReadMaterialFunction(std::istream& in, FemMaterial& material, int slot, UnvModel& model,

@@ -97,14 +97,19 @@ Trel::Caeapi::CPtr<Trel::Caeapi::ITable> FieldsManager::HostTableAs(const Table&
   if (given.HostTable()) {
     const Trel::Caeapi::ITable* host = given.HostTable().get();
     const auto made = quantityMadeWith_.find(host);
-    if (made == quantityMadeWith_.end() || Brenn::QuantityTable::Get(made->second).exponents ==
-                                               Brenn::QuantityTable::Get(quantity).exponents)
+    const auto& exponents = Brenn::QuantityTable::Get(quantity).exponents;
+    if (made == quantityMadeWith_.end() ||
+        Brenn::QuantityTable::Get(made->second).exponents == exponents)
       return given.HostTable();
-    const auto copied = copies_.find({host, quantity});
-    if (copied != copies_.end()) return copied->second->HostTable();
+    // A property of a quantity of the same dimensions as one a copy was made
+    // for converts as that copy does: it takes that copy.
+    std::vector<std::pair<int, const Table*>>& copies = copies_[host];
+    for (const auto& [copiedQuantity, copied] : copies)
+      if (Brenn::QuantityTable::Get(copiedQuantity).exponents == exponents)
+        return copied->HostTable();
     const Table* copy = CopyAs(given, quantity);
     if (copy == nullptr) return nullptr;
-    copies_.emplace(std::make_pair(host, quantity), copy);
+    copies.emplace_back(quantity, copy);
     Brenn::WriteLog(FormatHostMessage(
         "Table %s is given to properties of different quantities (%s, then %s): Vorn holds it "
         "once for each, as table %s\n",

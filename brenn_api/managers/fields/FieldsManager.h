@@ -14,10 +14,10 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "Trel/Caeapi/Fields.h"
 #include "Trel/Caeapi/Ptr.h"
@@ -106,9 +106,10 @@ class FieldsManager : public TableLink {
   const Table* CopyAs(const Table& table, int quantity);
 
   // The quantity each host table that waited for its property's was made with,
-  // and the copies made of it for other quantities.
+  // and the copies made of it, one for each quantity of other dimensions.
   std::unordered_map<const Trel::Caeapi::ITable*, int> quantityMadeWith_;
-  std::map<std::pair<const Trel::Caeapi::ITable*, int>, const Table*> copies_;
+  std::unordered_map<const Trel::Caeapi::ITable*, std::vector<std::pair<int, const Table*>>>
+      copies_;
 };
 
 }  // namespace BrennVorn
