@@ -163,6 +163,16 @@ inline std::vector<std::string> CutState(const std::string& state, std::size_t c
   return cut;
 }
 
+// Whether an import's output says it sent its model, and so made parts of its
+// own in the host ("Data successfully sent to Vorn", or TSS's spelling of it).
+inline bool MadeParts(const std::string& out) {
+  for (const std::string& line : Lines(out))
+    if (line.rfind("Data success", 0) == 0 && line.size() >= 12 &&
+        line.compare(line.size() - 12, 12, "sent to Vorn") == 0)
+      return true;
+  return false;
+}
+
 // CutState for a run of imports of which only those `made` names made parts
 // of their own (an import that sent nothing makes none): the host each of
 // those alone would have saved, in order, and an empty text for each of the

@@ -92,15 +92,6 @@ inline RunJob Again(const RunJob& job) {
   return again;
 }
 
-// Whether an import's output says it made parts in the host.
-inline bool MadeParts(const std::string& out) {
-  for (const std::string& line : import_run::Lines(out))
-    if (line.rfind("Data success", 0) == 0 && line.size() >= 12 &&
-        line.compare(line.size() - 12, 12, "sent to Vorn") == 0)
-      return true;
-  return false;
-}
-
 // The commands of jobs, each a vornhost alone, the jobs' commands at once:
 // an import saves into a fresh host, an export loads what the import before
 // it in its job saved.
@@ -178,7 +169,7 @@ inline std::vector<std::vector<RunStep>> Cut(const Outcome& run, const std::stri
   std::size_t k = 0;
   for (const RunJob* job : jobs)
     for (const std::vector<std::string>& words : job->commands) {
-      if (IsImport(words) && MadeParts(outs[k])) ++made;
+      if (IsImport(words) && import_run::MadeParts(outs[k])) ++made;
       ++k;
     }
   const std::vector<std::string> hosts = import_run::CutState(ReadFile(saved), made);
@@ -196,7 +187,7 @@ inline std::vector<std::vector<RunStep>> Cut(const Outcome& run, const std::stri
       step.outcome.status = statuses[k];
       step.outcome.out = outs[k];
       step.outcome.err = errs[k];
-      if (IsImport(words)) step.model = MadeParts(outs[k]) ? hosts[host++] : empty;
+      if (IsImport(words)) step.model = import_run::MadeParts(outs[k]) ? hosts[host++] : empty;
       steps.push_back(std::move(step));
       ++k;
     }

@@ -59,7 +59,7 @@ inline std::vector<Imported> ImportEach(const std::vector<std::string>& document
   if (logs.size() != documents.size()) return {};
   std::vector<bool> sent;
   for (const std::string& log : logs)
-    sent.push_back(log.find("Data successfully sent") != std::string::npos);
+    sent.push_back(vornhost_test::import_run::MadeParts(log));
   const std::vector<std::string> states = vornhost_test::import_run::CutStateOfEach(
       vornhost_test::ReadFile(dir.File("after.xml")), sent);
   if (states.size() != documents.size()) return {};

@@ -195,7 +195,7 @@ class TssImports {
         // alone.
         std::vector<bool> sent;
         for (const std::string& out : outs)
-          sent.push_back(out.find("Data successfullly sent") != std::string::npos);
+          sent.push_back(vornhost_test::import_run::MadeParts(out));
         const std::vector<std::string> states = vornhost_test::import_run::CutStateOfEach(
             ReadFile(folders[r - first] + "/saved.xml"), sent);
         const bool cut = outs.size() == count && statuses.size() == count && states.size() == count;
