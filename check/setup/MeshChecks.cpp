@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/values/SectionValues.h"
@@ -451,9 +452,9 @@ void ModelCheckReport::CheckSections(ElementIteratorColl& element, const MeshSwi
         if (unresolved) Report(kNoPhysicalProperty, mesh);
       } else {
         PhysPropIterator property = model_.GetPhysPropManager()->Find(id);
-        const bool given =
-            shellType == 0 ? property.GetB("element thickness")
-                           : property.GetB("total thickness") || property.GetB("number of layers");
+        // A uniform multi-layer shell takes its thickness from its total thickness
+        // alone: its number of layers gives none.
+        const bool given = property.GetB(shellType == 0 ? "element thickness" : "total thickness");
         if (unresolved && !given) Report(kNoThickness, mesh);
       }
     }
@@ -464,12 +465,25 @@ void ModelCheckReport::CheckSections(ElementIteratorColl& element, const MeshSwi
     const int id = element.GetPhysPropId("multi-layer shell non-uniform ppt");
     if (id < 1) {
       Report(kNoPhysicalProperty, mesh);
-    } else if (model_.GetPhysPropManager()->Find(id).GetIA("layers").empty()) {
+    } else if (const std::vector<int> layers =
+                   model_.GetPhysPropManager()->Find(id).GetIA("layers");
+               layers.empty()) {
       Report(kNoLayers, mesh);
+    } else if (std::any_of(layers.begin(), layers.end(),
+                           [&](int layer) { return LayerLacksThickness(layer); })) {
+      Report(kNoThickness, mesh);
     }
     if (eadThickness) Report(kEadThicknessNotSupported, mesh);
     if (eadOrientation) Report(kEadOrientationNotSupported, mesh);
   }
+}
+
+bool ModelCheckReport::LayerLacksThickness(int layerId) const {
+  SsmoManager& objects = *model_.GetSsmoManager();
+  const SsmoIterator layer = objects.Find(layerId);
+  if (layer.Index() >= objects.Size()) return false;
+  const char* thickness = "Thickness";
+  return layer.PropExists(thickness) && !layer.GetB(thickness);
 }
 
 void ModelCheckReport::CheckCollectorMaterials(ElementIteratorColl& element,

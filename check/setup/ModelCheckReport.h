@@ -149,6 +149,9 @@ class ModelCheckReport {
                       MeshTotals& totals);
   void CheckSections(ElementIteratorColl& element, const MeshSwitches& switches,
                      bool unresolvedThickness, bool eadThickness, bool eadOrientation);
+  // Whether the Layer of that id holds no thickness (an id that names no
+  // modeling object is not this check's).
+  bool LayerLacksThickness(int layerId) const;
   void CheckCollectorMaterials(ElementIteratorColl& element, const MeshSwitches& switches,
                                MeshTotals& totals);
   void CheckDuctMaterial(ElementIteratorColl& element, const char* attribute,

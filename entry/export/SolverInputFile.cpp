@@ -30,6 +30,7 @@
 #include "solver_input/blocks/ScxSolverParametersWriter.h"
 #include "solver_input/blocks/ScxUnitsWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
+#include "solver_input/core/UnheldValues.h"
 #include "solver_input/mesh/ScxBeamSectionWriter.h"
 #include "solver_input/mesh/ScxElementWriter.h"
 #include "solver_input/mesh/ScxNodeWriter.h"
@@ -191,6 +192,7 @@ void WriteInputFileBanner(std::ostream& os, FeModel& model, const char* inputNam
 int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
   const ProgressDisplay progress;
   MessageList::Get().Clear();
+  ScxUnheld::Begin();
   if (model.HasAssemblyLabelConflicts()) {
     Refuse("Error: Vorn Thermal/Flow assembly node or element label conflicts exist.",
            "Assembly node or element label conflicts exist");
@@ -301,6 +303,10 @@ int WriteScxFile(FeModel& model, const char* path, Brenn::OutputFile& file) {
     MessageList::Get().Add(FormatHostMessage(
         "%d loads, constraints and simulation objects are not written (each named above)",
         skipped));
+  if (const std::string unheld = ScxUnheld::Summary(ScxUnheld::Count()); !unheld.empty()) {
+    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: " + unheld + "\n");
+    MessageList::Get().Add(unheld);
+  }
   if (elementCount.leftOut > 0)
     MessageList::Get().Add(FormatHostMessage(
         "%lld element%s of the model %s not written (named above)", elementCount.leftOut,

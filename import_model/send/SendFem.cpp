@@ -341,15 +341,21 @@ std::string MaterialClass(int type) {
   }
 }
 
-// A material needs a positive density or a table-valued one; otherwise it gets 1.0
-// (when it names a density at all) and the user is told.
+// A material needs a positive density or a table-valued one; one that names a
+// density of 0 or below gets 1.0, and the user is told. One that names none
+// arrives without one, which is said as it is (an export names the 0 it writes
+// for it).
 void CheckDensity(const MaterialRecord& material, Attributes& attributes) {
   const char* name = stSF::Get(106).c_str();
   if (!attributes.Has(name)) name = stSF::Get(1831).c_str();
-  if (attributes.Has(name)) {
-    if (attributes.GetDouble(name) > 0 || material.Properties().HasReference(name)) return;
-    attributes.SetD(name, 1.0);
+  if (!attributes.Has(name)) {
+    Brenn::LogWarning(
+        FormatHostMessage("Warning: Material %s has no density; it is imported without one\n",
+                          material.GetName().c_str()));
+    return;
   }
+  if (attributes.GetDouble(name) > 0 || material.Properties().HasReference(name)) return;
+  attributes.SetD(name, 1.0);
   Brenn::LogWarning(
       FormatHostMessage("Warning: Material %s has been assigned a default density of 1\n",
                         material.GetName().c_str()));

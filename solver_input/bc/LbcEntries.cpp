@@ -625,6 +625,11 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
   const char* name = spec.distributed;
   switch (spec.distribution) {
     case Distribution::kNone:
+      // The entry has no values per location: one the LBC holds is said.
+      if (it.PropExists(kDistributionType) && it.GetI(kDistributionType) == kSpatialDistribution)
+        LogLbcWarning(it,
+                      "its values per location are not written: the solver input file of "
+                      "this entry takes its own value only");
       return;
     case Distribution::kFields:
       // Each field on its own option; the distribution type is not asked.

@@ -140,8 +140,12 @@ struct FieldDistribution {
   int k;
 };
 
-// The integer of the property; the unset marker is read as 0, with a warning.
+// The integer of the property; the unset marker is written as 0, which is named
+// (UnheldValues.h).
 int SetInteger(LbcIterator& it, const char* name);
+
+// The LBC as the log names it: its neutral name and its name.
+std::string ObjectText(const LbcIterator& it);
 
 // Logs "Vorn Thermal/Flow exporter: Warning, " with the LBC's neutral name and
 // name, then text.

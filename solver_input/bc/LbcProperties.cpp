@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
@@ -14,6 +15,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -111,16 +113,24 @@ bool HoldsTable(LbcIterator& it, const char* name) {
 }
 
 // The values times factor. The unset marker is not a value: it is written as 0,
-// as an unset double is, with a warning.
+// as an unset double is, and each such entry is named.
 std::vector<double> SetValues(const LbcIterator& it, const char* name, std::vector<double> values,
                               double factor) {
-  bool unset = false;
-  for (double& v : values) {
-    unset = unset || v == ScxProperty::kUnsetDouble;
-    v = v == ScxProperty::kUnsetDouble ? 0.0 : v * factor;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    double& v = values[i];
+    v = IsUnsetDouble(v) ? ScxUnheld::Zero(bc_entry::ObjectText(it),
+                                           std::string(name) + " entry " + std::to_string(i + 1))
+                         : v * factor;
   }
-  if (unset) LogLbcWarning(it, std::string("unset entries of ") + name + " written as 0");
   return values;
+}
+
+// The number the file takes for the double of the property beside its table,
+// as the file writes it.
+std::string HeldNumberText(LbcIterator& it, const char* name, int quantity) {
+  const double value = it.GetB(name) ? it.GetD(name, 0.0) * Factor(quantity) : 0.0;
+  std::string text = ScxProperty::DoubleValue(value).ValueText();
+  return text.erase(0, text.find_first_not_of(' '));
 }
 
 // The one-line `Value` of numbers; the first 15 wide, the others 18.
@@ -133,13 +143,16 @@ void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers)
 int bc_entry::SetInteger(LbcIterator& it, const char* name) {
   const int value = it.GetI(name);
   if (value != static_cast<int>(ScxProperty::kUnsetDouble)) return value;
-  LogLbcWarning(it, std::string(name) + " is not set; written as 0");
-  return 0;
+  return static_cast<int>(ScxUnheld::Zero(ObjectText(it), name));
+}
+
+std::string bc_entry::ObjectText(const LbcIterator& it) {
+  return it.NeutralName() + " " + it.Name();
 }
 
 void bc_entry::LogLbcWarning(const LbcIterator& it, const std::string& text) {
-  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + it.NeutralName() + " " +
-                              it.Name() + ": " + text + "\n");
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + ObjectText(it) + ": " +
+                              text + "\n");
 }
 
 bool ScxBoundaryConditionsWriter::CheckLbcProperty(const char* name, LbcIterator& it) const {
@@ -209,17 +222,16 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       // The format has no form for a value the model does not hold: the
       // double-or-zero rule writes 0 for it, which is named. Nor has an entry
       // that takes plain numbers a form for a table: the number the property
-      // holds beside its table is written, which is named.
+      // holds beside its table is written, which is named with that number.
       if (valueType == kLbcDouble && HoldsTable(it, hostName))
-        bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
-                                        " is a table, which this entry takes as a number "
-                                        "only; the table is not written, and the number the "
-                                        "property holds beside it is written in its place");
-      else if ((valueType == kLbcDouble || valueType == kLbcDoubleOrTable) && !it.GetB(hostName))
-        bc_entry::LogLbcWarning(it, std::string("property ") + hostName +
-                                        " holds no value; written as 0");
+        bc_entry::LogLbcWarning(
+            it, std::string("property ") + hostName +
+                    " is a table, which this entry takes as a number only; the table is not "
+                    "written, and the number the property holds beside it, " +
+                    HeldNumberText(it, hostName, quantity) + ", is written in its place");
       ScxProperty::WriteTypedPropertyValue(
-          property, hostName, ScxProperty::IteratorPropertySource<LbcIterator>(it),
+          property, hostName,
+          ScxProperty::IteratorPropertySource<LbcIterator>(it, bc_entry::ObjectText(it)),
           valueType == kLbcDoubleOrTable ? kLbcDouble : valueType, quantity);
   }
 }

@@ -5,12 +5,12 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
-#include "foundation/services/HostServices.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -97,11 +97,9 @@ bool LeftOutUnheld(const MaterialIterator& material, const std::string& key) {
 }
 
 // The double-or-zero rule writes 0 for a value the material does not hold: one
-// the solver takes is named.
-void WarnNoValue(const MaterialIterator& material, const std::string& key) {
-  if (!IsNeeded(material, key)) return;
-  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, material " + material.Name() +
-                              ": its " + key + " holds no value; written as 0\n");
+// the solver takes is named (the 0 of one it does not take means none).
+double UnheldValue(const MaterialIterator& material, const std::string& key) {
+  return IsNeeded(material, key) ? ScxUnheld::Zero("material " + material.Name(), key) : 0.0;
 }
 
 }  // namespace
@@ -190,8 +188,9 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
       ScxProperty::WriteMaterialCurveValues(property, material.GetMaterialTable(name), unitCode);
       return;
     }
-    if (kind != Material::kConstant) WarnNoValue(material, key);
-    WriteConstant(property, kind == Material::kConstant ? material.GetD(name) : 0.0, unitCode);
+    WriteConstant(property,
+                  kind == Material::kConstant ? material.GetD(name) : UnheldValue(material, key),
+                  unitCode);
     return;
   }
   if (material.IsTable(name)) {
@@ -199,8 +198,8 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
     if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
     return;
   }
-  if (!material.GetB(name)) WarnNoValue(material, key);
-  WriteConstant(property, material.GetB(name) ? material.GetD(name) : 0.0, unitCode);
+  WriteConstant(property, material.GetB(name) ? material.GetD(name) : UnheldValue(material, key),
+                unitCode);
 }
 
 void ScxMaterialWriter::WriteConstant(Brenn::XmlElement& property, double value, int unitCode) {

@@ -10,6 +10,7 @@
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -142,7 +143,7 @@ void ScxPhysicalsWriter::WritePropertyValue(Brenn::XmlElement& property, const s
       break;
     case kDouble: {
       const double value =
-          physical.GetB(name) ? physical.GetD(name, ScxProperty::kUnsetDouble) : 0.0;
+          ScxUnheld::DoubleOrZero(physical, name, "physical property " + physical.Name());
       property.AddValue(DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
       break;
     }

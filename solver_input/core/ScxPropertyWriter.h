@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brenn_api/access/values/DateTime.h"
@@ -116,18 +117,22 @@ void AddDateTimeValues(Brenn::XmlElement& property, const DateTime& value, bool 
 // Writes the value of one property of the given kind into property, reading it from
 // source. PropertySource needs, each taking the key: GetI, GetMaterialId, GetIA,
 // GetB, GetD (key, default), GetDA, GetS, GetVector, GetAxis, GetMS, GetBTable,
-// GetTable, GetGroupId, GetDateTime, GetFileName. Kinds outside the table write
-// nothing. Getter exceptions pass through.
+// GetTable, GetGroupId, GetDateTime, GetFileName; and Object (), the text that
+// names the source in the log. A double the source does not hold is written as 0
+// and named (UnheldValues.h). Kinds outside the table write nothing. Getter
+// exceptions pass through.
 template <class PropertySource>
 void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
                              const PropertySource& source, int kind, int unitCode);
 
 // The typed getters of the entity an iterator stands on (an LBC, a modeling
-// object) under the names WriteTypedPropertyValue asks for. Iterator may be const.
+// object) under the names WriteTypedPropertyValue asks for, with the text that
+// names that entity in the log. Iterator may be const.
 template <class Iterator>
 class IteratorPropertySource {
  public:
-  explicit IteratorPropertySource(Iterator& it) : it_(it) {}
+  IteratorPropertySource(Iterator& it, std::string object) : it_(it), object_(std::move(object)) {}
+  const std::string& Object() const { return object_; }
   int GetI(const char* key) const { return it_.GetI(key); }
   int GetMaterialId(const char* key) const { return it_.GetMaterialId(key, -1); }
   std::vector<int> GetIA(const char* key) const { return it_.GetIA(key); }
@@ -146,6 +151,7 @@ class IteratorPropertySource {
 
  private:
   Iterator& it_;
+  std::string object_;
 };
 
 // Builds the `Property` element for key when exists, fills it with writeValue and

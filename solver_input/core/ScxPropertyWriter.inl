@@ -6,6 +6,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 namespace ScxProperty {
@@ -14,8 +15,8 @@ template <class PropertySource>
 void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
                              const PropertySource& source, int kind, int unitCode) {
   const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
-  // The double-or-zero rule; the double is read only when the property is set.
-  auto doubleOrZero = [&] { return source.GetB(key) ? source.GetD(key, kUnsetDouble) : 0.0; };
+  // The double-or-zero rule: a value the object does not hold is named.
+  auto doubleOrZero = [&] { return ScxUnheld::DoubleOrZero(source, key, source.Object()); };
   switch (kind) {
     case kInteger:
       property.AddValue(IntValue(source.GetI(key)));

@@ -4,7 +4,9 @@
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
 
@@ -263,6 +265,26 @@ const Layout* FindLayout(int solverCode, int solutionCode) {
     if (layout.solverCode == solverCode && layout.solutionCode == solutionCode) return &layout;
   }
   return nullptr;
+}
+
+// The thermal transient values a coupled transient's file has no place for.
+const Items kCoupledLeftOut = {{"Maximum Temperature Change", kDouble},
+                               {"End Solve if Temperature Between Cycles less than", kDouble}};
+
+// Each value of items the solution holds (set and not 0), which its file has no
+// place for, is named.
+void NameLeftOut(const Solution* solution, const Items& items) {
+  if (solution == nullptr) return;
+  for (const PropertyItem& item : items) {
+    if (!solution->PropExists(item.name) || !solution->GetB(item.name)) continue;
+    const double value = solution->GetD(item.name, 0.0);
+    if (value == 0.0) continue;
+    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, solution " +
+                                solution->Name() + ": its " + item.name + " " +
+                                Brenn::FormatString("%g", value) +
+                                " is not written: the solver input file of this solution has "
+                                "no place for it\n");
+  }
 }
 
 // Builds a sub-block with a builder of the writer and appends it to out.
@@ -537,6 +559,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowTransientSetup(Brenn::XmlElement&
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledTransientSetup(Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults);
+  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 
@@ -544,6 +567,7 @@ Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedCoupledTransientSetup(
     Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults)(kArticulation);
+  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 

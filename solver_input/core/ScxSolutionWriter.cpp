@@ -53,6 +53,7 @@ const CodeRow* FindRow(int solverCode, int solutionCode) {
 // The solution's properties as the typed-value writer asks for them.
 struct SolutionSource {
   const Solution& solution;
+  std::string Object() const { return "solution " + solution.Name(); }
   int GetI(const char* key) const { return solution.GetI(key); }
   int GetMaterialId(const char* key) const { return solution.GetMaterialId(key, -1); }
   std::vector<int> GetIA(const char* key) const { return solution.GetIA(key); }

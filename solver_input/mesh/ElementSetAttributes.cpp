@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "brenn_api/managers/elements/ElementManager.h"
@@ -17,6 +18,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
+#include "solver_input/core/UnheldValues.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
 
 namespace BrennVorn {
@@ -311,17 +313,23 @@ void ScxElementWriter::WritePhysicalProperty(std::ostream& out, ElementManager& 
   WriteAttribute(out, mt::kPhysicalProperty, id);
 }
 
-// A collector that names a host physical property the model does not hold (the
-// simulation's list is not its FEM part's) loses it in the file: say so, naming
-// both.
+// A collector without a physical property is written with -1 in its place, and
+// one that names a host physical property the model does not hold (the
+// simulation's list is not its FEM part's) loses it in the file: either is
+// said, naming the collector (and the property).
 void ScxElementWriter::WarnDroppedPhysical(ElementManager& manager, int collectorIndex,
                                            const std::string& propertyName) {
   if (!data_->droppedPhysicalReported.insert(collectorIndex).second) return;
   const auto value = Trel::Caeapi::dynamic_pointer_cast<const Trel::Caeapi::IPhysicalValue>(
       manager.GetProperty(collectorIndex, propertyName.c_str()));
-  if (!value) return;
-  const auto physical = value->Physical();
-  if (!physical) return;
+  const auto physical = value ? value->Physical() : nullptr;
+  if (!physical) {
+    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, element collector " +
+                                manager.Collector(collectorIndex).Name() +
+                                " has no physical property; its elements are written with "
+                                "physical property -1\n");
+    return;
+  }
   HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, element collector " +
                               manager.Collector(collectorIndex).Name() +
                               " names physical property " + physical->Name() +
@@ -439,6 +447,15 @@ void ScxElementWriter::WriteOpticalProperties(std::ostream& out, ElementManager&
   }
 }
 
+// The collector's double of that name; the not-set mark, which is named, when
+// it holds none (the mark stays the mark in the file, whatever the units).
+double ScxElementWriter::CollectorDouble(ElementManager& manager, int collectorIndex,
+                                         const char* name) {
+  const double value = manager.GetD(name, collectorIndex, kUnsetDouble);
+  if (!IsUnsetDouble(value)) return value;
+  return ScxUnheld::Mark("element collector " + manager.Collector(collectorIndex).Name(), name);
+}
+
 void ScxElementWriter::WriteSeparateElementOptions(std::ostream& out, ElementManager& manager,
                                                    int collectorIndex) {
   const char* separate = mt::CText(mt::kCreateAsSeparateProp);
@@ -458,8 +475,8 @@ void ScxElementWriter::WriteSeparateElementOptions(std::ostream& out, ElementMan
     const char* htc = mt::CText(mt::kHeatTransferCoefficientProp);
     if (manager.PropExists(htc, collectorIndex))
       WriteAttribute(out, mt::kHeatTransferCoefficientAttr,
-                     manager.GetD(htc, collectorIndex, -777777.0) *
-                         Brenn::UnitSelector::Get().Factor(kHeatTransferFactorCode));
+                     Brenn::UnitSelector::Get().ToFile(
+                         CollectorDouble(manager, collectorIndex, htc), kHeatTransferFactorCode));
     else
       WarnMissingElementProperty(mt::kHeatTransferCoefficientProp);
   }
@@ -467,7 +484,7 @@ void ScxElementWriter::WriteSeparateElementOptions(std::ostream& out, ElementMan
     const char* emissivity = mt::CText(mt::kEffectiveEmissivityProp);
     if (manager.PropExists(emissivity, collectorIndex))
       WriteAttribute(out, mt::kEffectiveEmissivityAttr,
-                     manager.GetD(emissivity, collectorIndex, -777777.0));
+                     CollectorDouble(manager, collectorIndex, emissivity));
     else
       WarnMissingElementProperty(mt::kEffectiveEmissivityProp);
   }

@@ -132,6 +132,7 @@ class ScxElementWriter {
   enum { kOpticalNone, kOpticalPlain, kOpticalAdvanced };
   int OpticalKind(int value);
   void WriteSeparateElementOptions(std::ostream& out, ElementManager& manager, int collectorIndex);
+  static double CollectorDouble(ElementManager& manager, int collectorIndex, const char* name);
   enum class EadBlock { kThickness, kOrientationVector, kOrientationAngle };
   // One block of a collector's element associated data, opened at its first
   // element that has the data.

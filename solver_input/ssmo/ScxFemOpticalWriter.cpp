@@ -209,15 +209,9 @@ void ScxFemOpticalWriter::WriteBasicInfraredEmissivity(Brenn::XmlElement& item,
       WriteDoubleProperty(item, name, 1.0);
       return;
     }
-    double value = it.GetD(nonGray, ScxProperty::kUnsetDouble);
     // The unset marker is no emissivity: an unset value is written as zero, as
-    // other unset doubles are, and the user is told which object lacks it.
-    if (value == ScxProperty::kUnsetDouble) {
-      HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, optical property " +
-                                  it.Name() + ": " + nonGray + " is not set, written as 0\n");
-      value = 0.0;
-    }
-    WriteDoubleProperty(item, name, value);
+    // other unset doubles are, and named.
+    WriteDoubleProperty(item, name, GetDoubleOrZero(nonGray, it));
     return;
   }
   const int method = it.GetI(stSF::Get(kInfraredMethodText).c_str());

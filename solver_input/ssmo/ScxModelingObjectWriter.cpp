@@ -8,6 +8,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/ssmo/SolutionColumns.h"
@@ -124,9 +125,23 @@ std::vector<Brenn::XmlElement> ScxModelingObjectWriter::Write(int solverCode,
   std::vector<Brenn::XmlElement> lists;
   for (const ModelingObjectKind& kind : ScxSsmo::kKinds) {
     const char mark = ScxSsmo::SelectionMark(kind.selection, solverCode, solutionCode);
-    if (mark != '.') lists.push_back(WriteList(kind, mark == 'A'));
+    if (mark != '.')
+      lists.push_back(WriteList(kind, mark == 'A'));
+    else
+      NameUnwritten(kind);
   }
   return lists;
+}
+
+void ScxModelingObjectWriter::NameUnwritten(const ModelingObjectKind& kind) const {
+  const std::string& typeName = stSF::Get(kind.typeNameTextId);
+  SsmoManager& manager = *Model().GetSsmoManager();
+  for (SsmoIterator it(&manager); it.Index() < manager.Size(); ++it) {
+    if (it.TypeName() != typeName) continue;
+    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + ObjectText(it) +
+                                " is not written: the solver input file of this solution has "
+                                "no place for it\n");
+  }
 }
 
 Brenn::XmlElement ScxModelingObjectWriter::WriteList(const ModelingObjectKind& kind,

@@ -4,7 +4,8 @@
 //
 // Which kinds are written, and whether in their basic or advanced form, depends on
 // the solver and solution codes of the exported solution; a pair outside the
-// selection table (the mapping solutions among them) writes no list. Items are
+// selection table (the mapping solutions among them) writes no list; each
+// object of a kind whose list is not written is named in the host log. Items are
 // selected by exact (case-sensitive) equality of the object's type name. A list is
 // written even when it holds no item.
 #pragma once
@@ -38,6 +39,8 @@ class ScxModelingObjectWriter : public ScxWriter<SsmoIterator> {
 
  private:
   Brenn::XmlElement WriteList(const ScxSsmo::ModelingObjectKind& kind, bool advanced) const;
+  // Names each object of a kind whose list the solution's file has no place for.
+  void NameUnwritten(const ScxSsmo::ModelingObjectKind& kind) const;
   void WriteContent(Brenn::XmlElement& item, const ScxSsmo::ModelingObjectKind& kind,
                     const SsmoIterator& it, bool advanced) const;
   // The properties of a run of the kinds' tables, in order.

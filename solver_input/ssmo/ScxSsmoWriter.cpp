@@ -11,6 +11,7 @@
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -33,9 +34,10 @@ void ScxWriter<SsmoIterator>::WriteProperty(Brenn::XmlElement& parent, const std
 void ScxWriter<SsmoIterator>::WritePropertyValue(Brenn::XmlElement& property,
                                                  const std::string& key, const SsmoIterator& it,
                                                  int typeCode, int unitCode) const {
-  ScxProperty::WriteTypedPropertyValue(property, key.c_str(),
-                                       ScxProperty::IteratorPropertySource<const SsmoIterator>(it),
-                                       typeCode, unitCode);
+  ScxProperty::WriteTypedPropertyValue(
+      property, key.c_str(),
+      ScxProperty::IteratorPropertySource<const SsmoIterator>(it, ObjectText(it)), typeCode,
+      unitCode);
 }
 
 void ScxWriter<SsmoIterator>::WriteDescription(Brenn::XmlElement& parent, const std::string& key,
@@ -97,8 +99,11 @@ void ScxWriter<SsmoIterator>::WriteCsysAxes(Brenn::XmlElement& parent, const std
 
 double ScxWriter<SsmoIterator>::GetDoubleOrZero(const std::string& key,
                                                 const SsmoIterator& it) const {
-  // The double is read only when the property is set.
-  return it.GetB(key.c_str()) ? it.GetD(key.c_str(), ScxProperty::kUnsetDouble) : 0.0;
+  return ScxUnheld::DoubleOrZero(it, key.c_str(), ObjectText(it));
+}
+
+std::string ScxWriter<SsmoIterator>::ObjectText(const SsmoIterator& it) {
+  return it.TypeName() + " " + it.Name();
 }
 
 Brenn::XmlElement ScxWriter<SsmoIterator>::NewItem(const std::string& itemName,

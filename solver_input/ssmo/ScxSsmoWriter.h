@@ -54,8 +54,10 @@ class ScxWriter<SsmoIterator> {
   // writes nothing and reports nothing.
   void WriteCsysAxes(Brenn::XmlElement& parent, const std::string& key, const std::string& name,
                      const SsmoIterator& it) const;
-  // The double of key; 0 when it is not set.
+  // The double of key; 0 when it is not set, which is named (UnheldValues.h).
   double GetDoubleOrZero(const std::string& key, const SsmoIterator& it) const;
+  // The object as the log names it: its type name and its name.
+  static std::string ObjectText(const SsmoIterator& it);
 
  protected:
   FeModel& Model() const { return *model_; }

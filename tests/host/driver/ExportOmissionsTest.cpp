@@ -126,7 +126,7 @@ TEST(ExportOmissionsTest, ValuesTheModelDoesNotHoldAreNamedWhereZeroIsWritten) {
     ASSERT_FALSE(trip.own.empty()) << trip.import.out << trip.import.err;
     const std::string log = trip.import.out + trip.import.err;
     EXPECT_THAT(log, HasSubstr("Vorn Thermal/Flow exporter: Warning, material bare: "
-                                           "its SpecificHeat holds no value; written as 0"));
+                               "property SpecificHeat holds no value; written as 0"));
   }
 }
 

@@ -223,11 +223,11 @@ std::vector<PartialCase> PartialCases() {
        {"Warning: line 28: primitive \"Ring\" has unknown type \"Torus Primitive\"; not imported\n"},
        "1 Primitive"},
       // A number with a letter inside: the value is left out, not read as 78;
-      // the material arrives with the host's default density.
+      // the material arrives without a density.
       {"letter_in_number.xml",
        {"Error: Material 2 \"Brass\", line 9: property \"Mass Density\" is not a number: "
         "\"78o0\"; the value is not imported\n",
-        "Warning: Material Brass has been assigned a default density of 1\n"},
+        "Warning: Material Brass has no density; it is imported without one\n"},
        "1 property value",
        2},
       // Malformed mesh records; an element naming a node left out goes with it.

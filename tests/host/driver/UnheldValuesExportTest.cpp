@@ -1,12 +1,17 @@
 // What the model does not hold is named where the export writes a number for
 // it: a heat load imported without its value, a new temperature that was given
 // none, a mesh without a material and a table an entry of plain numbers cannot
-// take, in a metric and an English host.
+// take, every double of every object kind of the model of every kind, and what a
+// solution's file has no place for; and the check names a shell whose layers
+// hold no thickness. In a metric and an English host.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,6 +22,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using vornhost_test::CleanEnvironment;
+using vornhost_test::Count;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
 using vornhost_test::ScratchDirectory;
@@ -130,7 +136,234 @@ TEST(UnheldValuesExport, ATableThatAnEntryOfNumbersCannotTakeIsNamed) {
                 HasSubstr("Warning, Interface Between 2 Sets Interface Between 2 Sets: property "
                           "Conductance per Length is a table, which this entry takes as a number "
                           "only; the table is not written, and the number the property holds "
-                          "beside it is written in its place"));
+                          "beside it, 0.0000000E+000, is written in its place"));
+  }
+}
+
+// One double property of an object of a state.
+struct Held {
+  std::string object;
+  std::string key;
+  bool operator<(const Held& other) const {
+    return std::tie(object, key) < std::tie(other.object, other.key);
+  }
+};
+
+// The state with every double of every modeling object, physical property,
+// load and condition marked unset (tables left as they are); unset receives
+// each, with its object's name.
+std::string EveryDoubleUnset(std::string state, std::set<Held>& unset) {
+  for (const std::string kind : {"ssmo", "physical", "lbc"}) {
+    for (std::size_t at = state.find("<" + kind + " "); at != std::string::npos;
+         at = state.find("<" + kind + " ", at + 1)) {
+      const std::size_t name = state.find(" name=\"", at) + 7;
+      const std::string object = state.substr(name, state.find('"', name) - name);
+      const std::size_t open = state.find('>', at);
+      if (state[open - 1] == '/') continue;
+      const std::size_t end = state.find("</" + kind + ">", open);
+      for (std::size_t p = state.find("<property name=\"", open); p < end;
+           p = state.find("<property name=\"", p + 1)) {
+        const std::size_t close = state.find('>', p) - 1;
+        const std::string line = state.substr(p, close - p);
+        if (state[close] != '/' || line.find(" kind=\"double\"") == std::string::npos ||
+            line.find(" table=") != std::string::npos || line.find(" unset=") != std::string::npos)
+          continue;
+        const std::string key = line.substr(16, line.find('"', 16) - 16);
+        unset.insert({object, key});
+        state.insert(close, " unset=\"1\"");
+      }
+    }
+  }
+  return state;
+}
+
+// The names under which the physical-property table writes its values.
+const std::map<std::string, std::string> kPhysicalNames = {{"element thickness", "Thickness"},
+                                                           {"nonstructural mass", "Mass"},
+                                                           {"total thickness", "Total Thickness"},
+                                                           {"mass", "Mass"},
+                                                           {"diameter", "Diameter"}};
+
+// Whether the file writes the property of the object: some item of that uname
+// holds a `Property` of the key or of the name the key is written under.
+bool Writes(const std::string& file, const Held& held) {
+  const std::string uname = "uname=\"" + held.object + "\"";
+  for (std::size_t at = file.find(uname); at != std::string::npos; at = file.find(uname, at + 1)) {
+    const std::size_t tag = file.rfind('<', at) + 1;
+    const std::string element = file.substr(tag, file.find(' ', tag) - tag);
+    const std::size_t end = file.find("</" + element + ">", at);
+    const std::string item = file.substr(at, end == std::string::npos ? 0 : end - at);
+    std::vector<std::string> names = {held.key};
+    if (kPhysicalNames.count(held.key) != 0) names.push_back(kPhysicalNames.at(held.key));
+    for (const std::string& name : names)
+      if (item.find("<Property name=\"" + name + "\">") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The model of every kind with every double of its objects not set: each one
+// the file writes is named with its object and property, no other is named,
+// and the closing line counts them; the same state in full names none.
+TEST(UnheldValuesExport, EveryDoubleOfEveryObjectKindThatTheFileWritesUnsetIsNamed) {
+  const std::string full = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
+  std::set<Held> unset;
+  const std::string state = EveryDoubleUnset(full, unset);
+  ASSERT_GT(unset.size(), 300u);
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(HostName(english));
+    std::string written;
+    const Outcome run = Exported(state, english, written);
+    ASSERT_FALSE(written.empty()) << run.out << run.err;
+    const std::string log = run.out + run.err;
+    int expected = 0;
+    for (const Held& held : unset) {
+      if (!Writes(written, held)) continue;
+      ++expected;
+      const std::string line =
+          " " + held.object + ": property " + held.key + " holds no value; written as 0\n";
+      EXPECT_NE(log.find(line), std::string::npos) << line;
+    }
+    // Every line names a value that is not set.
+    const int named = Count(log, " holds no value; written as ");
+    for (std::size_t at = log.find(" holds no value; written as "); at != std::string::npos;
+         at = log.find(" holds no value; written as ", at + 1)) {
+      const std::size_t line = log.rfind('\n', at) + 1;
+      const std::string text = log.substr(line, at - line);
+      const std::size_t property = text.rfind(": property ");
+      ASSERT_NE(property, std::string::npos) << text;
+      std::string key = text.substr(property + 11);
+      key = key.substr(0, key.find(" entry "));
+      bool known = false;
+      for (const Held& held : unset)
+        known = known || (held.key == key &&
+                          text.find(" " + held.object + ": property ") != std::string::npos);
+      EXPECT_TRUE(known) << text;
+    }
+    EXPECT_GE(named, expected);
+    EXPECT_GT(expected, 200);
+    EXPECT_THAT(log, HasSubstr(std::to_string(named) +
+                               " values the model does not hold are written in the file (each "
+                               "named above)"));
+    std::string normal;
+    const Outcome plain = Exported(full, english, normal);
+    EXPECT_THAT(plain.out + plain.err, Not(HasSubstr("holds no value")));
+    EXPECT_THAT(plain.out + plain.err, Not(HasSubstr("does not hold")));
+  }
+}
+
+// The model of every kind in an Advanced Thermal-Flow solution that holds a
+// maximum temperature change and a cycle criterion, a thin-shell mesh without a
+// physical property and an initial temperature given per node: the file has no
+// place for its orbits and trackers, nor for those two values, and takes the
+// initial temperature's own value only; each is named.
+TEST(UnheldValuesExport, WhatTheFileOfTheSolutionHasNoPlaceForIsNamed) {
+  std::string state = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
+  const std::pair<std::string, std::string> edits[] = {
+      {"type=\"Complete\" neutral=\"complete_coupled_neutral\" active=\"1\">",
+       "type=\"Advanced Thermal-Flow\" neutral=\"advanced_coupled_neutral\" active=\"1\">\n"
+       "      <property name=\"Maximum Temperature Change\" kind=\"double\" "
+       "dims=\"0 0 0 1 0 0 0\" value=\"2.5\"/>\n"
+       "      <property name=\"End Solve if Temperature Between Cycles less than\" "
+       "kind=\"double\" dims=\"0 0 0 1 0 0 0\" value=\"0.5\"/>"},
+      {"<property name=\"Shell Property\" kind=\"physical\" ref=\"9\"/>",
+       "<property name=\"Shell Property\" kind=\"physical\" ref=\"0\"/>"},
+      {"<item>One Initial Temperature</item>\n      </property>\n"
+       "      <property name=\"Temperature\" kind=\"double\" dims=\"0 0 0 1 1 0 0\" "
+       "value=\"293.14999999999998\"/>",
+       "<item>One Initial Temperature</item>\n      </property>\n"
+       "      <property name=\"distributionType\" kind=\"int\" value=\"18\"/>\n"
+       "      <property name=\"Temperature\" kind=\"double-field\" dims=\"0 0 0 1 1 0 0\" "
+       "value=\"293.15\"/>"}};
+  for (const auto& [from, to] : edits) {
+    ASSERT_NE(state.find(from), std::string::npos) << from;
+    state.replace(state.find(from), from.size(), to);
+  }
+  const std::string plain = "<lbc key=\"64\"";
+  const std::string location = "<location type=\"1\" id=\"1\"/>";
+  const std::size_t at = state.find(location, state.find(plain));
+  ASSERT_NE(at, std::string::npos);
+  state.replace(at, location.size(),
+                "<quantity>Temperature</quantity>\n        <location type=\"1\" id=\"1\" "
+                "values=\"300\"/>");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(HostName(english));
+    std::string written;
+    const Outcome run = Exported(state, english, written);
+    ASSERT_FALSE(written.empty()) << run.out << run.err;
+    const std::string log = run.out + run.err;
+    const std::string noPlace =
+        " is not written: the solver input file of this solution has no "
+        "place for it\n";
+    for (const char* object :
+         {"Orbit Parent Orbit", "Orbit One Orbit", "Orbital Tracker One Orbital Tracker",
+          "solution Everything: its Maximum Temperature Change 2.5",
+          "solution Everything: its End Solve if Temperature Between Cycles less than 0.5"})
+      EXPECT_THAT(log, HasSubstr(std::string("Warning, ") + object + noPlace));
+    EXPECT_EQ(written.find("<OrbitList>"), std::string::npos);
+    EXPECT_THAT(log, HasSubstr("Warning, element collector foil has no physical property; its "
+                               "elements are written with physical property -1\n"));
+    EXPECT_THAT(written, HasSubstr("physicalProperty=\"-1\""));
+    EXPECT_THAT(log, Not(HasSubstr("element collector plate has no physical property")));
+    EXPECT_THAT(log, HasSubstr("Warning, Initial Temperature Initial Temperature: its values per "
+                               "location are not written: the solver input file of this entry "
+                               "takes its own value only\n"));
+  }
+}
+
+// The sample's plate as a multi-layer shell whose property gives a number of
+// layers and no total thickness, and as one whose layer holds no thickness: the
+// check names each as a mesh without thickness.
+TEST(UnheldValuesExport, TheCheckNamesAShellWhoseLayersHoldNoThickness) {
+  const std::string sample = ReadFile(std::string(BRENN_TEST_DATA) + "/host/sample.xml");
+  const std::string type = "<property name=\"type\" kind=\"int\" value=\"0\"/>";
+  const std::string physical = "<physical key=\"5\"";
+  struct Case {
+    const char* what;
+    int shellType;
+    const char* property;
+    std::string objects;
+  };
+  const Case cases[] = {
+      {"a uniform stack of two layers without total thickness", 2, "multi-layer shell uniform ppt",
+       "<physical key=\"16\" label=\"2\" name=\"Stack\" "
+       "class=\"Multi-Layer Shell Uniform Property\">\n"
+       "      <property name=\"total thickness\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+       "unset=\"1\" value=\"0\"/>\n"
+       "      <property name=\"number of layers\" kind=\"int\" value=\"2\"/>\n"
+       "    </physical>\n    "},
+      {"a stack whose layer holds no thickness", 3, "multi-layer shell non-uniform ppt",
+       "<physical key=\"16\" label=\"2\" name=\"Stack\" "
+       "class=\"Multi-Layer Shell Non-Uniform Property\">\n"
+       "      <property name=\"layers\" kind=\"int-array\" ints=\"17\"/>\n"
+       "    </physical>\n"
+       "    <ssmo key=\"17\" label=\"17\" name=\"Skin\" type=\"Layer\">\n"
+       "      <property name=\"Material\" kind=\"material\" ref=\"2\"/>\n"
+       "      <property name=\"Thickness\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+       "unset=\"1\" value=\"0\"/>\n"
+       "    </ssmo>\n    "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string state = sample;
+    ASSERT_NE(state.find(type), std::string::npos);
+    state.replace(state.find(type), type.size(),
+                  "<property name=\"type\" kind=\"int\" value=\"" + std::to_string(c.shellType) +
+                      "\"/>\n        <property name=\"" + c.property +
+                      "\" kind=\"physical\" ref=\"16\"/>");
+    state.insert(state.find(physical), c.objects);
+    state.replace(state.find("next-key=\"16\""), 13, "next-key=\"18\"");
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(HostName(english));
+      ScratchDirectory dir;
+      ASSERT_FALSE(dir.Path().empty());
+      std::string inHost = state;
+      if (english) inHost.replace(inHost.find("english-units=\"0\""), 17, "english-units=\"1\"");
+      std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
+      const Outcome run = dir.Run(InHost(english, {"--state", "state.xml", "check", "--detail"}),
+                                  CleanEnvironment({}));
+      EXPECT_THAT(run.out, HasSubstr("Mesh = plate\nMesh has no thickness applied to it for "
+                                     "thermal calculations."))
+          << run.out << run.err;
+    }
   }
 }
 

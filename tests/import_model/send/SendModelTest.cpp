@@ -177,7 +177,7 @@ TEST_F(SendFemTest, MaterialsGetADefaultDensityAndUnknownTypesAreSkipped) {
             "Warning: Material m1 has been assigned a default density of 1\n"
             "\nWarning: Material m3 has unknown type\n"
             "Warning: Material m4 has been assigned a default density of 1\n"
-            "Warning: Material m5 has been assigned a default density of 1\n"
+            "Warning: Material m5 has no density; it is imported without one\n"
             "Warning: Material 6 \"m6\" has no Specific Heat; it is imported without one\n"
             "Warning: Material 7 \"m7\" has no Specific Heat; it is imported without one\n"
             "\nWarning: Material m8 has unknown type\n");

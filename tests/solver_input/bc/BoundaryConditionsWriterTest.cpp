@@ -743,8 +743,8 @@ TEST_F(BoundaryConditionsTest, InitialConditionEntry) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("777777"), std::string::npos);
-  EXPECT_NE(Log().find("Warning, Initial Fluid Turbulence Start: Turbulence Characteristics is not "
-                       "set; written as 0"),
+  EXPECT_NE(Log().find("Warning, Initial Fluid Turbulence Start: property Turbulence "
+                       "Characteristics holds no value; written as 0"),
             std::string::npos)
       << Log();
 }
@@ -867,7 +867,8 @@ TEST_F(BoundaryConditionsTest, FreeAndForcedConvectionWriteTheirPropertiesInOrde
             std::string::npos)
       << text;
   // The unset vector component above is written as 0, as an unset double is.
-  EXPECT_NE(Log().find("Warning, Free Convection Free: unset entries of Axis Orientation"),
+  EXPECT_NE(Log().find("Warning, Free Convection Free: property Axis Orientation entry 2 holds no "
+                       "value; written as 0"),
             std::string::npos);
   EXPECT_NE(text.find("        <Property name=\"Select Fluid\">\n"
                       "          <Value>-1</Value>\n"

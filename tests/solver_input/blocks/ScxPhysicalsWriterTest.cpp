@@ -36,7 +36,11 @@ TEST_F(ScxPhysicalsWriterTest, WritesTheKnownKindsInTheManagersOrder) {
       .Int("number of layers", 2);
   sim_.Physical(7, "Rod", "Beam Property").Double("nonstructural mass", 5);
   const Brenn::XmlElement list = List();
-  EXPECT_EQ(0, Warnings(Log()));
+  // The unset mass alone is named, with what the file takes for it.
+  EXPECT_EQ(1, Warnings(Log()));
+  EXPECT_NE(std::string::npos, Log().find("Warning, physical property Plate<1>: property "
+                                          "nonstructural mass holds no value; written as 0\n"))
+      << Log();
   std::vector<std::string> types;
   for (const Brenn::XmlElement& table : list.Children()) types.push_back(table.Attributes().at(2));
   EXPECT_EQ((std::vector<std::string>{"type=\"Null Shell\"", "type=\"Thin Shell\"",

@@ -123,7 +123,10 @@ TEST_F(ScxPropertyWriterTest, WritesEveryValueKind) {
     SCOPED_TRACE(std::string(c.key) + " kind " + std::to_string(c.kind));
     EXPECT_EQ(c.expected, Write(c.key, c.kind, c.unitCode));
   }
-  EXPECT_EQ(0, Warnings(Log()));
+  // The unset double alone is named, with what the file takes for it.
+  EXPECT_EQ(1, Warnings(Log()));
+  EXPECT_NE(std::string::npos, Log().find(": property Not Set holds no value; written as 0\n"))
+      << Log();
 }
 
 TEST_F(ScxPropertyWriterTest, GroupIdBelowOneIsWrittenAsMinusOne) {

@@ -159,9 +159,9 @@ TEST_F(ScxFemOpticalWriterTest, UnsetNonGrayEmissivityIsWrittenAsZeroWithAWarnin
   ASSERT_EQ(1u, list->children.size());
   EXPECT_EQ("0.0000000E+000", ValueOf(*list->children[0], "Infrared Emissivity"));
   EXPECT_NE(std::string::npos,
-            host_.Recorder().LogText().find("Vorn Thermal/Flow exporter: Warning, optical "
-                                            "property Bare: Non Gray Emissivity is not set, "
-                                            "written as 0\n"));
+            host_.Recorder().LogText().find("Vorn Thermal/Flow exporter: Warning, Advanced Optical "
+                                            "Properties Bare: property Non Gray Emissivity holds "
+                                            "no value; written as 0\n"));
 }
 
 // Beside its emissivity, a plain item carries the general and diffuse surface

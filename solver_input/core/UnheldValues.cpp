@@ -1,0 +1,46 @@
+#include "solver_input/core/UnheldValues.h"
+
+#include "brenn_api/access/attributes/AttributeRecord.h"
+#include "foundation/services/HostServices.h"
+
+namespace BrennVorn {
+namespace ScxUnheld {
+
+namespace {
+
+// One file is written at a time, on the host's thread.
+int count = 0;
+
+// Names and counts the value; returns what is written.
+double Written(const std::string& object, const std::string& property, double value,
+               const char* text) {
+  ++count;
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
+                              property + " holds no value; written as " + text + "\n");
+  return value;
+}
+
+}  // namespace
+
+void Begin() { count = 0; }
+
+double Zero(const std::string& object, const std::string& property) {
+  return Written(object, property, 0.0, "0");
+}
+
+double Mark(const std::string& object, const std::string& property) {
+  return Written(object, property, kUnsetDouble, "the not-set mark -777777");
+}
+
+int Count() { return count; }
+
+std::string Summary(int n) {
+  if (n <= 0) return std::string();
+  return n == 1 ? "1 value the model does not hold is written in the file (named above)"
+                : std::to_string(n) +
+                      " values the model does not hold are written in the file (each named "
+                      "above)";
+}
+
+}  // namespace ScxUnheld
+}  // namespace BrennVorn
