@@ -121,6 +121,27 @@ TEST(StopSignalCleanupTest, ASignalDuringSolveReachesTheProgramsThatTheMonitorSt
   }
 }
 
+// A monitor that ends leaving a program of its own running in a session of its
+// own: the program ends with vornhost, named, and the solve's status is the
+// monitor's.
+TEST(StopSignalCleanupTest, WhatAProgramLeavesRunningEndsWithVornhost) {
+  ScratchDirectory dir;
+  const std::string kit = ScriptKit(
+      dir, "setsid sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
+           "\"$STOP_DIR/left\" &\n"
+           "while [ -z \"$(ps -eo args | grep \"$STOP_DIR/lef[t]\")\" ]; do sleep 0.01; done\n");
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome outcome =
+      dir.Run({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve",
+               "--input", "a.xml"},
+              CleanEnvironment({"STOP_DIR=" + dir.Path()}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err, testing::ContainsRegex("vornhost: ending sh \\(process [0-9]+\\), "
+                                                  "which a program it started left running"));
+  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
 // A solve in a terminal that stops a program outside its foreground at its
 // first write (stty tostop), vornhost leading the terminal's session: the
 // monitor, in a process group of its own, writes all the same, and the solve
