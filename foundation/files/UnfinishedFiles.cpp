@@ -117,23 +117,23 @@ void RemoveFoldersIn(const char* parent, const pid_t* pids, int count) {
   // Removing entries while reading the folder may skip some: read again until
   // a pass removes nothing.
   for (bool removed = true; removed;) {
-  removed = false;
-  ::lseek(folder, 0, SEEK_SET);
-  ForEachEntry(folder, [&](const char* name, unsigned char type) {
-    if (type != DT_DIR && type != DT_UNKNOWN) return;
-    bool theirs = false;
-    for (int index = 0; index < count && !theirs; ++index)
-      theirs = IsProcessFolderName(name, pids[index]);
-    if (!theirs) return;
-    const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner < 0) return;
-    struct stat info {};
-    if (::fstat(inner, &info) == 0 && info.st_uid == ::geteuid()) {
-      EmptyFolder(inner, 0);
-      if (::unlinkat(folder, name, AT_REMOVEDIR) == 0) removed = true;
-    }
-    ::close(inner);
-  });
+    removed = false;
+    ::lseek(folder, 0, SEEK_SET);
+    ForEachEntry(folder, [&](const char* name, unsigned char type) {
+      if (type != DT_DIR && type != DT_UNKNOWN) return;
+      bool theirs = false;
+      for (int index = 0; index < count && !theirs; ++index)
+        theirs = IsProcessFolderName(name, pids[index]);
+      if (!theirs) return;
+      const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) return;
+      struct stat info {};
+      if (::fstat(inner, &info) == 0 && info.st_uid == ::geteuid()) {
+        EmptyFolder(inner, 0);
+        if (::unlinkat(folder, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+      ::close(inner);
+    });
   }
   ::close(folder);
 }

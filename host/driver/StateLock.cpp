@@ -47,7 +47,7 @@ int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& failu
     failure = folder + ": cannot use the folder of vornhost's locks: " + std::strerror(errno);
     return -1;
   }
-  const char* unfit = !S_ISDIR(info.st_mode)        ? "is not a folder"
+  const char* unfit = !S_ISDIR(info.st_mode)       ? "is not a folder"
                       : info.st_uid != ::geteuid() ? "belongs to another user"
                       : (info.st_mode & 0077) != 0 ? "may be entered by other users"
                                                    : nullptr;
@@ -56,8 +56,8 @@ int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& failu
               ": other users could hold them; remove it, and vornhost makes it anew";
     return -1;
   }
-  const std::string path = folder + "/" + kind + "-" + std::to_string(device) + "-" +
-                           std::to_string(inode);
+  const std::string path =
+      folder + "/" + kind + "-" + std::to_string(device) + "-" + std::to_string(inode);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) failure = path + ": cannot open the lock file: " + std::strerror(errno);
   return fd;

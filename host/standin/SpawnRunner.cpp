@@ -534,8 +534,7 @@ void Sweep(int signal, const char* who, long killAfter, bool programGroups) {
         continue;
       }
       if (Seen(process.pid)) continue;
-      if (!(first && programGroups && GroupOfAProgram(process.group)))
-        ::kill(process.pid, signal);
+      if (!(first && programGroups && GroupOfAProgram(process.group))) ::kill(process.pid, signal);
       ::kill(process.pid, SIGCONT);
       NoteSeen(process.pid);
     }
@@ -544,7 +543,8 @@ void Sweep(int signal, const char* who, long killAfter, bool programGroups) {
     if (left == 0 && !children) break;
     if (killed && waited - killedAt >= 500) {
       // Killed five seconds ago and still there: in the kernel's hands.
-      SayEach(count, false, who, ": could not stop ", ", which it started: it did not end on SIGKILL\n");
+      SayEach(count, false, who, ": could not stop ",
+              ", which it started: it did not end on SIGKILL\n");
       break;
     }
     if (!killed && (gSecondSignal.load() || (killAfter > 0 && waited >= killAfter))) {
@@ -558,7 +558,9 @@ void Sweep(int signal, const char* who, long killAfter, bool programGroups) {
       SayEach(count, true, who, ": waiting for ", " to stop; a second signal kills it\n");
     }
     Pause(10000000);
-    count = FindDescendants();
+    // Every process read again each hundredth of a second for the first half
+    // second, then each tenth: a long wait costs little.
+    if (waited < 50 || waited % 10 == 9) count = FindDescendants();
   }
   Brenn::RemoveFoldersOfProcesses(gSeen, gSeenCount);
   gSeenCount = 0;
@@ -580,8 +582,7 @@ void StopPrograms(int signal, const char* who) {
 }
 
 void EndProgramsLeft(const char* who) {
-  SayEach(FindDescendants(), true, who, ": ending ",
-          ", which a program it started left running\n");
+  SayEach(FindDescendants(), true, who, ": ending ", ", which a program it started left running\n");
   // Two seconds to end on SIGTERM, then SIGKILL.
   Sweep(SIGTERM, who, 200, false);
 }

@@ -200,7 +200,8 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
     return true;
   };
   return RunWriter("TSS", place_, [&] {
-    if (withMaterials && failed(WriteMaterialFile(*fe, materialFile, files[0]->Stream()), *files[0]))
+    if (withMaterials &&
+        failed(WriteMaterialFile(*fe, materialFile, files[0]->Stream()), *files[0]))
       return 1;
     if (withOpticals && failed(WriteOpticalFile(*fe, opticalFile, files[1]->Stream()), *files[1]))
       return 1;
