@@ -610,6 +610,8 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
     return "the CGNS reader program brenn_cgns_reader cannot be found: the folder of the code "
            "that starts it is not known";
   ReaderServer& server = Server();
+  // Why the last try failed, for the message when the second fails too.
+  std::string lastFailure = "the CGNS reader's server ended at once";
   // A server that ended or stalled since the last import fails the first try: a new
   // one the second.
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -627,8 +629,10 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
         const std::string why = server.Start(program);
         if (!why.empty()) return why;
       }
-      if (SendDescriptors(server.socket, kCgnsServerRequest, sent) != 0) {
+      if (const int error = SendDescriptors(server.socket, kCgnsServerRequest, sent)) {
         server.End(true);
+        lastFailure = std::string("the CGNS reader's server could not be given the file: ") +
+                      std::strerror(error);
         continue;
       }
       used = server.socket;
@@ -648,13 +652,19 @@ std::string StartReading(const std::vector<int>& fds, Started& started) {
       return std::string("no process could be started to read it: ") + std::strerror(value);
     if (kind == kStalled) {
       ReplaceStalled(started.server);
+      lastFailure = FormatHostMessage(
+          "the CGNS reader's server (process %d)%s made no progress for %d seconds without "
+          "answering (it was stopped, or waits on something)",
+          static_cast<int>(started.server), attempt > 0 ? ", started in place of another," : "",
+          kCgnsReaderStallSeconds);
       continue;
     }
     // The server ended, or answers no more: the next try starts another.
+    lastFailure = "the CGNS reader's server ended at once";
     std::lock_guard<std::mutex> held(server.lock);
     if (server.socket == used) server.End(true);
   }
-  return "no process could be started to read it: the CGNS reader's server ended at once";
+  return "no process could be started to read it: " + lastFailure;
 }
 
 // Waits for the end of the child, killed first when kill, or when neither it nor

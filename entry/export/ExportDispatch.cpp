@@ -315,7 +315,16 @@ int ExportToFile(Trel::Caeapi::IMaster* master, EntryServices& services,
   SetUpTargetUnits(model, hasSolution, true);
   if (type == "Mapping Constraint File") {
     model.GetFromVorn(true, nullptr);
-    Brenn::WriteLog(FormatHostMessage("Writing Mapping Constraint File %s...\n", target.c_str()));
+    // The file goes where the solver kit looks for the mapping data of the
+    // target: beside it, its extension replaced by ".map". The log names the
+    // file written, and a target of another name that was not written.
+    const std::string written = MappingDataPath(target);
+    Brenn::WriteLog(FormatHostMessage("Writing Mapping Constraint File %s...\n", written.c_str()));
+    if (written != target)
+      Brenn::WriteLog(FormatHostMessage(
+          "Note: a Mapping Constraint File takes the name of the solver input file it belongs "
+          "to, its extension replaced by \".map\": it is written to %s, and %s is not written\n",
+          written.c_str(), target.c_str()));
     WriteMappingData(model, target);
     Brenn::WriteLog(FormatHostMessage("Done\n"));
     return -1;

@@ -3,14 +3,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/core/OutputFile.h"
+#include "foundation/files/FolderEntries.h"
 #include "foundation/files/PrivateFolder.h"
 
 namespace Brenn {
@@ -19,34 +20,6 @@ namespace {
 
 // Folders nested deeper than this in a private folder are left (none are made).
 constexpr int kDeepest = 8;
-
-// The entries of the folder open at `fd`, a buffer at a time, without the
-// C library's directory streams (not async-signal-safe); calls `visit(name, type)`
-// for each but "." and "..". False when the folder cannot be read.
-template <typename Visit>
-bool ForEachEntry(int fd, Visit visit) {
-  alignas(8) char buffer[2048];
-  for (;;) {
-    const long count = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) return true;
-    for (long at = 0; at < count;) {
-      struct Entry {
-        ino64_t inode;
-        off64_t offset;
-        unsigned short length;
-        unsigned char type;
-        char name[1];
-      };
-      const Entry* entry = reinterpret_cast<const Entry*>(buffer + at);
-      at += entry->length;
-      const char* name = entry->name;
-      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-      visit(name, entry->type);
-    }
-  }
-}
 
 // Removes what the folder open at `fd` holds: files and links as they are,
 // folders with their content.
@@ -133,6 +106,47 @@ void RemoveUnfinishedFiles() {
     RemoveHeld(fd, fdPath);
   });
   ::close(descriptors);
+}
+
+namespace {
+
+// Removes the private folders of the processes in the folder `parent`.
+void RemoveFoldersIn(const char* parent, const pid_t* pids, int count) {
+  const int folder = ::open(parent, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  // Removing entries while reading the folder may skip some: read again until
+  // a pass removes nothing.
+  for (bool removed = true; removed;) {
+    removed = false;
+    ::lseek(folder, 0, SEEK_SET);
+    ForEachEntry(folder, [&](const char* name, unsigned char type) {
+      if (type != DT_DIR && type != DT_UNKNOWN) return;
+      bool theirs = false;
+      for (int index = 0; index < count && !theirs; ++index)
+        theirs = IsProcessFolderName(name, pids[index]);
+      if (!theirs) return;
+      const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) return;
+      struct stat info {};
+      if (::fstat(inner, &info) == 0 && info.st_uid == ::geteuid()) {
+        EmptyFolder(inner, 0);
+        if (::unlinkat(folder, name, AT_REMOVEDIR) == 0) removed = true;
+      }
+      ::close(inner);
+    });
+  }
+  ::close(folder);
+}
+
+}  // namespace
+
+void RemoveFoldersOfProcesses(const pid_t* pids, int count) {
+  if (count <= 0) return;
+  // getenv only reads the environment.
+  const char* given = std::getenv("TMPDIR");
+  if (given != nullptr && given[0] == '/' && std::strcmp(given, "/tmp") != 0)
+    RemoveFoldersIn(given, pids, count);
+  RemoveFoldersIn("/tmp", pids, count);
 }
 
 }  // namespace Brenn

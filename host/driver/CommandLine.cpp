@@ -679,10 +679,14 @@ plug-in cannot be used, the state cannot be written or the standard output
 could not be written, 2 for a usage error, 3 for a state-file or
 template-file error.
 
-SIGHUP, SIGINT and SIGTERM stop vornhost: the signal is passed on to the
-programs it started (each with the programs it started in turn), vornhost
+SIGHUP, SIGINT, SIGQUIT and SIGTERM stop vornhost: the signal is passed on to
+the programs it started (each with the programs it started in turn, whatever
+process group or session they moved to, and continued when stopped), vornhost
 waits for them (a second signal kills those that do not stop), removes the
-files it was writing, and ends by the signal (status 128 + its number).
+files and private folders they and it were writing, and ends by the signal
+(status 128 + its number). What a program leaves running when it ends is
+ended with vornhost, and named. A file-size limit (ulimit -f) fails the write
+that reaches it, by the file's name, rather than ending vornhost.
 )";
 }
 

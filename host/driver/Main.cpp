@@ -245,10 +245,11 @@ HostSetUp SetUpHost(const Invocation& invocation, standin::Host& host,
 std::atomic<int> gStopSignal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
-// SIGHUP, SIGINT and SIGTERM stop vornhost as they would without a handler,
-// after passing the signal on to the programs it started and waiting for them
-// (a second stop signal ends that wait), and removing the part files and
-// private folders of the writes in progress. Async-signal-safe.
+// SIGHUP, SIGINT, SIGQUIT and SIGTERM stop vornhost as they would without a
+// handler, after passing the signal on to the programs it started, with the
+// programs they started in turn, and waiting for them (a second stop signal
+// ends that wait), and removing the part files and private folders of the
+// writes in progress. Async-signal-safe.
 void OnStopSignal(int signal) {
   int none = 0;
   if (!gStopSignal.compare_exchange_strong(none, signal)) {
@@ -281,8 +282,14 @@ void HandleStopSignals() {
     ::sigaction(signal, &action, nullptr);
   }
   // A reader that goes away (`vornhost ... | head`) makes writes fail instead of
-  // ending vornhost before it has saved.
+  // ending vornhost before it has saved; so does a file-size limit, named by
+  // the write it fails.
   standin::IgnoreBrokenPipes();
+  standin::IgnoreFileSizeSignal();
+  // Every process vornhost starts stays below it, so that a stop, or its end,
+  // reaches it wherever it moved.
+  standin::KeepDescendantsWithin();
+  std::atexit([] { standin::EndProgramsLeft("vornhost"); });
 }
 
 // What is known of a file, enough to tell that another program wrote it.

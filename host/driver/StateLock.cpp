@@ -31,27 +31,44 @@ bool Identify(const std::string& path, Target& target) {
   return true;
 }
 
-// Opens the file without waiting (a FIFO put in its place opens at once) and
-// without following it when it is no longer a regular file.
-int OpenForLock(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
+// A lock taken on a file or folder itself can be taken by any user who may read
+// it, and would hold this user's runs: the locks are files of their own, in a
+// folder that only this user can enter, one for each file or folder guarded.
+// Answers the open lock file for the file of `device` and `inode`, or -1 with
+// `failure` saying why.
+int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& failure) {
+  const std::string folder = "/tmp/vornhost-" + std::to_string(::geteuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    failure = folder + ": cannot make the folder of vornhost's locks: " + std::strerror(errno);
     return -1;
   }
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    failure = folder + ": cannot use the folder of vornhost's locks: " + std::strerror(errno);
+    return -1;
+  }
+  const char* unfit = !S_ISDIR(info.st_mode)       ? "is not a folder"
+                      : info.st_uid != ::geteuid() ? "belongs to another user"
+                      : (info.st_mode & 0077) != 0 ? "may be entered by other users"
+                                                   : nullptr;
+  if (unfit != nullptr) {
+    failure = folder + ", where vornhost keeps its locks, " + unfit +
+              ": other users could hold them; remove it, and vornhost makes it anew";
+    return -1;
+  }
+  const std::string path =
+      folder + "/" + kind + "-" + std::to_string(device) + "-" + std::to_string(inode);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) failure = path + ": cannot open the lock file: " + std::strerror(errno);
   return fd;
 }
 
-// Whether the descriptor still holds the file the path names: a save replaces
-// the file by another, and the lock of the replaced one guards nothing.
-bool StillNamed(int fd, const std::string& path) {
-  struct stat held {};
+// Whether the path still names the file of the target: a save replaces the
+// file by another, and the lock of the replaced one guards nothing.
+bool StillNamed(const Target& target) {
   struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return ::stat(target.path.c_str(), &named) == 0 && named.st_dev == target.device &&
+         named.st_ino == target.inode;
 }
 
 }  // namespace
@@ -70,23 +87,24 @@ StateLock::StateLock(const std::vector<std::string>& paths, int seconds, std::st
     return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
   });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (const Target& target : targets) {
+  for (Target target : targets) {
     bool said = false;
     for (;;) {
-      const int fd = OpenForLock(target.path);
+      std::string why;
+      const int fd = OpenLockFile("state", target.device, target.inode, why);
       if (fd < 0) {
-        // Gone or replaced by something else since: nothing to guard.
-        if (errno == ENOENT || errno == EINVAL) break;
-        failure = target.path + ": cannot lock the state file: " + std::strerror(errno);
+        failure = target.path + ": cannot lock the state file: " + why;
         ReleaseAll();
         return;
       }
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        if (StillNamed(fd, target.path)) {
+        if (StillNamed(target)) {
           held_.push_back(fd);
           break;
         }
         ::close(fd);
+        // Gone or replaced by something else since: nothing to guard.
+        if (!Identify(target.path, target)) break;
         continue;
       }
       const int error = errno;
@@ -120,9 +138,15 @@ void StateLock::ReleaseAll() {
 }
 
 FolderLock::FolderLock(int seconds, std::string& failure) {
-  fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder that cannot be opened cannot be shared through its logs either.
-  if (fd_ < 0) return;
+  struct stat folder {};
+  // A folder that cannot be read cannot be shared through its logs either.
+  if (::stat(".", &folder) != 0) return;
+  std::string why;
+  fd_ = OpenLockFile("folder", folder.st_dev, folder.st_ino, why);
+  if (fd_ < 0) {
+    failure = "cannot lock the working folder: " + why;
+    return;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool said = false;
   while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -100,7 +100,7 @@ class ScriptedRunner : public ProgramRunner {
   int nextHandle_ = 1;
 };
 
-// The signals that stop the host: SIGHUP, SIGINT and SIGTERM.
+// The signals that stop the host: SIGHUP, SIGINT, SIGQUIT and SIGTERM.
 void StopSignalSet(sigset_t& set);
 
 // Ignores SIGPIPE, so that a write to a closed pipe fails with EPIPE rather
@@ -109,14 +109,33 @@ void StopSignalSet(sigset_t& set);
 // ignored for them too.
 void IgnoreBrokenPipes();
 
+// Ignores SIGXFSZ, so that a write past the file-size limit fails with EFBIG
+// and is reported by the writer, rather than ending the host mid-write; the
+// programs that SpawnRunners start get its default back.
+void IgnoreFileSizeSignal();
+
+// Makes this process the reaper of every process below it: a process whose
+// parent ends comes to it, whatever process group or session it moved to, so
+// that StopPrograms and EndProgramsLeft still find it.
+void KeepDescendantsWithin();
+
 // Sends `signal` to the process group of every program the SpawnRunners of
-// this process started that has not been reaped yet, and waits for each to
-// end; no program starts after it. Waiting for a program that does not stop,
-// it says so on stderr after half a second (`who` first); once
-// NoteSecondStopSignal is called, the program's group gets SIGKILL, said too.
-// Async-signal-safe: for the handler of a signal that stops the host, so that
-// its programs are not left running on their own.
+// this process started that has not been reaped yet, and to every other
+// process below this one on its own (one that left its program's group, one
+// the plug-in started), continuing each stopped one so that it takes the
+// signal; waits for all of them to end, and removes the private folders
+// (see RemoveFoldersOfProcesses) they leave. No program starts after it.
+// Waiting for a program that does not stop, it says so on stderr after half
+// a second (`who` first); once NoteSecondStopSignal is called, every process
+// left gets SIGKILL, said of the programs; one that still has not ended five
+// seconds later is named and left. Async-signal-safe: for the handler of a
+// signal that stops the host, so that its programs are not left running.
 void StopPrograms(int signal, const char* who);
+
+// Ends every process still below this one (one that a program left running
+// when it ended), naming the host's own children: SIGTERM, then SIGKILL after
+// two seconds. For the end of the host: nothing it started outlives it.
+void EndProgramsLeft(const char* who);
 
 // A stop signal came while StopPrograms waits: for the handler of a stop
 // signal that comes during another's. Async-signal-safe.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <thread>
 
 #include "foundation/core/OutputFile.h"
+#include "foundation/files/FolderEntries.h"
+#include "foundation/files/UnfinishedFiles.h"
 #include "host/standin/ProgramRunner.h"
 
 extern char** environ;
@@ -41,9 +44,10 @@ static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler")
 // Set by a stop signal that comes while a stop waits for its programs.
 std::atomic<bool> gSecondSignal{false};
 std::atomic<bool> gStopping{false};
-// Whether this process ignores SIGPIPE on its own account: its programs then
-// get the default back.
+// Whether this process ignores SIGPIPE, or SIGXFSZ, on its own account: its
+// programs then get the default back.
 std::atomic<bool> gBrokenPipesIgnored{false};
+std::atomic<bool> gFileSizeSignalIgnored{false};
 
 void NoteProgram(pid_t pid, const std::string& path) {
   for (ProgramSlot& slot : gPrograms) {
@@ -125,14 +129,39 @@ void Pause(long nanoseconds) {
   }
 }
 
-// Waits for the child, retrying when a signal interrupts the wait. Answers the
-// exit code, or 128 + the signal that ended it; -1 when the child is not ours.
+// Says, once for each time it stops, that a program vornhost waits for was
+// stopped, and by what.
+void SayStopped(pid_t pid, int signal) {
+  const ProgramSlot* named = nullptr;
+  for (const ProgramSlot& slot : gPrograms)
+    if (slot.pid.load() == pid) named = &slot;
+  Say("vornhost: ");
+  if (named != nullptr) Say(named->name);
+  Say(" (process ");
+  SayNumber(pid);
+  Say(") was stopped by signal ");
+  SayNumber(signal);
+  Say(" (");
+  Say(::strsignal(signal));
+  Say(")");
+  if (signal == SIGTTOU || signal == SIGTTIN)
+    Say(": it used the terminal, which the terminal's settings (stty tostop) keep from "
+        "programs outside its foreground");
+  Say("; vornhost waits for it: SIGCONT lets it go on, a stop signal to vornhost ends it\n");
+}
+
+// Waits for the child, retrying when a signal interrupts the wait; a child
+// that is stopped meanwhile is named (see SayStopped). Answers the exit code,
+// or 128 + the signal that ended it; -1 when the child is not ours.
 int WaitFor(pid_t pid, int options, bool& ended) {
   int status = 0;
   pid_t result;
-  do {
-    result = waitpid(pid, &status, options);
-  } while (result < 0 && errno == EINTR);
+  for (;;) {
+    result = waitpid(pid, &status, options | WUNTRACED);
+    if (result < 0 && errno == EINTR) continue;
+    if (result != pid || !WIFSTOPPED(status)) break;
+    SayStopped(pid, WSTOPSIG(status));
+  }
   ended = result == pid || result < 0;
   if (ended) ForgetProgram(pid);
   if (result != pid) return -1;
@@ -225,16 +254,19 @@ ProgramOutcome SpawnRunner::Start(const ProgramRequest& request) {
 
   // The program leads a process group of its own, so that a stop reaches
   // whatever it starts in turn; it starts with the signal mask of the host
-  // and, where the host ignores SIGPIPE on its own account, with SIGPIPE's
-  // default.
+  // and, where the host ignores SIGPIPE or SIGXFSZ on its own account, with
+  // their defaults. Outside the terminal's foreground, it would be stopped at
+  // its first write to a terminal that `stty tostop` guards: it starts with
+  // SIGTTOU ignored, so that it writes where the host would.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK;
   posix_spawnattr_setpgroup(&attributes, 0);
-  if (gBrokenPipesIgnored.load()) {
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (gBrokenPipesIgnored.load()) sigaddset(&defaults, SIGPIPE);
+  if (gFileSizeSignalIgnored.load()) sigaddset(&defaults, SIGXFSZ);
+  if (!sigisemptyset(&defaults)) {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     flags |= POSIX_SPAWN_SETSIGDEF;
   }
@@ -247,8 +279,16 @@ ProgramOutcome SpawnRunner::Start(const ProgramRequest& request) {
     if (gStopping.load()) {
       error = EINTR;
     } else {
+      // An ignored signal stays ignored through exec; this thread's stop
+      // signals are held meanwhile, and no other thread starts programs.
+      struct sigaction terminalOutput {};
+      terminalOutput.sa_handler = SIG_IGN;
+      sigemptyset(&terminalOutput.sa_mask);
+      struct sigaction previous {};
+      const bool ignored = ::sigaction(SIGTTOU, &terminalOutput, &previous) == 0;
       error = posix_spawn(&pid, request.resolved.c_str(), &setup.actions, &attributes, argv.data(),
                           environ);
+      if (ignored) ::sigaction(SIGTTOU, &previous, nullptr);
       if (error == 0) NoteProgram(pid, request.resolved);
     }
   }
@@ -295,7 +335,7 @@ int SpawnRunner::Wait(int handle) {
 
 void StopSignalSet(sigset_t& set) {
   sigemptyset(&set);
-  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&set, signal);
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) sigaddset(&set, signal);
 }
 
 void IgnoreBrokenPipes() {
@@ -305,46 +345,246 @@ void IgnoreBrokenPipes() {
   ::signal(SIGPIPE, SIG_IGN);
 }
 
+void IgnoreFileSizeSignal() {
+  struct sigaction previous {};
+  if (::sigaction(SIGXFSZ, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+  gFileSizeSignalIgnored.store(true);
+  ::signal(SIGXFSZ, SIG_IGN);
+}
+
+void KeepDescendantsWithin() { ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
+
+namespace {
+
+// The processes below this one, read from /proc without allocating (for a
+// signal handler): each with its parent, its process group, whether it has
+// ended (a zombie) and its name.
+struct Descendant {
+  pid_t pid;
+  pid_t parent;
+  pid_t group;
+  bool ended;
+  char name[16];
+};
+constexpr int kMostProcesses = 1 << 15;
+Descendant gProcesses[kMostProcesses];
+
+// Reads "pid (name) state parent group ..." of /proc/<pid>/stat.
+bool ReadProcess(const char* pid, Descendant& into) {
+  char path[64] = "/proc/";
+  std::strncat(path, pid, sizeof path - 12);
+  std::strcat(path, "/stat");
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  ssize_t length;
+  do length = ::read(fd, text, sizeof text - 1);
+  while (length < 0 && errno == EINTR);
+  ::close(fd);
+  if (length <= 0) return false;
+  text[length] = '\0';
+  const char* open = std::strchr(text, '(');
+  const char* close = std::strrchr(text, ')');
+  if (open == nullptr || close == nullptr || close < open || close[1] != ' ') return false;
+  const std::size_t nameLength = std::min<std::size_t>(close - open - 1, sizeof into.name - 1);
+  std::memcpy(into.name, open + 1, nameLength);
+  into.name[nameLength] = '\0';
+  into.ended = close[2] == 'Z' || close[2] == 'X';
+  long numbers[2] = {0, 0};
+  const char* at = close + 3;
+  for (long& number : numbers) {
+    while (*at == ' ') ++at;
+    if (*at < '0' || *at > '9') return false;
+    while (*at >= '0' && *at <= '9') number = number * 10 + (*at++ - '0');
+  }
+  into.parent = static_cast<pid_t>(numbers[0]);
+  into.group = static_cast<pid_t>(numbers[1]);
+  return true;
+}
+
+// Fills gProcesses with every process below this one, in no order; answers
+// their count.
+int FindDescendants() {
+  int count = 0;
+  const int folder = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return 0;
+  Brenn::ForEachEntry(folder, [&count](const char* name, unsigned char) {
+    long pid = 0;
+    const char* digit = name;
+    for (; *digit >= '0' && *digit <= '9' && pid < 1L << 30; ++digit)
+      pid = pid * 10 + (*digit - '0');
+    if (*digit != '\0' || pid <= 0 || count == kMostProcesses) return;
+    if (!ReadProcess(name, gProcesses[count])) return;
+    gProcesses[count].pid = static_cast<pid_t>(pid);
+    ++count;
+  });
+  ::close(folder);
+  // Keeps those whose chain of parents reaches this process.
+  const pid_t self = ::getpid();
+  int below = 0;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int index = below; index < count; ++index) {
+      bool under = gProcesses[index].parent == self;
+      for (int known = 0; !under && known < below; ++known)
+        under = gProcesses[known].pid == gProcesses[index].parent;
+      if (!under) continue;
+      std::swap(gProcesses[index], gProcesses[below++]);
+      grew = true;
+    }
+  }
+  return below;
+}
+
+// The processes of a stop that got its signal (or were seen ended): each gets
+// it once, and their private folders go once they have all ended.
+constexpr int kMostSeen = 4096;
+pid_t gSeen[kMostSeen];
+int gSeenCount = 0;
+
+bool Seen(pid_t pid) {
+  for (int index = 0; index < gSeenCount; ++index)
+    if (gSeen[index] == pid) return true;
+  return false;
+}
+
+void NoteSeen(pid_t pid) {
+  if (gSeenCount < kMostSeen && !Seen(pid)) gSeen[gSeenCount++] = pid;
+}
+
+// A process's name for a message: the program's as started, else the system's.
+void SayDescendant(const Descendant& process) {
+  for (const ProgramSlot& slot : gPrograms)
+    if (slot.pid.load() == process.pid) {
+      SayProgram(slot, process.pid);
+      return;
+    }
+  Say(process.name);
+  Say(" (process ");
+  SayNumber(process.pid);
+  Say(")");
+}
+
+// Says, a line for each process of the first `count` of gProcesses that has
+// not ended (of this process's children alone, with onlyChildren): `who`,
+// `what`, the process and `tail`.
+void SayEach(int count, bool onlyChildren, const char* who, const char* what, const char* tail) {
+  const pid_t self = ::getpid();
+  for (int index = 0; index < count; ++index) {
+    const Descendant& process = gProcesses[index];
+    if (process.ended || (onlyChildren && process.parent != self)) continue;
+    Say(who);
+    Say(what);
+    SayDescendant(process);
+    Say(tail);
+  }
+}
+
+// Reaps every child that has ended; whether any child is left.
+bool ReapEnded() {
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(-1, &status, WNOHANG | __WALL);
+    if (ended < 0 && errno == EINTR) continue;
+    if (ended < 0) return false;
+    if (ended == 0) return true;
+    ForgetProgram(ended);
+    NoteSeen(ended);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Sends the signal to every process below this one that has not had it from
+// this stop, continues each (a stopped process takes it then), and waits until
+// every one has ended, reaping those that end as this process's children. With
+// killAfter (in hundredths of a second), or once a second stop signal comes,
+// the rest get SIGKILL, said of this process's children; five seconds after
+// that, whatever is left is named and the wait ends. With programGroups, the
+// signal goes to each program's group once the processes are read, and the
+// first round spares their members, which it reached (a process started
+// meanwhile gets it through its group). Then the private folders of every
+// process seen go.
+bool GroupOfAProgram(pid_t group) {
+  for (ProgramSlot& slot : gPrograms)
+    if (group > 0 && slot.pid.load() == group) return true;
+  return false;
+}
+
+void Sweep(int signal, const char* who, long killAfter, bool programGroups) {
+  int count = FindDescendants();
+  if (programGroups)
+    for (ProgramSlot& slot : gPrograms) {
+      const pid_t pid = slot.pid.load();
+      if (pid > 0) ::kill(-pid, signal);
+    }
+  bool first = true;
+  bool said = false;
+  bool killed = false;
+  for (long waited = 0, killedAt = 0;; ++waited) {
+    int left = 0;
+    for (int index = 0; index < count; ++index) {
+      const Descendant& process = gProcesses[index];
+      if (process.ended) continue;
+      ++left;
+      if (killed) {
+        ::kill(process.pid, SIGKILL);
+        continue;
+      }
+      if (Seen(process.pid)) continue;
+      if (!(first && programGroups && GroupOfAProgram(process.group))) ::kill(process.pid, signal);
+      ::kill(process.pid, SIGCONT);
+      NoteSeen(process.pid);
+    }
+    first = false;
+    const bool children = ReapEnded();
+    if (left == 0 && !children) break;
+    if (killed && waited - killedAt >= 500) {
+      // Killed five seconds ago and still there: in the kernel's hands.
+      SayEach(count, false, who, ": could not stop ",
+              ", which it started: it did not end on SIGKILL\n");
+      break;
+    }
+    if (!killed && (gSecondSignal.load() || (killAfter > 0 && waited >= killAfter))) {
+      killed = true;
+      killedAt = waited;
+      for (int index = 0; index < count; ++index)
+        if (!gProcesses[index].ended) ::kill(gProcesses[index].pid, SIGKILL);
+      SayEach(count, true, who, ": killed ", ", which did not stop on the signal\n");
+    } else if (!killed && !said && killAfter == 0 && waited >= 50) {
+      said = true;
+      SayEach(count, true, who, ": waiting for ", " to stop; a second signal kills it\n");
+    }
+    Pause(10000000);
+    // Every process read again each hundredth of a second for the first half
+    // second, then each tenth: a long wait costs little.
+    if (waited < 50 || waited % 10 == 9) count = FindDescendants();
+  }
+  Brenn::RemoveFoldersOfProcesses(gSeen, gSeenCount);
+  gSeenCount = 0;
+}
+
+}  // namespace
+
 void StopPrograms(int signal, const char* who) {
   gStopping.store(true);
   // A program being started is noted before the start lets signals through.
   while (gStarting.load() != 0) Pause(1000000);
-  for (ProgramSlot& slot : gPrograms) {
-    const pid_t pid = slot.pid.load();
-    if (pid > 0) ::kill(-pid, signal);
-  }
-  for (ProgramSlot& slot : gPrograms) {
-    const pid_t pid = slot.pid.load();
-    if (pid <= 0) continue;
-    // Waits; after half a second says for what, and a second stop signal
-    // ends the wait with SIGKILL.
-    bool said = false;
-    bool killed = false;
-    for (long waited = 0;; ++waited) {
-      int status = 0;
-      const pid_t result = ::waitpid(pid, &status, killed ? 0 : WNOHANG);
-      if (result == pid || (result < 0 && errno != EINTR)) break;
-      if (result < 0) continue;
-      if (!killed && gSecondSignal.load()) {
-        ::kill(-pid, SIGKILL);
-        killed = true;
-        Say(who);
-        Say(": killed ");
-        SayProgram(slot, pid);
-        Say(", which did not stop on the signal\n");
-        continue;
-      }
-      if (!said && waited >= 50) {
-        said = true;
-        Say(who);
-        Say(": waiting for ");
-        SayProgram(slot, pid);
-        Say(" to stop; a second signal kills it\n");
-      }
-      Pause(10000000);
-    }
-    slot.pid.store(0);
-  }
+  // Each program's group: what a program starts in turn gets the signal with
+  // it. Any process below this one outside those groups (one that left its
+  // program's group, or one the plug-in started) gets it on its own; those
+  // that a process leaves behind come to this one (KeepDescendantsWithin) and
+  // are found as they do.
+  Sweep(signal, who, 0, true);
+  for (ProgramSlot& slot : gPrograms) slot.pid.store(0);
+}
+
+void EndProgramsLeft(const char* who) {
+  SayEach(FindDescendants(), true, who, ": ending ", ", which a program it started left running\n");
+  // Two seconds to end on SIGTERM, then SIGKILL.
+  Sweep(SIGTERM, who, 200, false);
 }
 
 void NoteSecondStopSignal() { gSecondSignal.store(true); }

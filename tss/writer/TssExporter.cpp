@@ -190,10 +190,22 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
       return 1;
     }
   }
+  // A write that failed is named with the file and why (a full disk, a
+  // file-size limit).
+  const auto failed = [](int result, Brenn::OutputFile& file) {
+    if (result == 0) return false;
+    file.Finish();
+    Brenn::LogError(FormatHostMessage("Error: writing %s failed: %s\n", file.Target().c_str(),
+                                      file.Error().c_str()));
+    return true;
+  };
   return RunWriter("TSS", place_, [&] {
-    if (withMaterials && WriteMaterialFile(*fe, materialFile, files[0]->Stream()) != 0) return 1;
-    if (withOpticals && WriteOpticalFile(*fe, opticalFile, files[1]->Stream()) != 0) return 1;
-    if (WriteGeometryFile(*fe, geometryPath, files[2]->Stream()) != 0) return 1;
+    if (withMaterials &&
+        failed(WriteMaterialFile(*fe, materialFile, files[0]->Stream()), *files[0]))
+      return 1;
+    if (withOpticals && failed(WriteOpticalFile(*fe, opticalFile, files[1]->Stream()), *files[1]))
+      return 1;
+    if (failed(WriteGeometryFile(*fe, geometryPath, files[2]->Stream()), *files[2])) return 1;
     if (records_ == 0) {
       LogNothingToWrite("TSS");
       return 1;
@@ -235,11 +247,8 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
 
 namespace {
 
-int Finish(TextSink& out, const std::string& path) {
-  if (out.Flush()) return 0;
-  Brenn::LogError(FormatHostMessage("Error: writing %s failed\n", path.c_str()));
-  return 1;
-}
+// 1 when a write to the file failed (named by the caller, which knows why).
+int Finish(TextSink& out) { return out.Flush() ? 0 : 1; }
 
 }  // namespace
 
@@ -259,7 +268,7 @@ int tssExporter::WriteGeometryFile(FeModel& fe, const std::string& path, std::os
   WriteUnits(out);
   WritePrimitives(out, fe);
   out << "end\n";
-  const int result = Finish(out, path);
+  const int result = Finish(out);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
 }
@@ -468,7 +477,7 @@ int tssExporter::WriteMaterialFile(FeModel& fe, const std::string& path, std::os
   }
   // A file without records is still a material file, which the import reads.
   if (written == 0) out << "# The model holds no material that TSS carries.\n";
-  const int result = Finish(out, path);
+  const int result = Finish(out);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
 }
@@ -545,7 +554,7 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     ++written;
   }
   if (written == 0) out << "property default_prop\n   ir_spec = \"0.0\"\n   sol_spec = \"0.0\"\n";
-  const int result = Finish(out, path);
+  const int result = Finish(out);
   Brenn::WriteLog(FormatHostMessage("Done\n\n"));
   return result;
 }

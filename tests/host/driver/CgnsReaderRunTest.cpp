@@ -1,11 +1,13 @@
 // The CGNS reader program as the import runs it, through vornhost: only the program
 // beside the plug-in is run (a plug-in placed elsewhere without it names the
-// program it could not run), and a reader's server that stops answering is
-// replaced at once, the log saying so.
+// program it could not run), a reader's server that stops answering is
+// replaced at once, the log saying so, and a stopped server with its reading
+// child does not outlive a vornhost stopped by a signal.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "cgns/CgnsFixtures.h"
+#include "host/driver/StopSignals.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -139,6 +142,62 @@ TEST(CgnsReaderRunTest, AStoppedServerIsReplacedAndSaid) {
   EXPECT_THAT(outcome.out, Not(HasSubstr("Error")));
   EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 16);
   EXPECT_THAT(ProcessesWith(marker), ::testing::IsEmpty());
+}
+
+// Every server stopped: the import replaces the first and fails when the second
+// does not answer either, saying why, and no server is left once vornhost ended.
+TEST(CgnsReaderRunTest, AServerStoppedAgainInPlaceOfAnotherIsNamed) {
+  ScratchDirectory dir;
+  const std::string cube = dir.File("cube.cgns");
+  WriteCube(cube);
+  const std::string marker = "STOPPED_SERVER_TEST=" + dir.Path();
+  const Outcome outcome =
+      dir.Run({"import", "--type", "4", "--file", cube},
+              CleanEnvironment({"LD_PRELOAD=" STOP_READER_SERVER_PATH,
+                                vornhost_test::AsanOptionsForPreload(), marker,
+                                "STOP_READER_SERVER_EVERY=1"}));
+  EXPECT_THAT(outcome.out,
+              ::testing::ContainsRegex(
+                  "Error reading CGNS file [^\n]*: no process could be started to read it: the "
+                  "CGNS reader's server \\(process [0-9]+\\), started in place of another, made "
+                  "no progress for 5 seconds without answering \\(it was stopped, or waits on "
+                  "something\\)\n"));
+  EXPECT_THAT(outcome.out, Not(HasSubstr("ended at once")));
+  EXPECT_THAT(ProcessesWith(marker), ::testing::IsEmpty());
+}
+
+// A server stopped (SIGSTOP) while it has a child (the one that read the import,
+// kept for the next file with its private folder), then a stop signal to vornhost
+// as it waits for the solver: vornhost ends by the signal, and neither the server
+// nor its child, which would hold vornhost's output open, nor the child's private
+// folder, nor the solver outlives it.
+TEST(CgnsReaderRunTest, AStoppedServerAndItsChildEndWithAStoppedVornhost) {
+  vornhost_test::DefaultStopSignals();
+  for (const int signal : {SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    ScratchDirectory dir;
+    const std::string cube = dir.File("cube.cgns");
+    WriteCube(cube);
+    std::filesystem::create_directory(dir.File("tmp"));
+    const std::string kit = vornhost_test::ScriptKit(
+        dir, "sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
+             "\"$STOP_DIR/monitor\"\n");
+    std::ofstream(dir.File("job.txt"))
+        << "import --type 4 --file " << cube << "\nsolve --input a.xml\n";
+    const std::string marker = "STOPPED_SERVER_TEST=" + dir.Path();
+    const Outcome outcome = dir.Run(
+        {"--state", std::string(BRENN_TEST_DATA) + "/host/sample.xml", "--kit", kit, "--env",
+         "ZOPH_FEA_FOREGROUND=1", "run", dir.File("job.txt")},
+        // The second library starts vornhost's programs without either.
+        CleanEnvironment({"LD_PRELOAD=" STOP_READER_SERVER_PATH ":" SIGNAL_AFTER_SPAWN_PATH,
+                          vornhost_test::AsanOptionsForPreload(), marker,
+                          "STOP_READER_SERVER_THEN=" + std::to_string(signal),
+                          "TMPDIR=" + dir.File("tmp"), "STOP_DIR=" + dir.Path()}));
+    EXPECT_EQ(outcome.status, 128 + signal) << outcome.out << outcome.err;
+    EXPECT_THAT(ProcessesWith(marker), ::testing::IsEmpty());
+    EXPECT_THAT(vornhost_test::ProcessesLeftNaming(dir.Path()), ::testing::IsEmpty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+  }
 }
 
 }  // namespace

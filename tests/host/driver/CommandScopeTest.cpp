@@ -268,3 +268,25 @@ TEST(CommandScopeTest, AMeshImportedOnItsOwnIsSolvedThroughTheSolutionCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Mapping Constraint File export given a target of another extension writes
+// the ".map" file the solver kit looks for beside it, and its log says so: the
+// target named is left as it was.
+TEST(CommandScopeTest, AMappingExportNamesTheFileItWrote) {
+  ScratchDirectory dir;
+  std::ofstream(dir.File("o.mcf")) << "kept\n";
+  const auto snapshot = Snapshot(dir.Path());
+  const Outcome outcome =
+      dir.Run({"--state", kData + "host/sample.xml", "export", "--type",
+               "Mapping Constraint File", "--target", "o.mcf"},
+              CleanEnvironment({}));
+  EXPECT_EQ(0, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("o.map...\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("o.mcf is not written\n"));
+  EXPECT_EQ((std::set<std::string>{"o.map", "jexexport.log"}),
+            Changed(snapshot, Snapshot(dir.Path())));
+}
+
+}  // namespace

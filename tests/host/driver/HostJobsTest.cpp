@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -158,7 +161,15 @@ INSTANTIATE_TEST_SUITE_P(Each, HostJobsRoundsTest, ::testing::Range(0, 10));
 TEST(HostJobsTest, ARunThatCannotHaveTheStateIsRefusedByName) {
   ScratchDirectory dir;
   ASSERT_EQ(0, dir.Run({"--save", "s.xml", "version"}, CleanEnvironment({})).status);
-  const int held = ::open(dir.File("s.xml").c_str(), O_RDONLY);
+  // Held as another vornhost of this user holds it.
+  struct stat state {};
+  ASSERT_EQ(0, ::stat(dir.File("s.xml").c_str(), &state));
+  const std::string lockFile = "/tmp/vornhost-" + std::to_string(::geteuid()) + "/state-" +
+                               std::to_string(state.st_dev) + "-" + std::to_string(state.st_ino);
+  const fs::path locks = fs::path(lockFile).parent_path();
+  fs::create_directories(locks);
+  fs::permissions(locks, fs::perms::owner_all);
+  const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(0, ::flock(held, LOCK_EX));
   const Case cases[] = {
@@ -172,6 +183,49 @@ TEST(HostJobsTest, ARunThatCannotHaveTheStateIsRefusedByName) {
   };
   for (const Case& c : cases) Check(dir, c);
   ::close(held);
+}
+
+// Another user who may read the state file and the working folder takes
+// shared locks on them: the owner's save and import go on at once.
+TEST(HostJobsTest, AnotherUsersLocksHoldNoRun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "no other user can be played here";
+  ScratchDirectory dir;
+  ASSERT_EQ(0, dir.Run({"--save", "s.xml", "version"}, CleanEnvironment({})).status);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+  fs::permissions(dir.File("s.xml"), fs::perms::owner_read | fs::perms::owner_write |
+                                         fs::perms::group_read | fs::perms::others_read);
+  int ready[2];
+  ASSERT_EQ(0, ::pipe(ready));
+  const pid_t other = ::fork();
+  if (other == 0) {
+    // The other user: shared locks on everything it may read, held until killed.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+    for (const std::string& path : {dir.File("s.xml"), dir.Path()}) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd < 0 || ::flock(fd, LOCK_SH) != 0) ::_exit(1);
+    }
+    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char got = 0;
+  const bool locked = ::read(ready[0], &got, 1) == 1;
+  ::close(ready[0]);
+  if (locked) {
+    const Case cases[] = {
+        {"a save", {"--lock-wait", "0", "--state", "s.xml", "--save", "s.xml", "version"}, {}, 0,
+         "", {}},
+        {"an import", {"--lock-wait", "0", "import", "--type", "0", "--file",
+                       kData + "host/import/block.unv"}, {}, 0, "", {"jeximport.log"}},
+    };
+    for (const Case& c : cases) Check(dir, c);
+  }
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  ASSERT_TRUE(locked) << "the other user could not take its locks";
 }
 
 // --english-units over a state that declares metric units is refused rather

@@ -4,7 +4,11 @@
 // did not happen is never reported as done.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -368,6 +372,33 @@ TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
     EXPECT_THAT(outcome.out + outcome.err, HasSubstr(target));
     EXPECT_EQ(SmallFolder::Earlier(), ReadFile(target));
     EXPECT_THAT(Others(disk.Path(), {"model.out", "model.map"}), testing::IsEmpty());
+  }
+}
+
+// A file-size limit (as batch systems set) that the target outgrows: the write
+// fails by the target's name, nothing partial is left, and the earlier file
+// stays; vornhost is not ended mid-write by the limit's signal.
+TEST(SafeWriteTest, AFileSizeLimitFailsTheWriteByName) {
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    ScratchDirectory dir;
+    ASSERT_EQ(0, Write(dir, writer, dir.File("whole.out")).status);
+    const auto size = std::filesystem::file_size(dir.File("whole.out"));
+    const std::string target = dir.File("model.out");
+    std::ofstream(target) << "earlier\n";
+    rlimit before {};
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(size - 1);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limited));
+    const Outcome outcome = Write(dir, writer, target);
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &before));
+    EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr(target));
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr(std::strerror(EFBIG)));
+    EXPECT_EQ("earlier\n", ReadFile(target));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+      EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr(".part")));
   }
 }
 

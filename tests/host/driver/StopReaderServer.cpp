@@ -1,6 +1,9 @@
 // Plays someone who stops the CGNS reader's server (SIGSTOP), preloaded into
 // vornhost: a thread of its own watches vornhost's children and stops the first
-// reader program it sees started by it (the server), once.
+// reader program it sees started by it (the server), once. With
+// $STOP_READER_SERVER_THEN, a signal's number, it waits until the server has a
+// child, stops the server, and sends vornhost that signal. With
+// $STOP_READER_SERVER_EVERY, every server stops itself (SIGSTOP) as it starts.
 #include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
@@ -50,10 +53,15 @@ pid_t ReaderChild(pid_t parent) {
 
 void* Watch(void*) {
   const pid_t self = ::getpid();
+  const char* then = std::getenv("STOP_READER_SERVER_THEN");
   for (;;) {
     const pid_t server = ReaderChild(self);
-    if (server > 0) {
+    if (server > 0 && (then == nullptr || ReaderChild(server) > 0)) {
       ::kill(server, SIGSTOP);
+      if (then != nullptr) {
+        ::usleep(50000);
+        ::kill(self, std::atoi(then));
+      }
       return nullptr;
     }
     ::usleep(1000);
@@ -61,7 +69,9 @@ void* Watch(void*) {
 }
 
 __attribute__((constructor)) void StartWatching() {
-  if (!IsVornhost()) return;
+  // A server that stops itself at its start is stopped before it can answer.
+  if (!IsVornhost() && std::getenv("STOP_READER_SERVER_EVERY") != nullptr) ::raise(SIGSTOP);
+  if (!IsVornhost() || std::getenv("STOP_READER_SERVER_EVERY") != nullptr) return;
   pthread_t thread;
   if (pthread_create(&thread, nullptr, Watch, nullptr) == 0) pthread_detach(thread);
 }

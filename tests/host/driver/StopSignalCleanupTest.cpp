@@ -1,17 +1,26 @@
-// vornhost stopped by SIGINT, SIGTERM or SIGHUP at every moment of its work:
-// just as it starts the solver, while a program does not stop, while a save
+// vornhost stopped by SIGINT, SIGTERM, SIGHUP or SIGQUIT at every moment of its
+// work: just as it starts the solver, while a program does not stop, or has
+// left its process group, while a save
 // or any writer has its part files written, and while a converter works in a
 // private folder. Nothing it started runs on, and no part file or private
 // folder is left; those of a killed vornhost go at the next write there. A
 // reader that goes away early does not stop vornhost before its save.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/driver/StopSignals.h"
@@ -34,7 +43,7 @@ using vornhost_test::WaitForFile;
 using vornhost_test::WaitForText;
 
 const std::string kSample = std::string(BRENN_TEST_DATA) + "/host/sample.xml";
-const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+const int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // A monitor that starts a child of its own (as a wrapper script does) and
 // waits for it; both name the scratch directory on their command lines. The
@@ -47,6 +56,7 @@ const char kWrapperMonitor[] =
 // vornhost has its process id: the monitor and its child are stopped all the
 // same, and vornhost ends by the signal.
 TEST(StopSignalCleanupTest, ASignalAsTheSolverStartsStopsItAndWhatItStarted) {
+  vornhost_test::DefaultStopSignals();
   for (const int signal : kStopSignals) {
     SCOPED_TRACE(signal);
     ScratchDirectory dir;
@@ -63,28 +73,153 @@ TEST(StopSignalCleanupTest, ASignalAsTheSolverStartsStopsItAndWhatItStarted) {
   }
 }
 
-// A signal while the monitor runs reaches its child too, which the monitor
-// does not pass it on to.
+// The solver's programs as wrappers start them: a child the monitor waits for,
+// one in a session of its own (setsid), and one in a process group of its own
+// (a bash wrapper with job control). Each child names the scratch directory
+// and ends on its own after half a minute at the earliest.
+struct Wrapper {
+  const char* name;
+  const char* monitor;
+};
+const Wrapper kWrappers[] = {
+    {"plain", kWrapperMonitor},
+    {"setsid",
+     "echo started > \"$STOP_DIR/started\"\n"
+     "setsid sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
+     "\"$STOP_DIR/child\"\n"},
+    {"job control",
+     "exec bash -c 'set -m; sh -c \"i=0; while [ \\$i -lt 600 ]; do sleep 0.05; "
+     "i=\\$((i+1)); done\" \"$STOP_DIR/child\" & echo started > \"$STOP_DIR/started\"; "
+     "wait'\n"},
+};
+
+// A signal while the monitor runs reaches the programs it started too,
+// whichever group they moved to, which the monitor does not pass it on to.
 TEST(StopSignalCleanupTest, ASignalDuringSolveReachesTheProgramsThatTheMonitorStarted) {
-  for (const int signal : kStopSignals) {
-    SCOPED_TRACE(signal);
-    ScratchDirectory dir;
-    const std::string kit = ScriptKit(dir, kWrapperMonitor);
-    const auto running =
-        dir.Start({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=0", "solve",
-                   "--input", "a.xml"},
-                  CleanEnvironment({"STOP_DIR=" + dir.Path()}));
-    ASSERT_TRUE(WaitForFile(dir.File("started")));
-    ASSERT_EQ(0, ::kill(running.pid, signal));
-    const Outcome outcome = ScratchDirectory::Wait(running);
-    EXPECT_EQ(128 + signal, outcome.status) << outcome.err;
-    EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+  vornhost_test::DefaultStopSignals();
+  for (const Wrapper& wrapper : kWrappers) {
+    for (const int signal : kStopSignals) {
+      SCOPED_TRACE(std::string(wrapper.name) + ", signal " + std::to_string(signal));
+      ScratchDirectory dir;
+      const std::string kit = ScriptKit(dir, wrapper.monitor);
+      const auto running =
+          dir.Start({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=0", "solve",
+                     "--input", "a.xml"},
+                    CleanEnvironment({"STOP_DIR=" + dir.Path()}));
+      ASSERT_TRUE(WaitForFile(dir.File("started")));
+      // The child has started (and moved) once its name shows.
+      while (vornhost_test::ProcessesNaming(dir.File("child")).empty())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const auto sent = std::chrono::steady_clock::now();
+      ASSERT_EQ(0, ::kill(running.pid, signal));
+      const Outcome outcome = ScratchDirectory::Wait(running);
+      EXPECT_EQ(128 + signal, outcome.status) << outcome.err;
+      EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+      // Stopped by the signal, not ended on its own.
+      EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
+    }
   }
+}
+
+// A monitor that ends leaving a program of its own running in a session of its
+// own: the program ends with vornhost, named, and the solve's status is the
+// monitor's.
+TEST(StopSignalCleanupTest, WhatAProgramLeavesRunningEndsWithVornhost) {
+  ScratchDirectory dir;
+  const std::string kit = ScriptKit(
+      dir, "setsid sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
+           "\"$STOP_DIR/left\" &\n"
+           "while [ -z \"$(ps -eo args | grep \"$STOP_DIR/lef[t]\")\" ]; do sleep 0.01; done\n");
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome outcome =
+      dir.Run({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve",
+               "--input", "a.xml"},
+              CleanEnvironment({"STOP_DIR=" + dir.Path()}));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err, testing::ContainsRegex("vornhost: ending sh \\(process [0-9]+\\), "
+                                                  "which a program it started left running"));
+  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// A solve in a terminal that stops a program outside its foreground at its
+// first write (stty tostop), vornhost leading the terminal's session: the
+// monitor, in a process group of its own, writes all the same, and the solve
+// runs to its end.
+TEST(StopSignalCleanupTest, ASolveInATerminalThatStopsBackgroundWritersRunsToItsEnd) {
+  ScratchDirectory dir;
+  const std::string kit = ScriptKit(dir, "echo monitor wrote\n");
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, ::grantpt(master));
+  ASSERT_EQ(0, ::unlockpt(master));
+  const std::string terminal = ::ptsname(master);
+  {
+    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios settings {};
+    ASSERT_EQ(0, ::tcgetattr(slave, &settings));
+    settings.c_lflag |= TOSTOP;
+    ASSERT_EQ(0, ::tcsetattr(slave, TCSANOW, &settings));
+    ::close(slave);
+  }
+  std::vector<std::string> words = {VORNHOST_PATH, "--state", kSample, "--kit", kit, "--env",
+                                    "ZOPH_FEA_FOREGROUND=1", "solve", "--input", "a.xml"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(&word[0]);
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = CleanEnvironment({"STOP_DIR=" + dir.Path()});
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(&entry[0]);
+  envp.push_back(nullptr);
+  // A session of its own, whose controlling terminal is the one opened first.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.Path());
+  pid_t pid = -1;
+  const int spawned =
+      ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+  fs::current_path(previous);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ASSERT_EQ(0, spawned);
+  std::string shown;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  bool ended = false;
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    pollfd output{master, POLLIN, 0};
+    if (::poll(&output, 1, 20) == 1 && (output.revents & POLLIN) != 0) {
+      char buffer[4096];
+      const ssize_t got = ::read(master, buffer, sizeof buffer);
+      if (got > 0) shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+  }
+  if (!ended) {
+    for (const std::string& left : vornhost_test::ProcessesNaming(dir.Path()))
+      ::kill(std::atoi(left.c_str()), SIGKILL);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(master);
+  EXPECT_TRUE(ended) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_THAT(shown, HasSubstr("monitor wrote"));
+  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
 }
 
 // A monitor that ignores the signal: vornhost says what it waits for, and a
 // second signal ends the wait, the monitor and its child killed (said).
 TEST(StopSignalCleanupTest, ASecondSignalKillsAProgramThatDoesNotStop) {
+  vornhost_test::DefaultStopSignals();
   ScratchDirectory dir;
   const std::string kit =
       ScriptKit(dir, std::string("trap '' INT TERM HUP\n") + kWrapperMonitor);
@@ -137,6 +272,7 @@ void ExpectNothingLeft(const ScratchDirectory& dir) {
 }
 
 TEST(StopSignalCleanupTest, ASignalDuringAnyWriteLeavesNoPartFileAndNoPrivateFolder) {
+  vornhost_test::DefaultStopSignals();
   for (const HeldWrite& write : HeldWrites()) {
     for (const int signal : kStopSignals) {
       SCOPED_TRACE(std::string(write.name) + " " + std::to_string(signal));
@@ -163,6 +299,7 @@ TEST(StopSignalCleanupTest, ASignalDuringAnyWriteLeavesNoPartFileAndNoPrivateFol
 // A Plot3d import stopped while its converter works in the import's private
 // folder: the converter is stopped and the folder goes.
 TEST(StopSignalCleanupTest, ASignalDuringAConversionLeavesNoPrivateFolder) {
+  vornhost_test::DefaultStopSignals();
   for (const int signal : kStopSignals) {
     SCOPED_TRACE(signal);
     ScratchDirectory dir;

@@ -22,6 +22,14 @@
 
 namespace vornhost_test {
 
+// Gives the signals that stop vornhost their default actions in this process,
+// whose programs keep them: a signal ignored by whoever started vornhost (a
+// shell running the tests in the background ignores SIGINT and SIGQUIT) stays
+// ignored by it.
+inline void DefaultStopSignals() {
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM}) ::signal(signal, SIG_DFL);
+}
+
 // Waits until the file exists; false after a minute.
 inline bool WaitForFile(const std::string& path) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
