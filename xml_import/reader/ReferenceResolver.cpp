@@ -202,6 +202,8 @@ std::vector<ModelingSet> TargetSets(int kind) {
       return {&HostModel::opticals};
     case ReferenceResolver::kAdvancedOpticalRef:
       return {&HostModel::advancedOpticals};
+    case ReferenceResolver::kAnyOpticalRef:
+      return {&HostModel::opticals, &HostModel::advancedOpticals};
     case ReferenceResolver::kJointRef:
       return {&HostModel::articulationJoints};
     case ReferenceResolver::kOrbitRef:
@@ -401,16 +403,23 @@ void ReferenceResolver::SettleModelingObjects(SolutionRecord* solution) {
   const auto settle = [&](const PropertyBag& bag, ModelingSet owner) {
     std::vector<Change> changes;
     for (const auto& [name, ref] : bag.References()) {
-      const bool advanced = ref.kind == kAdvancedOpticalBagRef;
-      if (!advanced && ref.kind != PropertyBag::kModelingObjectRef) continue;
+      // A reference held under a kind of the reader's own becomes a reference
+      // to a modeling object here, whatever it names.
+      const bool own = ref.kind == kAdvancedOpticalBagRef || ref.kind == kAnyOpticalBagRef;
+      if (!own && ref.kind != PropertyBag::kModelingObjectRef) continue;
+      const int kind = ref.kind == kAdvancedOpticalBagRef ? kAdvancedOpticalRef
+                       : ref.kind == kAnyOpticalBagRef    ? kAnyOpticalRef
+                                                          : ModelingObjectKind(name);
       if (ref.id <= 0) {
-        if (advanced) changes.push_back({name, Change::kReference, {ref.id, PropertyBag::kModelingObjectRef}, {}});
+        if (own)
+          changes.push_back(
+              {name, Change::kReference, {ref.id, PropertyBag::kModelingObjectRef}, {}});
         continue;
       }
-      const int id = follow(advanced ? kAdvancedOpticalRef : ModelingObjectKind(name), ref.id);
+      const int id = follow(kind, ref.id);
       if (id == 0)
         changes.push_back({name, Change::kReference, {ref.id, PropertyBag::kNoRef}, {}});
-      else if (id != ref.id || advanced)
+      else if (id != ref.id || own)
         changes.push_back({name, Change::kReference, {id, PropertyBag::kModelingObjectRef}, {}});
     }
     for (const auto& [name, value] : bag.Ints()) {
@@ -551,7 +560,8 @@ void ReferenceResolver::CheckReferences(SolutionRecord* solution) {
                                      {"advanced parameter", "advanced parameters"},
                                      {"generic entity", "generic entities"},
                                      {"ablation-charring material", "ablation-charring materials"},
-                                     {"non-Newtonian fluid", "non-Newtonian fluids"}};
+                                     {"non-Newtonian fluid", "non-Newtonian fluids"},
+                                     {"optical property", "optical properties"}};
   ListedItems missingRefs[kRefKinds];
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     const bool held =

@@ -50,7 +50,10 @@ class ReferenceResolver : private ReaderPart {
     kGenericEntityRef = 18,
     kAblationRef = 19,
     kNonNewtonianRef = 20,
-    kRefKinds = 21
+    // An optical property of either kind, the plain one first (a primitive's,
+    // which the file does not say).
+    kAnyOpticalRef = 21,
+    kRefKinds = 22
   };
   // The kind of modeling object a property of that (stored) name names: held as
   // a reference (typed), any modeling object when the name is not known.
@@ -66,6 +69,9 @@ class ReferenceResolver : private ReaderPart {
   // below until the references are settled, so that it names the advanced
   // optical property of its id and no plain one (the two share the property).
   static constexpr int kAdvancedOpticalBagRef = 100;
+  // A primitive's reference to an optical property of either kind, held so
+  // until the references are settled.
+  static constexpr int kAnyOpticalBagRef = 101;
   // The material an element set names, with the set's type and line.
   struct SetMaterialRef {
     std::string elementType;
