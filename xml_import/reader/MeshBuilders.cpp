@@ -63,25 +63,33 @@ int IntAttribute(const MeshReader::AttributeMap& attributes, const char* name) {
   return found == attributes.end() ? 0 : xmlimport::AsInt(found->second);
 }
 
-// The first attribute, else the second when the first is absent.
-int IntAttributeElse(const MeshReader::AttributeMap& attributes, const char* first,
-                     const char* second) {
-  return IntAttribute(attributes, attributes.count(first) != 0 ? first : second);
-}
-
 // Radiation type of a shell from its top and bottom optical properties.
 int RadiationType(int top, int bottom) {
   if (top != 0) return bottom != 0 ? 0 : 1;
   return bottom != 0 ? 2 : 3;
 }
 
+// The optical property an attribute pair names: the plain one's attribute,
+// else the advanced one's; an advanced one is held as such until the references
+// are settled, as plain and advanced optical properties are numbered apart.
+PropertyBag::Reference OpticalOf(const MeshReader::AttributeMap& attributes, const char* plain,
+                                 const char* advanced) {
+  if (attributes.count(plain) != 0 || attributes.count(advanced) == 0)
+    return {IntAttribute(attributes, plain), PropertyBag::kModelingObjectRef};
+  return {IntAttribute(attributes, advanced), xmlimport::ReferenceResolver::kAdvancedOpticalBagRef};
+}
+
+void SetOpticalReference(PropertyBag& bag, const char* name, const PropertyBag::Reference& optical) {
+  bag.SetReference(name, optical.id, optical.kind);
+}
+
 // Optical properties of a non-shell set: the reference when given, and whether the
 // elements radiate.
 void SetOptical(PropertyBag& bag, const MeshReader::AttributeMap& attributes) {
-  const int optical = IntAttributeElse(attributes, "opticalProperty", "advOpticalProperty");
-  if (optical != 0)
-    bag.SetReference("optical properties", optical, PropertyBag::kModelingObjectRef);
-  bag.SetBool("radiation", optical != 0);
+  const PropertyBag::Reference optical =
+      OpticalOf(attributes, "opticalProperty", "advOpticalProperty");
+  if (optical.id != 0) SetOpticalReference(bag, "optical properties", optical);
+  bag.SetBool("radiation", optical.id != 0);
 }
 
 void SetMaterial(PropertyBag& bag, const MeshReader::AttributeMap& attributes, const char* name) {
@@ -264,12 +272,15 @@ void MeshReader::OnElementSetStart(const CXMLData& data) {
     for (const PropertyBag* bag : {&collector_->Properties(), &collector_->Properties2()})
       for (const auto& [name, ref] : bag->References())
         if ((ref.kind == PropertyBag::kModelingObjectRef ||
-             ref.kind == PropertyBag::kPhysicalRef) &&
+             ref.kind == PropertyBag::kPhysicalRef ||
+             ref.kind == ReferenceResolver::kAdvancedOpticalBagRef) &&
             ref.id > 0)
           resolver_.AddReference({"\"" + name + "\" of element set \"" + *elementType + "\"",
                                   Parser().CurrentLine(), ref.id,
                                   ref.kind == PropertyBag::kPhysicalRef
                                       ? ReferenceResolver::kPhysicalRef
+                                  : ref.kind == ReferenceResolver::kAdvancedOpticalBagRef
+                                      ? ReferenceResolver::kAdvancedOpticalRef
                                       : ReferenceResolver::ModelingObjectKind(name)});
   // So must the thickness table it names (0 or -1: none, as for the other
   // references).
@@ -459,14 +470,15 @@ void MeshReader::CreateDuctCollector(const AttributeMap& attributes) {
 }
 
 void MeshReader::CreateNullShellCollector(int type, const AttributeMap& attributes) {
-  const int top = IntAttributeElse(attributes, "topOpticalProperty", "advTopOpticalProperty");
-  const int bottom =
-      IntAttributeElse(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
+  const PropertyBag::Reference top =
+      OpticalOf(attributes, "topOpticalProperty", "advTopOpticalProperty");
+  const PropertyBag::Reference bottom =
+      OpticalOf(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
   PropertyBag bag;
   bag.SetInt("type", 1);
-  bag.SetReference("top optical properties", top, PropertyBag::kModelingObjectRef);
-  bag.SetReference("bottom optical properties", bottom, PropertyBag::kModelingObjectRef);
-  bag.SetInt("radiation type", RadiationType(top, bottom));
+  SetOpticalReference(bag, "top optical properties", top);
+  SetOpticalReference(bag, "bottom optical properties", bottom);
+  bag.SetInt("radiation type", RadiationType(top.id, bottom.id));
   OpenCollector(type, bag, PropertyBag(), 0, 0);
 }
 
@@ -495,26 +507,27 @@ void MeshReader::CreateThinShellCollector(int type, const AttributeMap& attribut
   const int physical = IntAttribute(attributes, "physicalProperty");
   const auto found = model_->physicals.find(PhysicalRecord(physical));
   const int layout = found == model_->physicals.end() ? 0 : found->GetKind();
-  const int top = IntAttributeElse(attributes, "topOpticalProperty", "advTopOpticalProperty");
-  const int bottom =
-      IntAttributeElse(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
+  const PropertyBag::Reference top =
+      OpticalOf(attributes, "topOpticalProperty", "advTopOpticalProperty");
+  const PropertyBag::Reference bottom =
+      OpticalOf(attributes, "bottomOpticalProperty", "advBottomOpticalProperty");
 
   PropertyBag bag;
   SetMaterial(bag, attributes, "material");
   if (layout == 5) {
     bag.SetInt("type", 2);
     bag.SetReference("multi-layer shell uniform ppt", physical, PropertyBag::kPhysicalRef);
-    bag.SetReference("top optical properties uniform", top, PropertyBag::kModelingObjectRef);
-    bag.SetReference("bottom optical properties uniform", bottom, PropertyBag::kModelingObjectRef);
-    bag.SetInt("radiation type uniform", RadiationType(top, bottom));
+    SetOpticalReference(bag, "top optical properties uniform", top);
+    SetOpticalReference(bag, "bottom optical properties uniform", bottom);
+    bag.SetInt("radiation type uniform", RadiationType(top.id, bottom.id));
   } else if (layout == 6) {
     bag.SetInt("type", 3);
     bag.SetReference("multi-layer shell non-uniform ppt", physical, PropertyBag::kPhysicalRef);
   } else {
     bag.SetReference("Shell Property", physical, PropertyBag::kPhysicalRef);
-    bag.SetReference("top optical properties", top, PropertyBag::kModelingObjectRef);
-    bag.SetReference("bottom optical properties", bottom, PropertyBag::kModelingObjectRef);
-    bag.SetInt("radiation type", RadiationType(top, bottom));
+    SetOpticalReference(bag, "top optical properties", top);
+    SetOpticalReference(bag, "bottom optical properties", bottom);
+    bag.SetInt("radiation type", RadiationType(top.id, bottom.id));
   }
   SetMaterialOrientation(coordSysId, attributes, bag);
   OpenCollector(type, bag, thickness, 0, 0);

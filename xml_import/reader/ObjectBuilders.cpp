@@ -28,7 +28,14 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
       break;
     }
   const bool known = kind || spec.kinds.empty();
-  EntitySet& set = model_->*(kind && kind->set ? kind->set : spec.set);
+  EntitySetMember member = kind && kind->set ? kind->set : spec.set;
+  EntitySet& set = model_->*member;
+  // What its integer properties name depends on the object's collection.
+  struct Owner {
+    EntitySetMember& held;
+    Owner(EntitySetMember& at, EntitySetMember member) : held(at) { held = member; }
+    ~Owner() { held = nullptr; }
+  } owner(context_.ownerSet_, member);
   // An object whose id an earlier one has is left out before any of it (a
   // coordinate system, a region, the table of its values per location) becomes
   // a record of the model.

@@ -245,11 +245,11 @@ void PrimitiveReader::CreatePrimitive(const std::string& uname, const std::strin
     checkReference("material", *value, ReferenceResolver::kMaterialRef);
   }
   if (const int* value = integer("radiation type")) surface.SetInt("radiation type", *value);
+  // The file does not say which kind of optical property a primitive names.
   for (const char* name : {"top optical properties", "bottom optical properties"})
     if (const int* value = integer(name)) {
-      surface.SetReference(name, *value, PropertyBag::kModelingObjectRef);
-      checkReference(name, *value,
-                     static_cast<ReferenceResolver::RefKind>(ReferenceResolver::ModelingObjectKind(name)));
+      surface.SetReference(name, *value, ReferenceResolver::kAnyOpticalBagRef);
+      checkReference(name, *value, ReferenceResolver::kAnyOpticalRef);
     }
   if (const int* value = integer("Shell Property")) {
     surface.SetInt("Shell Property", *value);

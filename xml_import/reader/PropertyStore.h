@@ -41,6 +41,9 @@ class PropertyStore : public ValueCodes, private ReaderPart {
   // entry of that name from the pending properties, whether it was stored or not.
   void SetTypedProperty(PropertyBag& bag, const std::string& name, int code,
                         const PendingProperty& entry, int unitKind, int tableFlag);
+  // An integer property (or a list) that names modeling objects gives the
+  // resolver its references, to be checked and followed as every reference is.
+  void NoteIntegerReferences(const std::string& name, const std::vector<int>& ids, int line);
   // The store of SetTypedProperty, leaving the pending properties as they are.
   void StoreTyped(PropertyBag& bag, const std::string& name, int code, const PendingProperty& entry,
                   int unitKind, int tableFlag);

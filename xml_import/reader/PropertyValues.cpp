@@ -103,7 +103,11 @@ void PropertyStore::OnProperty(const CXMLData& data) {
     }
     AddTableProperty(*name, axes);
   } else {
+    // The type of the modeling object the value names.
+    const bool fresh = pending_.count(*name) == 0;
     AddConstantProperty(*name);
+    const auto filed = pending_.find(*name);
+    if (fresh && filed != pending_.end()) filed->second.objectType = *type;
   }
 }
 
@@ -172,6 +176,19 @@ void PropertyStore::SetTypedProperty(PropertyBag& bag, const std::string& name, 
   pending_.erase(name);
 }
 
+void PropertyStore::NoteIntegerReferences(const std::string& name, const std::vector<int>& ids,
+                                          int line) {
+  const int kind = ReferenceResolver::IntegerReferenceKind(name, context_.ownerSet_);
+  if (kind < 0) return;
+  // 0 and below name no object; the others are checked when the document is
+  // read, as the references held as such are.
+  for (const int id : ids)
+    if (id > 0)
+      resolver_.AddReference(
+          {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_), line, id,
+           kind});
+}
+
 void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int code,
                                const PendingProperty& entry, int unitKind, int tableFlag) {
   const Brenn::UnitSelector& units = Brenn::UnitSelector::Get();
@@ -216,26 +233,34 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
 
   switch (code) {
     case kInteger:
-      if (requireConstant()) bag.SetInt(name, AsInt(entry.text));
+      if (requireConstant()) {
+        bag.SetInt(name, AsInt(entry.text));
+        NoteIntegerReferences(name, {AsInt(entry.text)}, entry.line);
+      }
       break;
     case kMaterialId:
     case kElementSetId:
     case kModelingObjectId:
       if (requireConstant()) {
         const int id = AsInt(entry.text);
+        // An optical property is plain or advanced, as the type of the object
+        // named says; the two are numbered apart.
+        const int named = code == kMaterialId     ? ReferenceResolver::kMaterialRef
+                          : code == kElementSetId ? ReferenceResolver::kGroupRef
+                                                  : ReferenceResolver::ModelingObjectKind(
+                                                        name, entry.objectType);
         const int kind = code == kMaterialId     ? PropertyBag::kMaterialRef
                          : code == kElementSetId ? PropertyBag::kElementSetRef
-                                                 : PropertyBag::kModelingObjectRef;
+                         : named == ReferenceResolver::kAdvancedOpticalRef
+                             ? ReferenceResolver::kAdvancedOpticalBagRef
+                             : PropertyBag::kModelingObjectRef;
         bag.SetReference(name, id, kind);
         // 0 and below name no object; the others are checked when the document
         // is read.
         if (id > 0)
           resolver_.AddReference(
               {"\"" + name + "\"" + (currentObject_.empty() ? "" : " of " + currentObject_),
-               entry.line, id,
-               code == kMaterialId     ? ReferenceResolver::kMaterialRef
-               : code == kElementSetId ? ReferenceResolver::kGroupRef
-                                       : ReferenceResolver::ModelingObjectKind(name)});
+               entry.line, id, named});
       }
       break;
     case kBool:
@@ -258,6 +283,7 @@ void PropertyStore::StoreTyped(PropertyBag& bag, const std::string& name, int co
         std::vector<int> values;
         for (const std::string& piece : pieces) values.push_back(AsInt(piece));
         bag.SetIntArray(name, values, 0);
+        NoteIntegerReferences(name, values, entry.line);
       } else {
         std::vector<double> values;
         for (const std::string& piece : pieces)

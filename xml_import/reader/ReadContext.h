@@ -32,6 +32,9 @@ struct PendingProperty {
   int line = 0;
   // The value text of constants and arrays.
   std::string text;
+  // The type text of a constant that names a modeling object: the type of the
+  // object it names ("Advanced Optical Properties"); empty otherwise.
+  std::string objectType;
   // Tables: the independent axes' names and the rows of numbers.
   std::vector<std::string> axisNames;
   std::vector<std::vector<double>> rows;
@@ -124,8 +127,10 @@ class ReadContext {
   // out (malformed, or of a kind the reader does not know), by kind.
   std::string fileName_;
   std::map<std::string, int> leftOut_;
-  // The object element whose end is being handled, as its messages name it.
+  // The object element whose end is being handled, as its messages name it,
+  // and the collection it is built for (null outside the object builder).
   std::string currentObject_;
+  EntitySet HostModel::*ownerSet_ = nullptr;
   // Whether a value of the element being read was split (and named): the
   // element is then left out whole. The paths of the split values.
   bool valueSplit_ = false;

@@ -199,11 +199,39 @@ std::vector<ModelingSet> TargetSets(int kind) {
     case ReferenceResolver::kThermostatRef:
       return {&HostModel::thermostats};
     case ReferenceResolver::kOpticalRef:
+      return {&HostModel::opticals};
+    case ReferenceResolver::kAdvancedOpticalRef:
+      return {&HostModel::advancedOpticals};
+    case ReferenceResolver::kAnyOpticalRef:
       return {&HostModel::opticals, &HostModel::advancedOpticals};
     case ReferenceResolver::kJointRef:
       return {&HostModel::articulationJoints};
     case ReferenceResolver::kOrbitRef:
       return {&HostModel::orbits};
+    case ReferenceResolver::kLayerRef:
+      return {&HostModel::layers};
+    case ReferenceResolver::kHeadLossRef:
+      return {&HostModel::headLosses};
+    case ReferenceResolver::kDuctHeadLossRef:
+      return {&HostModel::ductHeadLosses};
+    case ReferenceResolver::kExternalConditionRef:
+      return {&HostModel::externalConditions};
+    case ReferenceResolver::kConvectionPropertyRef:
+      return {&HostModel::convectionProperties};
+    case ReferenceResolver::kMonteCarloRef:
+      return {&HostModel::monteCarloSettings};
+    case ReferenceResolver::kFanControllerRef:
+      return {&HostModel::fanControllers};
+    case ReferenceResolver::kScalarRef:
+      return {&HostModel::scalars};
+    case ReferenceResolver::kAdvancedParameterRef:
+      return {&HostModel::advancedParameters};
+    case ReferenceResolver::kGenericEntityRef:
+      return {&HostModel::genericEntities};
+    case ReferenceResolver::kAblationRef:
+      return {&HostModel::ablationCharrings};
+    case ReferenceResolver::kNonNewtonianRef:
+      return {&HostModel::nonNewtonianFluids};
     default:
       return {};
   }
@@ -250,33 +278,92 @@ std::vector<ModelingSet> ObjectSets() {
 
 }  // namespace
 
-int ReferenceResolver::ModelingObjectKind(const std::string& property) {
-  struct Named {
-    const char* property;
-    int kind;
-  };
-  static const Named kNamed[] = {
-      {"Thermostat", kThermostatRef},
-      {"Joint", kJointRef},
-      {"Select Joint", kJointRef},
-      {"Earth Parent Orbit", kOrbitRef},
-      {"Earth Classical Parent Orbit", kOrbitRef},
-      {"Other Parent Orbit", kOrbitRef},
-      {"Other Classical Parent Orbit", kOrbitRef},
-      {"Top Optical Properties", kOpticalRef},
-      {"Bottom Optical Properties", kOpticalRef},
-      {"optical properties", kOpticalRef},
-      {"top optical properties", kOpticalRef},
-      {"bottom optical properties", kOpticalRef},
-      {"top optical properties uniform", kOpticalRef},
-      {"bottom optical properties uniform", kOpticalRef},
-  };
-  for (const Named& named : kNamed)
-    if (property == named.property) return named.kind;
-  return kModelingObjectRef;
+namespace {
+
+// The properties that name a modeling object, by their stored name: those held
+// as references and those held as integers or lists of integers alike. A name
+// whose meaning depends on its object gives that object's collection (the
+// first entry that fits holds).
+struct NamedKind {
+  const char* property;
+  int kind;
+  bool integer;  // held as an integer or a list of integers
+  EntitySet HostModel::*owner = nullptr;  // null: an object of any kind, or none
+};
+
+const NamedKind kNamedKinds[] = {
+    {"Thermostat", ReferenceResolver::kThermostatRef, false},
+    {"Joint", ReferenceResolver::kJointRef, false},
+    {"Select Joint", ReferenceResolver::kJointRef, false},
+    {"Earth Parent Orbit", ReferenceResolver::kOrbitRef, false},
+    {"Earth Classical Parent Orbit", ReferenceResolver::kOrbitRef, false},
+    {"Other Parent Orbit", ReferenceResolver::kOrbitRef, false},
+    {"Other Classical Parent Orbit", ReferenceResolver::kOrbitRef, false},
+    {"Top Optical Properties", ReferenceResolver::kOpticalRef, false},
+    {"Bottom Optical Properties", ReferenceResolver::kOpticalRef, false},
+    {"optical properties", ReferenceResolver::kOpticalRef, false},
+    {"top optical properties", ReferenceResolver::kOpticalRef, false},
+    {"bottom optical properties", ReferenceResolver::kOpticalRef, false},
+    {"top optical properties uniform", ReferenceResolver::kOpticalRef, false},
+    {"bottom optical properties uniform", ReferenceResolver::kOpticalRef, false},
+    // A flow condition's and the solution's thermostat is an integer.
+    {"Thermostat", ReferenceResolver::kThermostatRef, true},
+    {"Fan Speed Controller", ReferenceResolver::kFanControllerRef, true},
+    // A duct's head loss is a duct head loss (the connection to 3D flow holds
+    // a number under the name).
+    {"Head Loss", ReferenceResolver::kDuctHeadLossRef, true, &HostModel::ductFlowConditions},
+    {"Head Loss", ReferenceResolver::kHeadLossRef, true},
+    {"Flow Return Head Loss", ReferenceResolver::kHeadLossRef, true},
+    {"Flow Extract Head Loss", ReferenceResolver::kHeadLossRef, true},
+    // An inlet's or opening's conditions are external conditions; a supersonic
+    // inlet's are a choice.
+    {"Inlet Conditions", ReferenceResolver::kExternalConditionRef, true,
+     &HostModel::flowBoundaryConditions},
+    {"Convection Properties", ReferenceResolver::kConvectionPropertyRef, true},
+    {"Top Surface Convection Properties", ReferenceResolver::kConvectionPropertyRef, true},
+    {"Bottom Surface Convection Properties", ReferenceResolver::kConvectionPropertyRef, true},
+    {"Default Convection Properties", ReferenceResolver::kConvectionPropertyRef, true},
+    {"Monte Carlo Settings", ReferenceResolver::kMonteCarloRef, true},
+    {"Orbit and Attitude Parameters", ReferenceResolver::kOrbitRef, true},
+    {"Select Orbit", ReferenceResolver::kOrbitRef, true},
+    {"Select Scalar", ReferenceResolver::kScalarRef, true},
+    {"Scalar List", ReferenceResolver::kScalarRef, true},
+    {"Initial Scalar List", ReferenceResolver::kScalarRef, true},
+    {"Ambient Scalar List", ReferenceResolver::kScalarRef, true},
+    {"Advanced Parameters", ReferenceResolver::kAdvancedParameterRef, true},
+    {"Generic Entities", ReferenceResolver::kGenericEntityRef, true},
+    {"Ablation-Charring Material", ReferenceResolver::kAblationRef, true},
+    {"Non-Newtonian Fluid", ReferenceResolver::kNonNewtonianRef, true},
+    {"layers", ReferenceResolver::kLayerRef, true},
+};
+
+const NamedKind* FindNamedKind(const std::string& property, bool integer,
+                               EntitySet HostModel::*owner) {
+  for (const NamedKind& named : kNamedKinds)
+    if (named.integer == integer && property == named.property &&
+        (!named.owner || named.owner == owner))
+      return &named;
+  return nullptr;
 }
 
-void ReferenceResolver::SettleModelingObjects() {
+}  // namespace
+
+int ReferenceResolver::ModelingObjectKind(const std::string& property,
+                                          const std::string& objectType) {
+  const NamedKind* named = FindNamedKind(property, false, nullptr);
+  if (!named) return kModelingObjectRef;
+  if (named->kind == kOpticalRef && objectType == "Advanced Optical Properties")
+    return kAdvancedOpticalRef;
+  return named->kind;
+}
+
+int ReferenceResolver::IntegerReferenceKind(const std::string& property,
+                                            EntitySet HostModel::*owner) {
+  const NamedKind* named = FindNamedKind(property, true, owner);
+  return named ? named->kind : -1;
+}
+
+void ReferenceResolver::SettleModelingObjects(SolutionRecord* solution) {
   HostModel& model = *model_;
   const std::vector<ModelingSet>& sets = ModelingObjectSets();
   // The host numbers every modeling object in one series: the first holder of
@@ -292,36 +379,82 @@ void ReferenceResolver::SettleModelingObjects() {
       if (!firstHolder.emplace(object.GetId(), &object).second && largest < INT_MAX)
         moved[{static_cast<int>(i), object.GetId()}] = ++largest;
 
-  // Each reference to a modeling object names the object of its kind that holds
-  // its id in the file, and follows it to its new id; one naming none is not
-  // taken (named above).
+  // Each reference to a modeling object, held as a reference, an integer or a
+  // list of integers, names the object of its kind that holds its id in the
+  // file, and follows it to its new id; one naming none is not taken (named
+  // above).
   std::map<std::pair<int, int>, int> followers;
-  using Change = std::pair<std::string, PropertyBag::Reference>;
-  const auto settle = [&](const PropertyBag& bag) {
+  // The id a reference of the kind to id settles to: its object's id, 0 when
+  // it names none.
+  const auto follow = [&](int kind, int id) {
+    const int holder = TargetHolding(model, kind, id);
+    if (holder < 0) return 0;
+    const auto to = moved.find({holder, id});
+    if (to == moved.end()) return id;
+    ++followers[to->first];
+    return to->second;
+  };
+  struct Change {
+    std::string name;
+    enum { kReference, kInteger, kList } held;
+    PropertyBag::Reference reference;
+    std::vector<int> values;  // the integer, or the list
+  };
+  const auto settle = [&](const PropertyBag& bag, ModelingSet owner) {
     std::vector<Change> changes;
     for (const auto& [name, ref] : bag.References()) {
-      if (ref.kind != PropertyBag::kModelingObjectRef || ref.id <= 0) continue;
-      const int holder = TargetHolding(model, ModelingObjectKind(name), ref.id);
-      if (holder < 0) {
-        changes.push_back({name, {ref.id, PropertyBag::kNoRef}});
+      // A reference held under a kind of the reader's own becomes a reference
+      // to a modeling object here, whatever it names.
+      const bool own = ref.kind == kAdvancedOpticalBagRef || ref.kind == kAnyOpticalBagRef;
+      if (!own && ref.kind != PropertyBag::kModelingObjectRef) continue;
+      const int kind = ref.kind == kAdvancedOpticalBagRef ? kAdvancedOpticalRef
+                       : ref.kind == kAnyOpticalBagRef    ? kAnyOpticalRef
+                                                          : ModelingObjectKind(name);
+      if (ref.id <= 0) {
+        if (own)
+          changes.push_back(
+              {name, Change::kReference, {ref.id, PropertyBag::kModelingObjectRef}, {}});
         continue;
       }
-      const auto to = moved.find({holder, ref.id});
-      if (to == moved.end()) continue;
-      ++followers[to->first];
-      changes.push_back({name, {to->second, PropertyBag::kModelingObjectRef}});
+      const int id = follow(kind, ref.id);
+      if (id == 0)
+        changes.push_back({name, Change::kReference, {ref.id, PropertyBag::kNoRef}, {}});
+      else if (id != ref.id || own)
+        changes.push_back({name, Change::kReference, {id, PropertyBag::kModelingObjectRef}, {}});
+    }
+    for (const auto& [name, value] : bag.Ints()) {
+      const int kind = IntegerReferenceKind(name, owner);
+      if (kind < 0 || value <= 0) continue;
+      const int id = follow(kind, value);
+      if (id != value) changes.push_back({name, Change::kInteger, {}, {id}});
+    }
+    for (const auto& [name, list] : bag.IntArrays()) {
+      const int kind = IntegerReferenceKind(name, owner);
+      if (kind < 0) continue;
+      std::vector<int> settled;
+      for (const int value : list.values) {
+        const int id = value <= 0 ? value : follow(kind, value);
+        if (id != 0 || value == 0) settled.push_back(id);
+      }
+      if (settled != list.values) changes.push_back({name, Change::kList, {}, settled});
     }
     return changes;
   };
   const auto apply = [](PropertyBag& bag, const std::vector<Change>& changes) {
-    for (const Change& change : changes)
-      bag.SetReference(change.first, change.second.id, change.second.kind);
+    for (const Change& change : changes) {
+      if (change.held == Change::kReference)
+        bag.SetReference(change.name, change.reference.id, change.reference.kind);
+      else if (change.held == Change::kInteger)
+        bag.SetInt(change.name, change.values.front());
+      else
+        bag.SetIntArray(change.name, change.values, bag.IntArrays().at(change.name).flag);
+    }
   };
   // Objects keep their place while their bag changes (solutions hold them by
   // address).
-  const auto settleSet = [&](auto& records, auto read, auto write) {
+  const auto settleSet = [&](auto& records, auto read, auto write, ModelingSet owner) {
     for (auto it = records.begin(); it != records.end();) {
-      const std::vector<Change> changes = settle(((*it).*read)());
+      const std::vector<Change> changes = settle(((*it).*read)(), owner);
       if (changes.empty()) {
         ++it;
         continue;
@@ -334,21 +467,35 @@ void ReferenceResolver::SettleModelingObjects() {
     }
   };
   for (const ModelingSet member : ObjectSets())
-    settleSet(model.*member, &HostEntity::Properties, &HostEntity::GetProperties);
-  settleSet(model.primitives, &PrimitiveRecord::Properties, &PrimitiveRecord::GetProperties);
-  settleSet(model.primitives, &PrimitiveRecord::Properties2, &PrimitiveRecord::GetProperties2);
-  const auto collectorChanges = [&](const ElementCollector& collector) {
-    return !settle(collector.Properties()).empty() || !settle(collector.Properties2()).empty();
-  };
-  if (std::any_of(model.elements.Collectors().begin(), model.elements.Collectors().end(),
-                  collectorChanges))
+    settleSet(model.*member, &HostEntity::Properties, &HostEntity::GetProperties, member);
+  settleSet(model.primitives, &PrimitiveRecord::Properties, &PrimitiveRecord::GetProperties, nullptr);
+  settleSet(model.primitives, &PrimitiveRecord::Properties2, &PrimitiveRecord::GetProperties2,
+            nullptr);
+  settleSet(model.physicals, &PhysicalRecord::Properties, &PhysicalRecord::GetProperties, nullptr);
+  if (solution) {
+    apply(solution->GetProperties(), settle(solution->Properties(), nullptr));
+    apply(solution->GetProperties2(), settle(solution->Properties2(), nullptr));
+  }
+  // Each collector's changes, worked out once (each counts its followers).
+  std::vector<std::pair<std::vector<Change>, std::vector<Change>>> collectorChanges;
+  bool collectorsChange = false;
+  for (const ElementCollector& collector : model.elements.Collectors()) {
+    collectorChanges.emplace_back(settle(collector.Properties(), nullptr),
+                                  settle(collector.Properties2(), nullptr));
+    collectorsChange = collectorsChange || !collectorChanges.back().first.empty() ||
+                       !collectorChanges.back().second.empty();
+  }
+  if (collectorsChange) {
+    std::size_t next = 0;
     RebuildCollectors(
         model.elements,
-        [&](const ElementCollector& collector, PropertyBag& properties, PropertyBag& properties2) {
-          apply(properties, settle(collector.Properties()));
-          apply(properties2, settle(collector.Properties2()));
+        [&](const ElementCollector&, PropertyBag& properties, PropertyBag& properties2) {
+          apply(properties, collectorChanges[next].first);
+          apply(properties2, collectorChanges[next].second);
+          ++next;
         },
         kEveryElement);
+  }
 
   for (const auto& [where, id] : moved) {
     EntitySet& objects = model.*sets[static_cast<std::size_t>(where.first)];
@@ -370,7 +517,7 @@ void ReferenceResolver::SettleModelingObjects() {
   }
 }
 
-void ReferenceResolver::CheckReferences() {
+void ReferenceResolver::CheckReferences(SolutionRecord* solution) {
   // Past the first, the failures of one kind are counted, not listed.
   // A set naming a material the document does not define keeps its elements,
   // without that material (the model check then names them).
@@ -400,7 +547,21 @@ void ReferenceResolver::CheckReferences() {
                                      {"thermostat", "thermostats"},
                                      {"optical property", "optical properties"},
                                      {"articulation joint", "articulation joints"},
-                                     {"orbit", "orbits"}};
+                                     {"orbit", "orbits"},
+                                     {"advanced optical property", "advanced optical properties"},
+                                     {"layer", "layers"},
+                                     {"head loss", "head losses"},
+                                     {"duct head loss", "duct head losses"},
+                                     {"external condition", "external conditions"},
+                                     {"convection property", "convection properties"},
+                                     {"Monte Carlo setting", "Monte Carlo settings"},
+                                     {"fan speed controller", "fan speed controllers"},
+                                     {"scalar", "scalars"},
+                                     {"advanced parameter", "advanced parameters"},
+                                     {"generic entity", "generic entities"},
+                                     {"ablation-charring material", "ablation-charring materials"},
+                                     {"non-Newtonian fluid", "non-Newtonian fluids"},
+                                     {"optical property", "optical properties"}};
   ListedItems missingRefs[kRefKinds];
   for (const ModelingObjectRef& ref : modelingObjectRefs_) {
     const bool held =
@@ -426,7 +587,7 @@ void ReferenceResolver::CheckReferences() {
           "defined; the reference is not imported\n",
           ref.line, ref.property.c_str(), words[ref.kind].one, ref.id);
   }
-  SettleModelingObjects();
+  SettleModelingObjects(solution);
   for (int kind = 0; kind < kRefKinds; ++kind) {
     const ListedItems& missing = missingRefs[kind];
     if (missing.Rest() > 0)

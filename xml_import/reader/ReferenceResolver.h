@@ -25,9 +25,9 @@ class ReferenceResolver : private ReaderPart {
   explicit ReferenceResolver(ReadContext& context) : ReaderPart(context) {}
 
   // What a property names. A modeling object of a kind (a thermostat, an
-  // optical property, an articulation joint, an orbit) is named by its id among
-  // the objects of that kind; kModelingObjectRef, by a property whose kind the
-  // reader does not know, names whatever modeling object holds the id.
+  // optical property, an articulation joint, an orbit, ...) is named by its id
+  // among the objects of that kind; kModelingObjectRef, by a property whose
+  // kind the reader does not know, names whatever modeling object holds the id.
   enum RefKind : int {
     kModelingObjectRef = 0,
     kMaterialRef = 1,
@@ -37,10 +37,41 @@ class ReferenceResolver : private ReaderPart {
     kOpticalRef = 5,
     kJointRef = 6,
     kOrbitRef = 7,
-    kRefKinds = 8
+    kAdvancedOpticalRef = 8,
+    kLayerRef = 9,
+    kHeadLossRef = 10,
+    kDuctHeadLossRef = 11,
+    kExternalConditionRef = 12,
+    kConvectionPropertyRef = 13,
+    kMonteCarloRef = 14,
+    kFanControllerRef = 15,
+    kScalarRef = 16,
+    kAdvancedParameterRef = 17,
+    kGenericEntityRef = 18,
+    kAblationRef = 19,
+    kNonNewtonianRef = 20,
+    // An optical property of either kind, the plain one first (a primitive's,
+    // which the file does not say).
+    kAnyOpticalRef = 21,
+    kRefKinds = 22
   };
-  // The kind of modeling object a property of that (stored) name names.
-  static int ModelingObjectKind(const std::string& property);
+  // The kind of modeling object a property of that (stored) name names: held as
+  // a reference (typed), any modeling object when the name is not known.
+  // objectType, the type text the file gives the value, tells an advanced
+  // optical property from a plain one.
+  static int ModelingObjectKind(const std::string& property,
+                                const std::string& objectType = std::string());
+  // The kind of modeling object a property held as an integer or a list of
+  // integers names, on an object of the owner collection (null: a solution, a
+  // physical property, a collector); -1 when its integers name no object.
+  static int IntegerReferenceKind(const std::string& property, EntitySet HostModel::*owner);
+  // A set's reference to an advanced optical property: held under the kind
+  // below until the references are settled, so that it names the advanced
+  // optical property of its id and no plain one (the two share the property).
+  static constexpr int kAdvancedOpticalBagRef = 100;
+  // A primitive's reference to an optical property of either kind, held so
+  // until the references are settled.
+  static constexpr int kAnyOpticalBagRef = 101;
   // The material an element set names, with the set's type and line.
   struct SetMaterialRef {
     std::string elementType;
@@ -76,15 +107,16 @@ class ReferenceResolver : private ReaderPart {
   // After the document: element sets naming a material the model lacks keep
   // their elements without it; elements naming a node that was left out as
   // malformed, or that the document never defines, are left out. Each is named
-  // and counted.
-  void CheckReferences();
+  // and counted. The references of the document's solution (not yet filed
+  // among the model's) are settled with the rest.
+  void CheckReferences(SolutionRecord* solution);
 
  private:
   // References to modeling objects: one naming no object of its kind is named
   // (above) and not taken; the modeling objects then get ids no two of them
   // share, as the host numbers them all in one series, and the references follow
   // the object they name.
-  void SettleModelingObjects();
+  void SettleModelingObjects(SolutionRecord* solution);
 
   std::vector<SetMaterialRef> setMaterials_;
   // The modeling objects, materials and groups that properties name, checked once

@@ -128,7 +128,7 @@ int XMLConverter::Convert(std::istream& in, HostModel& model) {
   // A set left open by a truncated document does not reach the model.
   mesh_.DropOpenSet();
   resolver_.ForgetElementIds();
-  if (status == 0) resolver_.CheckReferences();
+  if (status == 0) resolver_.CheckReferences(header_.Solution());
   if (status == 0) selections_.CheckSelections();
   selections_.ForgetOwners();
   xmlimport::MarkElementDataOverride(model.elements, model.elementData);

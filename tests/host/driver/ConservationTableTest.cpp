@@ -253,13 +253,13 @@ std::string XmlDocument() {
          "</AdvancedOpticalProperty>\n</AdvancedOpticalPropertyList>\n"
          "<ElementList>\n"
          "<Set elementType=\"QUAD4 Thin Shell\" material=\"1\" physicalProperty=\"1\" "
-         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
+         "topOpticalProperty=\"3\" advBottomOpticalProperty=\"4\">\n"
          "<E>1 1 2 3 4</E>\n</Set>\n"
          "<Set elementType=\"QUAD4 Thin Shell\" material=\"2\" physicalProperty=\"1\" "
-         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
+         "topOpticalProperty=\"3\" advBottomOpticalProperty=\"4\">\n"
          "<E>2 5 6 7 8</E>\n</Set>\n"
          "<Set elementType=\"QUAD4 Thin Shell\" material=\"3\" physicalProperty=\"1\" "
-         "topOpticalProperty=\"3\" bottomOpticalProperty=\"4\">\n"
+         "topOpticalProperty=\"3\" advBottomOpticalProperty=\"4\">\n"
          "<E>3 1 2 6 5</E>\n</Set>\n"
          "</ElementList>\n<NodeList>\n" +
          nodes + "</NodeList>\n" + XmlLoads() + "</SolutionFile>\n";

@@ -44,6 +44,11 @@ using Trel::Caeapi::kLoads;
 using Trel::Caeapi::kSimulationObjects;
 
 const std::string kData = std::string(BRENN_TEST_DATA) + "/host/";
+// The modeling objects that integer properties of the loads name: the parent
+// orbit, the orifice (a head loss) and the rays (Monte Carlo settings).
+constexpr int kParentOrbitId = 29;
+constexpr int kOrificeId = 22;
+constexpr int kRaysId = 23;
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -148,7 +153,8 @@ void FillFromTemplate(
         copy->flag = !copy->flag;
         break;
       case standin::ValueKind::Int:
-        copy->integer = integer;
+        // A tracker's orbit is the parent orbit; other integers count 1 to 3.
+        copy->integer = copy->name == "Select Orbit" ? kParentOrbitId : integer;
         integer = integer % 3 + 1;
         break;
       case standin::ValueKind::Double:
@@ -384,7 +390,7 @@ void FillSolarHeating(standin::LbcBuilder& lbc) {
   for (const auto& [kind, name] : properties) {
     switch (kind) {
       case 'i':
-        lbc.Int(name, 1);
+        lbc.Int(name, std::string(name) == "Monte Carlo Settings" ? kRaysId : 1);
         break;
       case 'd':
         lbc.Double(name, 0.5);
@@ -497,7 +503,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
       {kSimulationObjects, "Porous Blockage - Isotropic", shell, 1, NoValues},
       {kSimulationObjects, "Porous Blockage - Orthotropic", shell, 1,
        [&csys](auto& l) { l.CsysRef("Orientation CSYS", csys); }},
-      {kSimulationObjects, "Screen", faces, 1, [](auto& l) { l.Int("Head Loss", 2); }},
+      {kSimulationObjects, "Screen", faces, 1, [](auto& l) { l.Int("Head Loss", kOrificeId); }},
       {kSimulationObjects, "Fluid Mesh", On::kNothing, 0,
        [](auto& l) { l.Int("Fluid Material", 0).Int("Element Size Type", 1); }},
       {kSimulationObjects, "Fluid Surface Mesh", On::kNothing, 0, NoValues},
@@ -538,7 +544,7 @@ std::vector<Kind> CompleteKinds(const standin::CsysHandle& csys) {
        [](auto& l) { l.Int("Type", 0).Double("Total Conductance", 3.0, dims::Conductance()); }},
       {kSimulationObjects, "Manual Surface-to-Surface Thermal Contact", shell, 2, NoValues},
       {kSimulationObjects, "Enclosure Radiation", shell, 2,
-       [](auto& l) { l.Int("Calculation Method", 2).Int("Monte Carlo Settings", 4); }},
+       [](auto& l) { l.Int("Calculation Method", 2).Int("Monte Carlo Settings", kRaysId); }},
       {kSimulationObjects, "All Radiation", On::kNothing, 0, NoValues},
       {kSimulationObjects, "Radiative Element Subdivision", shell, 1, NoValues},
       {kSimulationObjects, "All Elements Orbital Heating", On::kNothing, 0, NoValues},
@@ -629,7 +635,7 @@ void BuildEveryKind(standin::Host& host) {
     }
   };
   // An orbit the other one continues.
-  FillFromTemplate(host, part.sim.Ssmo(29, "Parent Orbit", "Orbit"), "Orbit",
+  FillFromTemplate(host, part.sim.Ssmo(kParentOrbitId, "Parent Orbit", "Orbit"), "Orbit",
                    [](const standin::PropertyData&) { return standin::EntityRef(); });
   int label = 30;
   for (const char* kind : {"Ablation-Charring", "Active Heater Controller", "Generic Entity",
@@ -651,7 +657,7 @@ void BuildEveryKind(standin::Host& host) {
       .Double("Larger Diameter", 0.75)
       .Double("Cone Angle", 1.00)
       .Double("Head Loss Coefficient", 1.25);
-  part.sim.Ssmo(22, "Orifice", "Head Loss")
+  part.sim.Ssmo(kOrificeId, "Orifice", "Head Loss")
       .Int("Type", 1)
       .Int("Proportional to", 0)
       .Double("Head Loss Coefficient", 0.75)
@@ -662,7 +668,7 @@ void BuildEveryKind(standin::Host& host) {
       .Double("Orifice Hydraulic Diameter", 2.00)
       .Double("Free Area Ratio", 2.25)
       .Double("Computed Head Loss Coefficient", 2.50);
-  part.sim.Ssmo(23, "Rays", "Monte Carlo Settings")
+  part.sim.Ssmo(kRaysId, "Rays", "Monte Carlo Settings")
       .Bool("Calculate View Factors only", true)
       .Int("Ray Density Control", 0)
       .Int("Number of Rays", 1)

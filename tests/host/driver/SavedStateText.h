@@ -30,8 +30,9 @@ inline std::vector<double> Numbers(const std::string& text) {
   return numbers;
 }
 
-// The tag of the property named of the material, modeling object or load named
-// in a saved state; empty when there is none.
+// The tag of the property named of the material, modeling object, load,
+// physical property or solution named in a saved state; empty when there is
+// none.
 inline std::string PropertyTag(const std::string& state, const std::string& object,
                                const std::string& property) {
   std::istringstream in(state);
@@ -41,10 +42,12 @@ inline std::string PropertyTag(const std::string& state, const std::string& obje
     if (open == std::string::npos) continue;
     const std::string tag = line.substr(open);
     if (tag.rfind("<material ", 0) == 0 || tag.rfind("<ssmo ", 0) == 0 ||
-        tag.rfind("<lbc ", 0) == 0)
+        tag.rfind("<lbc ", 0) == 0 || tag.rfind("<physical ", 0) == 0 ||
+        tag.rfind("<solution ", 0) == 0)
       inside = Attribute(tag, "name") == object;
     else if (tag.rfind("</material>", 0) == 0 || tag.rfind("</ssmo>", 0) == 0 ||
-             tag.rfind("</lbc>", 0) == 0)
+             tag.rfind("</lbc>", 0) == 0 || tag.rfind("</physical>", 0) == 0 ||
+             tag.rfind("</solution>", 0) == 0)
       inside = false;
     else if (inside && tag.rfind("<property ", 0) == 0 && Attribute(tag, "name") == property)
       return tag;

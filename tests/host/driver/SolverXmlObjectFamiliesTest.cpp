@@ -24,6 +24,7 @@
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 #include "xml_import/reader/ObjectTables.h"
+#include "xml_import/reader/ReferenceResolver.h"
 #include "xml_import/reader/XMLConverter.h"
 
 namespace {
@@ -402,6 +403,53 @@ std::string Referenced(const std::string& name) {
   return "900";
 }
 
+// The objects of each kind that integer properties name, every document holding
+// one: its list path, element and type text, and its uid.
+struct IntegerTarget {
+  int kind;
+  const char* path;
+  const char* element;
+  const char* type;
+  const char* uid;
+};
+using Resolver = BrennVorn::xmlimport::ReferenceResolver;
+const IntegerTarget kIntegerTargets[] = {
+    {Resolver::kThermostatRef, "ThermostatList.Thermostat", "Thermostat", "Thermostat", "900"},
+    {Resolver::kOrbitRef, "OrbitList.Orbit", "Orbit", "Orbit", "903"},
+    {Resolver::kHeadLossRef, "HeadLossList.HeadLoss", "HeadLoss", "Head Loss", "904"},
+    {Resolver::kDuctHeadLossRef, "DuctHeadLossList.DuctHeadLoss", "DuctHeadLoss",
+     "Duct Head Loss", "905"},
+    {Resolver::kExternalConditionRef, "ExternalConditionsList.ExternalCondition",
+     "ExternalCondition", "External Conditions", "906"},
+    {Resolver::kConvectionPropertyRef, "ConvectionPropertyList.ConvectionProperty",
+     "ConvectionProperty", "Convection Properties", "907"},
+    {Resolver::kMonteCarloRef, "MonteCarloSettingsList.MonteCarloSettings", "MonteCarloSettings",
+     "Monte Carlo Settings", "908"},
+    {Resolver::kFanControllerRef, "FanSpeedControllerList.FanSpeedController",
+     "FanSpeedController", "Fan Speed Controller", "909"},
+    {Resolver::kScalarRef, "ScalarList.Scalar", "Scalar", "Scalar", "910"},
+    {Resolver::kAdvancedParameterRef, "AdvancedParameterList.AdvancedParameter",
+     "AdvancedParameter", "Advanced Parameters", "911"},
+    {Resolver::kGenericEntityRef, "GenericEntityList.GenericEntity", "GenericEntity",
+     "Generic Entity", "912"},
+    {Resolver::kAblationRef, "AblationList.Ablation-Charring", "Ablation-Charring",
+     "Ablation-Charring", "913"},
+    {Resolver::kNonNewtonianRef, "NonNewtonianFluidList.NonNewtonianFluid", "NonNewtonianFluid",
+     "Non-Newtonian Fluid", "914"},
+    {Resolver::kLayerRef, "LayerList.Layer", "Layer", "Layer", "915"},
+};
+
+// The uid of the object an integer property of name (on an object of the
+// owner collection) names, among those every document holds; empty when its
+// integers name no object.
+std::string ReferencedByInteger(const std::string& name,
+                                BrennVorn::EntitySet BrennVorn::HostModel::*owner) {
+  const int kind = Resolver::IntegerReferenceKind(name, owner);
+  for (const IntegerTarget& target : kIntegerTargets)
+    if (target.kind == kind) return target.uid;
+  return std::string();
+}
+
 // ---- beam sections ----
 
 using SectionDimensions = xo::SectionDimensions;
@@ -494,11 +542,11 @@ class Generator {
     family_.name = std::move(name);
     family_.solution = std::move(solution);
     // The objects that references name.
-    lists_["ThermostatList.Thermostat"] =
-        "<Thermostat uid=\"900\" uname=\"Referenced\" type=\"Thermostat\"/>\n";
     lists_["ArticulationJointList.ArticulationJoint"] =
         "<ArticulationJoint uid=\"901\" uname=\"Referenced\" type=\"Articulation Joint\"/>\n";
-    lists_["OrbitList.Orbit"] = "<Orbit uid=\"903\" uname=\"Referenced\" type=\"Orbit\"/>\n";
+    for (const IntegerTarget& target : kIntegerTargets)
+      lists_[target.path] = std::string("<") + target.element + " uid=\"" + target.uid +
+                            "\" uname=\"Referenced\" type=\"" + target.type + "\"/>\n";
     lists_["MaterialList.Material"] = kMaterials;
   }
 
@@ -626,7 +674,9 @@ class Generator {
         std::string option;
         const char* axis = nullptr;
         const Setting* setting = Lookup(kParameterSettings, group.path, name);
-        if (!setting && code == Code::kInteger) {
+        // An integer that names a modeling object names one of its kind.
+        if (!setting && code == Code::kInteger) option = ReferencedByInteger(name, nullptr);
+        if (!setting && code == Code::kInteger && option.empty()) {
           const std::string fallback = held ? std::to_string(held->integer) : std::string();
           do option = std::to_string(2 + options_++ % 3);
           while (option == fallback);
@@ -639,7 +689,8 @@ class Generator {
         }
         const Setting optionSetting{"", option.c_str(), axis};
         text += Property({entry.name, code}, name, path, {held ? FactorOf(held->Unit(0)) : 1.0},
-                         option.empty() ? setting : &optionSetting);
+                         option.empty() ? setting : &optionSetting,
+                         ReferencedByInteger(name, nullptr));
       }
       if (!text.empty()) lists_[std::string(group.path) + ".Property"] += text;
     }
@@ -725,7 +776,8 @@ class Generator {
       if (Lookup(kExceptions, element, type, entry.fileName))
         family_.excepted.insert(Unlisted(property));
       text += Property({entry.fileName, entry.code}, entry.fileName, Unlisted(property),
-                       {factor(entry)}, nullptr);
+                       {factor(entry)}, nullptr,
+                       entry.stored ? ReferencedByInteger(entry.stored, nullptr) : std::string());
     }
     lists_[where] += text + "</" + element + ">\n";
   }
@@ -768,7 +820,8 @@ class Generator {
       const FactorRow* row = Lookup(kFactors, element, type, name);
       const std::vector<double> factor =
           row ? row->factors : std::vector<double>{held ? FactorOf(held->Unit(0)) : 1.0};
-      text += Property(step, name, property, factor, Lookup(kSettings, element, type, name));
+      text += Property(step, name, property, factor, Lookup(kSettings, element, type, name),
+                       ReferencedByInteger(name, kind && kind->set ? kind->set : spec.set));
     }
     if (!spec.modeling && !allElements) {
       const SelectionSteps* selections = Lookup(kSelectionSteps, element, type);
@@ -790,8 +843,10 @@ class Generator {
   }
 
   // The property element of a step, with the factors of its numbers.
+  // referenced: the uid the value names when it names a modeling object.
   std::string Property(const xo::Step& step, const std::string& name, const std::string& path,
-                       const std::vector<double>& factor, const Setting* setting) {
+                       const std::vector<double>& factor, const Setting* setting,
+                       const std::string& referenced = std::string()) {
     const auto constant = [&](const std::string& value, std::vector<double> factors) {
       if (!factors.empty()) family_.factors[path] = std::move(factors);
       return "<Property name=\"" + name + "\"><Value>" + value + "</Value></Property>\n";
@@ -802,6 +857,10 @@ class Generator {
              setting->value + "</Property>\n";
     }
     if (setting) return constant(setting->value, {});
+    if (!referenced.empty() && step.code == Code::kInteger) return constant(referenced, {});
+    if (!referenced.empty() && step.code == Code::kIntArray)
+      return "<Property name=\"" + name + "\" type=\"arraySSMO\"><Value>" + referenced +
+             "</Value></Property>\n";
     switch (step.code) {
       case Code::kInteger:
       case xo::kRoughness:

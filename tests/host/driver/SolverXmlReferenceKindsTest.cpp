@@ -1,8 +1,9 @@
 // Solution files written from the file's description (tests/data/xml_import/kinds)
 // through vornhost into fresh metric and English hosts and out again: each
-// reference reaches the object of the kind its property names, ids being given
-// per kind; the "not set" mark stays no value; rows out of order and thin shells
-// without their thickness or material are named.
+// reference, held as a reference, an integer or a list of integers, reaches the
+// object of the kind its property names, ids being given per kind; the "not
+// set" mark stays no value; rows out of order and thin shells without their
+// thickness or material are named.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/driver/SavedStateText.h"
 #include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
@@ -47,6 +49,11 @@ std::string PropertyOf(const std::string& block, const std::string& name) {
   const std::size_t at = block.find("<Property name=\"" + name + "\"");
   if (at == std::string::npos) return std::string();
   return block.substr(at, block.find("</Property>", at) - at);
+}
+
+// The integer after `from` up to the next quote or "<"; 0 when none.
+int IntAt(const std::string& text, std::size_t from) {
+  return std::atoi(text.c_str() + from);
 }
 
 class ReferenceKinds : public ::testing::TestWithParam<bool> {};
@@ -161,6 +168,248 @@ TEST_P(ReferenceKinds, AThinShellWithoutThicknessIsNamedWhateverItNames) {
   }
 }
 
+// ---- integer references ----
+
+// Every property that names a modeling object by an integer or a list of
+// integers, on each kind of object that has it (integer_refs.xml): the object
+// (its name in the host and its element and uname in the file), the property
+// as the host holds it and as the file writes it, the kind's word in the
+// messages, and the names of the objects its integers name. The objects named
+// share their ids with optical properties, and are given new ones.
+struct IntegerReference {
+  const char* owner;    // the object's name; empty: the solution
+  const char* element;  // its element in the file
+  const char* held;     // the property in the host
+  const char* written;  // and in the file
+  const char* word;
+  std::vector<std::string> named;
+  bool exported;  // whether this solution's file has a place for it
+};
+
+const std::vector<IntegerReference>& EveryIntegerReference() {
+  static const std::vector<IntegerReference> rows = {
+      {"Inlet", "FlowBc", "Inlet Conditions", "Inlet Conditions", "external condition",
+       {"ExternalCondition 2"}, true},
+      {"Inlet", "FlowBc", "Head Loss", "Head Loss", "head loss", {"HeadLoss 2"}, true},
+      {"Inlet", "FlowBc", "Thermostat", "Thermostat", "thermostat", {"Thermostat 2"}, true},
+      {"Inlet", "FlowBc", "Fan Speed Controller", "Fan Speed Controller", "fan speed controller",
+       {"FanSpeedController 2"}, true},
+      {"Inlet", "FlowBc", "Scalar List", "Scalar List", "scalar", {"Scalar 2", "Scalar 3"}, true},
+      {"Loop", "FlowBc", "Flow Return Head Loss", "Flow Return Head Loss", "head loss",
+       {"HeadLoss 3"}, true},
+      {"Loop", "FlowBc", "Flow Extract Head Loss", "Flow Extract Head Loss", "head loss",
+       {"HeadLoss 4"}, true},
+      {"Grille", "Screen", "Head Loss", "Head Loss", "head loss", {"HeadLoss 3"}, true},
+      {"Wall", "FlowSurface", "Convection Properties", "Convection Properties",
+       "convection property", {"ConvectionProperty 2"}, true},
+      {"Fin", "FlowSurface", "Top Surface Convection Properties",
+       "Top Surface Convection Properties", "convection property", {"ConvectionProperty 2"}, true},
+      {"Fin", "FlowSurface", "Bottom Surface Convection Properties",
+       "Bottom Surface Convection Properties", "convection property", {"ConvectionProperty 2"},
+       true},
+      {"Block", "FlowBlockage", "Convection Properties", "Convection Properties",
+       "convection property", {"ConvectionProperty 2"}, true},
+      {"Enclosure", "Radiation", "Monte Carlo Settings", "Monte Carlo Settings",
+       "Monte Carlo setting", {"MonteCarloSettings 2"}, true},
+      {"Sunlight", "OrbitalHeating", "Orbit and Attitude Parameters",
+       "Orbit and Attitude Parameters", "orbit", {"Orbit 2"}, false},
+      {"Sunlight", "OrbitalHeating", "Monte Carlo Settings", "Monte Carlo Settings",
+       "Monte Carlo setting", {"MonteCarloSettings 2"}, false},
+      {"Tracker", "OrbitalTracker", "Select Orbit", "Select Orbit", "orbit", {"Orbit 2"}, false},
+      {"Start Scalar", "InitialScalar", "Select Scalar", "Select Scalar", "scalar", {"Scalar 3"},
+       true},
+      {"Start Flow", "Initial3DFlow", "Scalar List", "Scalar List", "scalar", {"Scalar 2"}, true},
+      {"Duct Loss", "DuctBC", "Head Loss", "Head Loss", "duct head loss", {"DuctHeadLoss 2"},
+       true},
+      {"Stack", "PhysicalPropertyTable", "layers", "Layers", "layer", {"Layer 2", "Layer 3"},
+       true},
+      {"", "", "Thermostat", "Thermostat", "thermostat", {"Thermostat 2"}, true},
+      {"", "", "Advanced Parameters", "Advanced Parameters", "advanced parameter",
+       {"AdvancedParameter 2"}, true},
+      {"", "", "Generic Entities", "Generic Entities", "generic entity", {"GenericEntity 2"},
+       true},
+      {"", "", "Ambient Scalar List", "Ambient Scalar List", "scalar", {"Scalar 2"}, true},
+      {"", "", "Initial Scalar List", "Initial Scalar List", "scalar", {"Scalar 3"}, true},
+      {"", "", "Ablation-Charring Material", "Ablation-Charring Material",
+       "ablation-charring material", {"Ablation-Charring 2"}, true},
+      {"", "", "Default Convection Properties", "Default Convection Properties",
+       "convection property", {"ConvectionProperty 2"}, true},
+      {"", "", "Non-Newtonian Fluid", "Non-Newtonian Fluid", "non-Newtonian fluid",
+       {"NonNewtonianFluid 2"}, true},
+  };
+  return rows;
+}
+
+// The lists of the objects the rows name.
+const char* const kNamedLists[] = {
+    "LayerList",          "HeadLossList",          "DuctHeadLossList",     "ExternalConditionsList",
+    "ConvectionPropertyList", "MonteCarloSettingsList", "FanSpeedControllerList",
+    "ThermostatList",     "ScalarList",            "AdvancedParameterList", "GenericEntityList",
+    "AblationList",       "NonNewtonianFluidList", "OrbitList"};
+
+// The document without the elements of tag (each with its content).
+std::string Without(std::string document, const std::string& tag) {
+  for (std::size_t at = document.find("<" + tag + ">"); at != std::string::npos;
+       at = document.find("<" + tag + ">", at)) {
+    const std::string close = "</" + tag + ">";
+    const std::size_t end = document.find(close, at);
+    if (end == std::string::npos) break;
+    document.erase(at, end + close.size() - at);
+  }
+  return document;
+}
+
+// The integers a saved host holds for a row: a list's or a single one's.
+std::vector<int> HeldIds(const std::string& state, const IntegerReference& row) {
+  const std::string tag =
+      vornhost_test::PropertyTag(state, *row.owner ? row.owner : "Solution_1", row.held);
+  std::vector<int> ids;
+  const std::string text = tag.find(" ints=\"") != std::string::npos
+                               ? vornhost_test::Attribute(tag, "ints")
+                               : vornhost_test::Attribute(tag, "value");
+  for (const double id : vornhost_test::Numbers(text)) ids.push_back(static_cast<int>(id));
+  return ids;
+}
+
+// The host's modeling object of a name: its id (its label); 0 when none.
+int HeldIdOf(const std::string& state, const std::string& name) {
+  const std::size_t at = state.find("name=\"" + name + "\"");
+  const std::size_t open = at == std::string::npos ? at : state.rfind("<ssmo ", at);
+  if (open == std::string::npos) return 0;
+  return std::atoi(vornhost_test::Attribute(state.substr(open, at - open), "label").c_str());
+}
+
+// The integers a written file gives a row; and the uid it gives an object.
+std::vector<int> WrittenIds(const std::string& file, const IntegerReference& row) {
+  const std::string block =
+      *row.owner ? Block(file, row.element, "uname=\"" + std::string(row.owner) + "\"")
+                 : file.substr(file.find("<SolutionParameters>"));
+  const std::string property = PropertyOf(block, row.written);
+  std::vector<int> ids;
+  for (std::size_t at = property.find("<Value>"); at != std::string::npos;
+       at = property.find("<Value>", at + 1))
+    ids.push_back(IntAt(property, at + 7));
+  return ids;
+}
+
+int WrittenUidOf(const std::string& file, const std::string& name) {
+  const std::size_t at = file.find(" uname=\"" + name + "\"");
+  const std::size_t uid = at == std::string::npos ? at : file.rfind(" uid=\"", at);
+  return uid == std::string::npos ? 0 : IntAt(file, uid + 6);
+}
+
+class IntegerReferences : public ::testing::TestWithParam<bool> {};
+
+// Each integer that names an object follows it to the id the host gives it,
+// in the host and in the export in either solve unit system; the warning of
+// each renumbered object counts the integers that follow it.
+TEST_P(IntegerReferences, EachIntegerFollowsTheObjectItNames) {
+  const std::string document = Fixture("integer_refs.xml");
+  const solver_xml_values::Imported read = solver_xml_values::Import(document, GetParam());
+  EXPECT_THAT(read.log, HasSubstr(kNoErrors)) << read.log;
+  std::map<std::string, int> follow;
+  for (const IntegerReference& row : EveryIntegerReference()) {
+    SCOPED_TRACE(std::string(row.owner) + " " + row.held);
+    std::vector<int> meant;
+    for (const std::string& name : row.named) {
+      meant.push_back(HeldIdOf(read.state, name));
+      ++follow[name];
+    }
+    EXPECT_EQ(HeldIds(read.state, row), meant);
+    EXPECT_THAT(meant, ::testing::Not(::testing::Contains(0)));
+  }
+  for (const auto& [name, count] : follow)
+    EXPECT_THAT(read.log, HasSubstr("\"" + name + "\" has the id of Optical Properties"));
+  EXPECT_THAT(read.log, HasSubstr("Scalar 2\" has the id of Optical Properties 2 \"Paint 2\", "
+                                  "and the host numbers every modeling object in one series; it "
+                                  "is imported with id 26, and 3 references to it follow it"));
+  const Trip trip = Travel(document, GetParam());
+  for (const std::string* written : {&trip.own, &trip.other})
+    for (const IntegerReference& row : EveryIntegerReference()) {
+      if (!row.exported) continue;
+      SCOPED_TRACE(std::string(row.owner) + " " + row.written);
+      std::vector<int> meant;
+      for (const std::string& name : row.named) meant.push_back(WrittenUidOf(*written, name));
+      EXPECT_EQ(WrittenIds(*written, row), meant);
+    }
+}
+
+// Without the objects the integers name, each integer names only an optical
+// property's id, or (without those too) no object at all: each is named with
+// its object, property and line, and the host holds none of them.
+TEST_P(IntegerReferences, AnIntegerNamingNoObjectOfItsKindIsNamed) {
+  std::string document = Fixture("integer_refs.xml");
+  for (const char* list : kNamedLists) document = Without(document, list);
+  for (const bool decoys : {true, false}) {
+    SCOPED_TRACE(decoys ? "an optical property has the id" : "no object has the id");
+    const std::string rewritten = decoys ? document : Without(document, "OpticalPropertyList");
+    const solver_xml_values::Imported read = solver_xml_values::Import(rewritten, GetParam());
+    EXPECT_THAT(read.log, HasSubstr(kPartialLine));
+    for (const IntegerReference& row : EveryIntegerReference()) {
+      SCOPED_TRACE(std::string(row.owner) + " " + row.held);
+      const std::string owner =
+          *row.owner ? " of " + std::string(row.element) + " " : std::string(" names ");
+      for (const std::string& name : row.named) {
+        const std::string id = name.substr(name.rfind(' ') + 1);
+        const std::string named = std::string("property \"") + row.held + "\"" + owner;
+        EXPECT_THAT(read.log, HasSubstr(named)) << read.log;
+        const std::string said = std::string(" names ") + row.word + " " + id +
+                                 ", which is not defined" +
+                                 (decoys ? " (Optical Properties " + id + " \"Paint " + id +
+                                               "\" is of another kind)"
+                                         : std::string(";"));
+        EXPECT_THAT(read.log, HasSubstr(said));
+      }
+      for (const int held : HeldIds(read.state, row)) EXPECT_LE(held, 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, IntegerReferences, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "English" : "Metric");
+                         });
+
+// Plain and advanced optical properties are numbered apart: a set's plain
+// attributes and a layer's reference typed "Optical Properties" name the
+// plain one of their id, the advanced attributes and a reference typed
+// "Advanced Optical Properties" the advanced one, which follows its object to
+// the id the host gives it; one naming an id only the other kind has is named.
+TEST_P(ReferenceKinds, PlainAndAdvancedOpticalPropertiesAreKindsOfTheirOwn) {
+  const Trip trip = Travel(Fixture("advanced_opticals.xml"), GetParam());
+  EXPECT_THAT(trip.import.out,
+              HasSubstr("Advanced Optical Properties 3 \"Coating\" has the id of Optical "
+                        "Properties 3 \"Paint\", and the host numbers every modeling object in "
+                        "one series; it is imported with id 8, and 3 references to it follow it"));
+  for (const char* named :
+       {"property \"top optical properties\" of element set \"TRI3 Thin Shell\" names optical "
+        "property 5, which is not defined (Advanced Optical Properties 5 \"Gloss\" is of "
+        "another kind)",
+        "property \"bottom optical properties\" of element set \"TRI3 Thin Shell\" names "
+        "advanced optical property 6, which is not defined (Optical Properties 6 \"Matte\" is of "
+        "another kind)"})
+    EXPECT_THAT(trip.import.out, HasSubstr(named));
+  EXPECT_THAT(trip.import.out, HasSubstr(kPartialLine));
+  for (const std::string* written : {&trip.own, &trip.other}) {
+    EXPECT_THAT(*written, HasSubstr("<AdvancedOpticalProperty uid=\"8\" uname=\"Coating\">"));
+    EXPECT_THAT(*written, HasSubstr("<OpticalProperty uid=\"3\" uname=\"Paint\">"));
+    EXPECT_THAT(*written, HasSubstr("<Set elementType=\"HEXA8\" material=\"1\" "
+                                    "advOpticalProperty=\"8\">"));
+    EXPECT_THAT(*written, HasSubstr("topOpticalProperty=\"3\" advBottomOpticalProperty=\"8\""));
+    EXPECT_THAT(*written, HasSubstr("advTopOpticalProperty=\"5\" bottomOpticalProperty=\"6\""));
+    const std::string layer = Block(*written, "Layer", "uname=\"Skin\"");
+    const std::string top = PropertyOf(layer, "Top Optical Properties");
+    EXPECT_THAT(top, HasSubstr("type=\"Advanced Optical Properties\"")) << top;
+    EXPECT_THAT(top, HasSubstr("<Value>8</Value>")) << top;
+    const std::string bottom = PropertyOf(layer, "Bottom Optical Properties");
+    EXPECT_THAT(bottom, HasSubstr("type=\"Optical Properties\"")) << bottom;
+    EXPECT_THAT(bottom, HasSubstr("<Value>3</Value>")) << bottom;
+    // Neither wrong reference is written.
+    EXPECT_THAT(*written, Not(HasSubstr("topOpticalProperty=\"5\"")));
+    EXPECT_THAT(*written, Not(HasSubstr("advBottomOpticalProperty=\"6\"")));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, ReferenceKinds, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "English" : "Metric");
@@ -221,11 +470,6 @@ const std::vector<RefKind>& RefKinds() {
        {"Orbit"}},
   };
   return kinds;
-}
-
-// The integer after `from` up to the next quote or "<"; 0 when none.
-int IntAt(const std::string& text, std::size_t from) {
-  return std::atoi(text.c_str() + from);
 }
 
 // Each reference of a document in order: the property or attribute, and the

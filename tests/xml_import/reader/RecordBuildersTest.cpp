@@ -123,9 +123,11 @@ TEST_F(XmlMaterialTest, ArrayValueIsReportedAndTheMaterialKept) {
 
 class XmlPhysicalTest : public XmlConvertTest {
  protected:
-  const PhysicalRecord* ReadPhysical(const std::string& type, const std::string& properties) {
+  // before: the lists ahead of the physical property (the objects it names).
+  const PhysicalRecord* ReadPhysical(const std::string& type, const std::string& properties,
+                                     const std::string& before = std::string()) {
     Read(Document(
-        "<PhysicalPropertyTableList><PhysicalPropertyTable uid=\"2\" uname=\"P\" type=\"" + type +
+        before + "<PhysicalPropertyTableList><PhysicalPropertyTable uid=\"2\" uname=\"P\" type=\"" + type +
         "\">" + properties + "</PhysicalPropertyTable></PhysicalPropertyTableList>"));
     return model.physicals.empty() ? nullptr : &*model.physicals.begin();
   }
@@ -150,7 +152,9 @@ TEST_F(XmlPhysicalTest, KindsAndStoredNames) {
   model.physicals.clear();
   const PhysicalRecord* layers = ReadPhysical(
       "Multi-Layer Shell Non-Uniform",
-      "<Property name=\"Layers\" type=\"arraySSMO\"><Value>1</Value><Value>2</Value></Property>");
+      "<Property name=\"Layers\" type=\"arraySSMO\"><Value>1</Value><Value>2</Value></Property>",
+      "<LayerList><Layer uid=\"1\" uname=\"L1\" type=\"Layer\"/>"
+      "<Layer uid=\"2\" uname=\"L2\" type=\"Layer\"/></LayerList>");
   EXPECT_EQ(layers->GetKind(), 6);
   EXPECT_EQ(layers->Properties().IntArrays().at("layers").values, (std::vector<int>{1, 2}));
   model.physicals.clear();

@@ -343,14 +343,21 @@ class XmlPropertyTest : public XmlConvertTest {
 };
 
 TEST_F(XmlPropertyTest, ConstantsArraysVectorsAndStrings) {
-  const PropertyBag& bag =
-      Group("AmbientConditions",
-            Prop("Ambient Relative Humidity", "0.8") + Prop("Ambient Pressure", "3") +
-                "<Property name=\"Ambient Scalar List\" type=\"arraySSMO\"><Value>4</Value>"
-                "<Value>5</Value></Property>"
-                "<Property name=\"Ambient Scalar to Mixture Mass Fractions\" type=\"arrayFloat\">"
-                "<Value>1</Value><Value>2</Value><Value>3</Value></Property>" +
-                Prop("Gravity Direction", "0 0 -1"));
+  // The scalars the list names.
+  Read(Document(kUnitsMeters +
+                    "<ScalarList><Scalar uid=\"4\" uname=\"S4\" type=\"Scalar\"/>"
+                    "<Scalar uid=\"5\" uname=\"S5\" type=\"Scalar\"/></ScalarList>"
+                    "<SolutionParameters><AmbientConditions>" +
+                    Prop("Ambient Relative Humidity", "0.8") + Prop("Ambient Pressure", "3") +
+                    "<Property name=\"Ambient Scalar List\" type=\"arraySSMO\"><Value>4</Value>"
+                    "<Value>5</Value></Property>"
+                    "<Property name=\"Ambient Scalar to Mixture Mass Fractions\" "
+                    "type=\"arrayFloat\"><Value>1</Value><Value>2</Value><Value>3</Value>"
+                    "</Property>" +
+                    Prop("Gravity Direction", "0 0 -1") +
+                    "</AmbientConditions></SolutionParameters>",
+                "class=\"Thermal\""));
+  const PropertyBag& bag = OnlySolution(model).Properties();
   EXPECT_EQ(bag.Doubles().at("Ambient Relative Humidity"), 0.8);
   EXPECT_EQ(bag.Ints().at("Ambient Pressure"), 3);
   EXPECT_EQ(bag.IntArrays().at("Ambient Scalar List"), (PropertyBag::IntArray{0, {4, 5}}));
