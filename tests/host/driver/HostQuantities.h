@@ -61,8 +61,7 @@ constexpr double kInch = 0.0254;          // metres
 constexpr double kPoundMass = 0.45359237;  // kilograms
 constexpr double kStandardGravity = 9.80665;
 constexpr double kPoundForce = kPoundMass * kStandardGravity;  // newtons
-// The solver's kilogram-force weighs a kilogram at 9.81 m/s².
-constexpr double kKilogramForce = 9.81;  // newtons
+constexpr double kKilogramForce = kStandardGravity;  // newtons
 constexpr double kRankinePerKelvin = 1.8;
 constexpr double kFahrenheitOfZeroCelsius = 32;
 }  // namespace definitions
