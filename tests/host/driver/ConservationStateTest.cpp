@@ -126,6 +126,7 @@ struct Row {
 // ---- quantities and their conversion, from the unit systems' factors ----
 
 const Quantity kTemperature = QuantityNamed("Temperature");
+const Quantity kLength = QuantityNamed("Length");
 const Quantity kTime = QuantityNamed("Time");
 
 bool Near(double want, double got, bool absolute) {
@@ -207,6 +208,11 @@ std::string IdentityOf(const Entity& e) {
              : e.family + "|" + e.type + "|" + e.name;
 }
 
+bool IsPlaceKind(standin::ValueKind kind) {
+  return kind == standin::ValueKind::Point || kind == standin::ValueKind::Vector ||
+         kind == standin::ValueKind::Axis;
+}
+
 bool IsNumberKind(standin::ValueKind kind) {
   using standin::ValueKind;
   return kind == ValueKind::Double || kind == ValueKind::DoubleField ||
@@ -226,7 +232,19 @@ bool IsReferenceKind(standin::ValueKind kind) {
 
 // ---- what the state holds, to be found again ----
 
-enum class Shape { kConstant, kArray, kTemperatureTable, kTimeTable, kDistribution };
+// A point holds lengths; an axis its origin's lengths and its direction's
+// pure numbers; a vector (by two points, from the origin) its components,
+// which the file writes as they are.
+enum class Shape {
+  kConstant,
+  kArray,
+  kTemperatureTable,
+  kTimeTable,
+  kDistribution,
+  kPoint,
+  kVector,
+  kAxis
+};
 
 // A value given to the state: where it stands, its quantity and its numbers
 // (a table: independent and dependent values per row; a distribution: a value
@@ -648,7 +666,7 @@ class StateMaker {
     std::set<std::string> spellings;
     for (const auto& held : model->properties) {
       const standin::PropertyData& t = *held;
-      if (!IsNumberKind(t.kind)) continue;
+      if (!IsNumberKind(t.kind) && !IsPlaceKind(t.kind)) continue;
       // A template that holds a value under two spellings ("MassDensity",
       // "Mass Density"), which the file writes as one: the first is given. A
       // solid material's template holds its values under their keys and again
@@ -656,6 +674,7 @@ class StateMaker {
       // the keys are given.
       if (!spellings.insert(Squeezed(t.name)).second) continue;
       if (e.family == "material" && t.name.find(' ') != std::string::npos) continue;
+      if (GivePlace(e, t, out)) continue;
       const Quantity quantity = QuantityOfProperty(e, t.name);
       // A value of a quantity, or one the template gives dimensions.
       if (quantity.name.empty() && standin::IsDimensionless(t.Unit(0))) continue;
@@ -705,6 +724,35 @@ class StateMaker {
   // The loads whose values stand at locations.
   const std::set<std::string> kDistributed = {"Temperature", "Heat Load", "Heat Flux",
                                               "Heat Generation", "Convection"};
+
+  // A point, a vector by two points or an axis: a place in the model.
+  bool GivePlace(const Entity& e, const standin::PropertyData& t, Generated& out) {
+    if (!IsPlaceKind(t.kind)) return false;
+    standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
+    auto p = Own(*set, t);
+    p->kind = t.kind;
+    p->unset = false;
+    p->atDefault = false;
+    const double at = NextValue(kLength);
+    Given given;
+    given.entity = e;
+    given.property = t.name;
+    given.quantity = kLength;
+    if (t.kind == standin::ValueKind::Point) {
+      given.shape = Shape::kPoint;
+      p->numbers = {at, at + 0.25, at + 0.5};
+    } else if (t.kind == standin::ValueKind::Vector) {
+      given.shape = Shape::kVector;
+      given.quantity = Quantity();
+      p->numbers = {0, 0, 0, 0.6, 0.8, at};
+    } else {
+      given.shape = Shape::kAxis;
+      p->numbers = {at, at + 0.25, at + 0.5, 0.6, 0.8, 0};
+    }
+    given.numbers = p->numbers;
+    out.values.push_back(given);
+    return true;
+  }
 
   // A value of its quantity, never 0 or 1, each its own.
   double NextValue(const Quantity& q) {
@@ -1037,7 +1085,8 @@ Arrived ArrivedValue(const Imported& host, const Given& given) {
     a.what = "unset";
     return a;
   }
-  if (given.shape == Shape::kArray) {
+  if (given.shape == Shape::kArray || given.shape == Shape::kPoint ||
+      given.shape == Shape::kVector || given.shape == Shape::kAxis) {
     a.numbers = p->numbers;
     return a;
   }
@@ -1087,6 +1136,12 @@ const char* ShapeName(Shape shape) {
       return "table over time";
     case Shape::kDistribution:
       return "distribution";
+    case Shape::kPoint:
+      return "point";
+    case Shape::kVector:
+      return "vector";
+    case Shape::kAxis:
+      return "axis";
   }
   return "";
 }
@@ -1396,11 +1451,14 @@ std::string CaseOf(const Given& given) {
 }
 
 // The numbers a value should be in another system: the mark stays the mark.
-std::vector<double> Expected(const std::vector<double>& numbers, const Quantity& quantity,
-                             int from, int to, double factor) {
+std::vector<double> Expected(const Given& given, int from, int to, double factor) {
   std::vector<double> want;
-  for (const double n : numbers)
-    want.push_back(n == kMark ? kMark : Convert(quantity, n, from, to) * factor);
+  for (const double n : given.numbers) {
+    // An axis's direction is a pure number.
+    const bool direction = given.shape == Shape::kAxis && want.size() >= 3;
+    want.push_back(n == kMark || direction ? n
+                                           : Convert(given.quantity, n, from, to) * factor);
+  }
   return want;
 }
 
@@ -1518,7 +1576,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         constant.shape = Shape::kConstant;
         std::vector<double> none;
         const std::vector<double> one = WrittenNumbers(written, constant, none);
-        if (!one.empty() && given.shape != Shape::kConstant && given.shape != Shape::kArray) {
+        if (!one.empty() && (given.shape == Shape::kTemperatureTable || given.shape == Shape::kTimeTable)) {
           wrong += "  " + CaseOf(given) + writtenBy + ": the file holds one number, " +
                    Listed(one) + "\n";
         } else if (given.entity.family != "section" && !LeftOutByOption(given) &&
@@ -1531,8 +1589,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       if (named && given.kind == Given::Kind::kMark) continue;
       // The file gives angles in degrees.
       const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
-      const std::vector<double> want = Expected(given.numbers, given.quantity,
-                                                generated.hostSystem, row.system.id, degrees);
+      std::vector<double> want = Expected(given, generated.hostSystem, row.system.id, degrees);
+      // The file gives a vector's components alone.
+      if (given.shape == Shape::kVector) want.erase(want.begin(), want.begin() + 3);
       std::vector<double> wantAxis;
       for (const double x : given.axis)
         wantAxis.push_back(given.shape == Shape::kTemperatureTable
@@ -1574,8 +1633,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
             (got.what == "unset" || named ||
              (got.numbers.size() == 1 && got.numbers[0] == kMark)))
           continue;
-        const std::vector<double> want =
-            Expected(given.numbers, given.quantity, generated.hostSystem, to, 1);
+        const std::vector<double> want = Expected(given, generated.hostSystem, to, 1);
         std::vector<double> wantAxis;
         for (const double x : given.axis)
           wantAxis.push_back(given.shape == Shape::kTemperatureTable
