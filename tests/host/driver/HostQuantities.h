@@ -60,7 +60,9 @@ constexpr double kFoot = 0.3048;          // metres
 constexpr double kInch = 0.0254;          // metres
 constexpr double kPoundMass = 0.45359237;  // kilograms
 constexpr double kStandardGravity = 9.80665;
-constexpr double kPoundForce = kPoundMass * kStandardGravity;  // newtons
+// The solver's pound-force, to its seven digits (the standard one is
+// 4.4482216 N).
+constexpr double kPoundForce = 4.448222;  // newtons
 constexpr double kKilogramForce = kStandardGravity;  // newtons
 constexpr double kRankinePerKelvin = 1.8;
 constexpr double kFahrenheitOfZeroCelsius = 32;
