@@ -1,28 +1,37 @@
-// The conservation table over the values of every object kind, made from the
-// host's own templates: a state holding an object of every kind
-// (every_kind.xml gives the objects, the mesh and the solutions) is given, for
-// every property a template holds as a physical value, a value in the
-// template's dimensions, never 0 or 1:
+// The conservation table over the values of every object kind, generated from
+// the host's own templates: a state (every_kind.xml gives the mesh, the
+// objects it names and a solution, and an object of every other kind of
+// material, physical property, section, modeling object, load and thermal or
+// flow solution the templates know is added, with its template's properties)
+// is given, for every property a template holds as a physical value, a point,
+// a vector or an axis, a value in the template's dimensions, never 0 or 1:
 // - as a constant, and where the host takes one, as a table over temperature
 //   and as a table over time (three forms, one state each), and the loads
 //   that take values per node or per element as such a distribution
-//   (absolute temperatures among them);
-// - every reference of every object and element set naming an object:
-//   materials, physical properties and the group share some ids with each
-//   other and not others, and the file the English host reads numbers its
-//   modeling objects per kind, so that each modeling object a reference names
-//   shares its id with an optical property (the kind every wider look-up
-//   meets first) and with the other kinds; one optical reference names a
-//   thermostat, which is no optical property.
+//   (absolute temperatures among them, and values over an own value of 0);
+// - among the constants, the not-set mark and no value at all; the mark in a
+//   row of a table and at a location of a distribution;
+// - every reference of every object and element set naming an object, and
+//   every integer naming a modeling object: materials, physical properties
+//   and the group share some ids with each other and not others, and the file
+//   the English host reads numbers its modeling objects per kind, so that each
+//   modeling object a reference names shares its id with an optical property
+//   (the kind every wider look-up meets first) and with the other kinds; one
+//   optical reference names a thermostat, which is no optical property.
 // The state of a metric and of an English host is written in every solve
-// unit system and each file is read into a fresh metric and a fresh English
-// host (one run of each host imports a case's files one after another, each
-// into a FEM of its own, cut into what each import alone gives). Every value the import gives must be the source's value converted by
-// the quantity the property is (host/PropertyQuantities.h, never the
-// template under test), with the unit systems' own factors; the file's own
-// number must be the source's in the file's units; every reference must reach
-// the object of its kind it named (the one to another kind none, and named);
-// the import names no error.
+// unit system, each file with the next thermal or flow solution active, and
+// each file is read into a fresh metric and a fresh English host (one run of
+// each host imports a case's files one after another, each into a FEM of its
+// own, cut into what each import alone gives). Every value the import gives
+// must be the source's value converted by the quantity the property is
+// (host/PropertyQuantities.h, never the template under test), with the units'
+// factors written down from their definitions (HostQuantities.h); the file's
+// own number must be the source's in the file's units; the mark stays the
+// mark, and a value not set is not written as a number, or each is named;
+// every reference must reach the object of its kind it named (the one to
+// another kind none, and named); the import names no error. Each failure
+// names its case: the property, its object, its form, the system, the
+// solution and the hosts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -1304,8 +1313,12 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
     kindsOfId[id].insert(kind);
     ofName.emplace(AttributeOf(line, "uname"), std::make_pair(kind, id));
   }
+  // (A file without optical properties, a flow solution's, shares no id with
+  // them.)
+  bool opticals = false;
+  for (const auto& [id, kinds] : kindsOfId) opticals |= kinds.count("OpticalProperty") != 0;
   for (const Reference& r : generated.references) {
-    if (r.otherKind || r.integer) continue;
+    if (r.otherKind || r.integer || !opticals) continue;
     const std::string name = r.target.substr(r.target.rfind('|') + 1);
     const auto found = ofName.find(name);
     if (found == ofName.end()) continue;
