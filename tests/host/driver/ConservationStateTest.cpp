@@ -1342,8 +1342,9 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
 }
 
 // Whether a line of the log names both texts.
-bool NamedTogether(const std::string& log, const std::string& a, const std::string& b) {
-  for (const std::string& line : sxv::Lines(log))
+bool NamedTogether(const std::vector<std::string>& log, const std::string& a,
+                   const std::string& b) {
+  for (const std::string& line : log)
     if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
   return false;
 }
@@ -1555,7 +1556,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   for (std::size_t k = 0; k < files.size(); ++k) {
     const Row row{systems[k], group.english, group.form};
     const WrittenFile& written = *writtenFiles[k];
-    const std::string& exportLog = exportLogs[k];
+    const std::vector<std::string> exportLog = sxv::Lines(exportLogs[k]);
     const std::string solutionName = store.solutions.at(actives[k]).neutralName;
     // A flow solution's file carries no solid's material, physical property
     // or section: its element sets take none (the import names each).
@@ -1625,6 +1626,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       const Imported& host = (english ? englishHosts : metricHosts)[k];
       const int to = english ? kEnglishHost : kMetricHost;
       const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
+      const std::vector<std::string> hostLog = sxv::Lines(host.log);
       const std::string into = std::string(", ") + row.system.name + " with " + solutionName +
                                " from " + from + " into " + (english ? "an English host" : "a metric host");
       for (const Given& given : generated.values) {
@@ -1640,7 +1642,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         // An object of an element the import names as not read.
         if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
         ++compared;
-        const bool named = NamedTogether(host.log, given.entity.name, given.property);
+        const bool named = NamedTogether(hostLog, given.entity.name, given.property);
         // The mark arrives as a value not set, or as the mark.
         if (given.kind == Given::Kind::kMark &&
             (got.what == "unset" || named ||
@@ -1670,7 +1672,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       }
       // What the import names as an error it did not expect: a reference it
       // found no object of its kind for, among others.
-      for (const std::string& line : sxv::Lines(host.log)) {
+      for (const std::string& line : hostLog) {
         if (line.rfind("Error", 0) != 0) continue;
         bool expected = false;
         for (const Reference& r : generated.references)
@@ -1702,13 +1704,13 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                                     ? "no such object"
                                     : TargetOf(host.store, found->second, r.property);
         if (r.otherKind && got.empty() &&
-            !NamedTogether(host.log, "\"" + r.property + "\"", "optical property"))
+            !NamedTogether(hostLog, "\"" + r.property + "\"", "optical property"))
           wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind" +
                    into + ": not named\n";
         if (got == r.target) continue;
         // A reference the import could not follow is named with its object
         // and property.
-        if (got != r.target && r.integer && NamedTogether(host.log, r.entity.name, r.property) &&
+        if (got != r.target && r.integer && NamedTogether(hostLog, r.entity.name, r.property) &&
             got.empty())
           continue;
         wrong += "  " + std::string(r.integer ? "integer reference " : "reference ") + r.property +
