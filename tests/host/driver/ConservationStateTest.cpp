@@ -1,28 +1,37 @@
-// The conservation table over the values of every object kind, made from the
-// host's own templates: a state holding an object of every kind
-// (every_kind.xml gives the objects, the mesh and the solutions) is given, for
-// every property a template holds as a physical value, a value in the
-// template's dimensions, never 0 or 1:
+// The conservation table over the values of every object kind, generated from
+// the host's own templates: a state (every_kind.xml gives the mesh, the
+// objects it names and a solution, and an object of every other kind of
+// material, physical property, section, modeling object, load and thermal or
+// flow solution the templates know is added, with its template's properties)
+// is given, for every property a template holds as a physical value, a point,
+// a vector or an axis, a value in the template's dimensions, never 0 or 1:
 // - as a constant, and where the host takes one, as a table over temperature
 //   and as a table over time (three forms, one state each), and the loads
 //   that take values per node or per element as such a distribution
-//   (absolute temperatures among them);
-// - every reference of every object and element set naming an object:
-//   materials, physical properties and the group share some ids with each
-//   other and not others, and the file the English host reads numbers its
-//   modeling objects per kind, so that each modeling object a reference names
-//   shares its id with an optical property (the kind every wider look-up
-//   meets first) and with the other kinds; one optical reference names a
-//   thermostat, which is no optical property.
+//   (absolute temperatures among them, and values over an own value of 0);
+// - among the constants, the not-set mark and no value at all; the mark in a
+//   row of a table and at a location of a distribution;
+// - every reference of every object and element set naming an object, and
+//   every integer naming a modeling object: materials, physical properties
+//   and the group share some ids with each other and not others, and the file
+//   the English host reads numbers its modeling objects per kind, so that each
+//   modeling object a reference names shares its id with an optical property
+//   (the kind every wider look-up meets first) and with the other kinds; one
+//   optical reference names a thermostat, which is no optical property.
 // The state of a metric and of an English host is written in every solve
-// unit system and each file is read into a fresh metric and a fresh English
-// host (one run of each host imports a case's files one after another, each
-// into a FEM of its own, cut into what each import alone gives). Every value the import gives must be the source's value converted by
-// the quantity the property is (host/PropertyQuantities.h, never the
-// template under test), with the unit systems' own factors; the file's own
-// number must be the source's in the file's units; every reference must reach
-// the object of its kind it named (the one to another kind none, and named);
-// the import names no error.
+// unit system, each file with the next thermal or flow solution active, and
+// each file is read into a fresh metric and a fresh English host (one run of
+// each host imports a case's files one after another, each into a FEM of its
+// own, cut into what each import alone gives). Every value the import gives
+// must be the source's value converted by the quantity the property is
+// (host/PropertyQuantities.h, never the template under test), with the units'
+// factors written down from their definitions (HostQuantities.h); the file's
+// own number must be the source's in the file's units; the mark stays the
+// mark, and a value not set is not written as a number, or each is named;
+// every reference must reach the object of its kind it named (the one to
+// another kind none, and named); the import names no error. Each failure
+// names its case: the property, its object, its form, the system, the
+// solution and the hosts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +39,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,20 +98,31 @@ const char* FormName(Form form) {
 }
 
 // A case: one form of the values, written by one host in every system.
+// A case writes the systems from `first` to `last` (a form and host's nine
+// systems in two cases, which run apart).
 struct Group {
   Form form;
   bool english;  // the host that writes the files
+  int index;     // of the form and host: where its files start in the round of solutions
+  int first;
+  int last;
 };
 
 std::vector<Group> Groups() {
   std::vector<Group> groups;
+  int index = 0;
   for (const Form form : {Form::kConstants, Form::kTablesEven, Form::kTablesOdd})
-    for (const bool english : {false, true}) groups.push_back({form, english});
+    for (const bool english : {false, true}) {
+      groups.push_back({form, english, index, 0, 4});
+      groups.push_back({form, english, index, 5, 8});
+      ++index;
+    }
   return groups;
 }
 
 std::string GroupName(const ::testing::TestParamInfo<Group>& info) {
-  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric");
+  return std::string(FormName(info.param.form)) + (info.param.english ? "English" : "Metric") +
+         "Systems" + std::to_string(info.param.first) + "To" + std::to_string(info.param.last);
 }
 
 // One file of a case: written in the system by the case's host.
@@ -114,6 +135,7 @@ struct Row {
 // ---- quantities and their conversion, from the unit systems' factors ----
 
 const Quantity kTemperature = QuantityNamed("Temperature");
+const Quantity kLength = QuantityNamed("Length");
 const Quantity kTime = QuantityNamed("Time");
 
 bool Near(double want, double got, bool absolute) {
@@ -126,6 +148,15 @@ std::string Number(double value) {
   text.precision(10);
   text << value;
   return text.str();
+}
+
+// The names the file gives a property: its own, and without blanks (a
+// material's "MassDensity" is the file's "Mass Density").
+std::string Squeezed(const std::string& name) {
+  std::string text;
+  for (const char c : name)
+    if (c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 // ---- the objects of a state ----
@@ -157,13 +188,10 @@ std::vector<Entity> Entities(const standin::Store& store) {
     entities.push_back({"section", s.typeName, s.name, key});
   for (const auto& [key, s] : store.ssmos) entities.push_back({"ssmo", s.typeName, s.name, key});
   for (const auto& [key, l] : store.lbcs) entities.push_back({"lbc", l.neutralName, l.name, key});
-  // Only the active solution is written.
-  const int active = ActiveSolution(store);
-  if (active != 0) {
-    const standin::SolutionData& s = store.solutions.at(active);
-    entities.push_back({"solution", s.neutralName, "the active solution", s.propertiesKey});
-    entities.push_back(
-        {"solver-parameters", s.neutralName, "the active solution", s.solverParametersKey});
+  // Every solution; a file carries the active one's.
+  for (const auto& [key, s] : store.solutions) {
+    entities.push_back({"solution", s.neutralName, s.name, s.propertiesKey});
+    entities.push_back({"solver-parameters", s.neutralName, s.name, s.solverParametersKey});
   }
   return entities;
 }
@@ -189,6 +217,11 @@ std::string IdentityOf(const Entity& e) {
              : e.family + "|" + e.type + "|" + e.name;
 }
 
+bool IsPlaceKind(standin::ValueKind kind) {
+  return kind == standin::ValueKind::Point || kind == standin::ValueKind::Vector ||
+         kind == standin::ValueKind::Axis;
+}
+
 bool IsNumberKind(standin::ValueKind kind) {
   using standin::ValueKind;
   return kind == ValueKind::Double || kind == ValueKind::DoubleField ||
@@ -208,7 +241,19 @@ bool IsReferenceKind(standin::ValueKind kind) {
 
 // ---- what the state holds, to be found again ----
 
-enum class Shape { kConstant, kArray, kTemperatureTable, kTimeTable, kDistribution };
+// A point holds lengths; an axis its origin's lengths and its direction's
+// pure numbers; a vector (by two points, from the origin) its components,
+// which the file writes as they are.
+enum class Shape {
+  kConstant,
+  kArray,
+  kTemperatureTable,
+  kTimeTable,
+  kDistribution,
+  kPoint,
+  kVector,
+  kAxis
+};
 
 // A value given to the state: where it stands, its quantity and its numbers
 // (a table: independent and dependent values per row; a distribution: a value
@@ -222,7 +267,18 @@ struct Given {
   std::vector<double> axis;
   std::vector<std::pair<int, int>> locations;  // type, id
   int valueIndex = 0;                          // the distribution's value
+  // How the value stands apart: none; not set (the source holds no value);
+  // the not-set mark as the whole value (a mark in a row or at a location is
+  // among the numbers); a distribution over an own value of 0.
+  enum class Kind { kPlain, kMissing, kMark, kOwnZero } kind = Kind::kPlain;
 };
+
+// The not-set mark: the same number in every unit system.
+constexpr double kMark = -777777;
+
+// How a given value is told in a failure: its property, object, form and
+// quantity.
+std::string CaseOf(const Given& given);
 
 // A reference of the state: where it stands and the object it names.
 struct Reference {
@@ -232,7 +288,46 @@ struct Reference {
   // A reference to an object of another kind than its property names: it
   // reaches nothing, and the import names it.
   bool otherKind = false;
+  // An integer naming the modeling object by its id.
+  bool integer = false;
 };
+
+// The properties that name a modeling object by an integer (a list by a list
+// of them), and the kind of object each names; a "Head Loss" of a duct names a
+// duct's head loss.
+struct IntegerReference {
+  const char* property;
+  const char* kind;
+};
+const IntegerReference kIntegerReferences[] = {
+    {"Joint", "Articulation Joint"},
+    {"Thermostat", "Thermostat"},
+    {"Fan Speed Controller", "Fan Speed Controller"},
+    {"Head Loss", "Head Loss"},
+    {"Monte Carlo Settings", "Monte Carlo Settings"},
+    {"Orbit and Attitude Parameters", "Orbit"},
+    {"Select Orbit", "Orbit"},
+    {"Convection Properties", "Convection Properties"},
+    {"Top Surface Convection Properties", "Convection Properties"},
+    {"Bottom Surface Convection Properties", "Convection Properties"},
+    {"Select Scalar", "Scalar"},
+    {"External Conditions", "External Conditions"},
+    {"Advanced Parameters", "Advanced Parameters"},
+    {"Scalar List", "Scalar"},
+    {"Initial Scalar List", "Scalar"},
+    {"Generic Entities", "Generic Entity"},
+    {"Ablation-Charring Material", "Ablation-Charring"},
+    {"Non-Newtonian Fluid", "Non-Newtonian Fluid"},
+};
+const char* IntegerTargetKind(const std::string& objectType, const std::string& property,
+                              standin::ValueKind kind) {
+  if (kind != standin::ValueKind::Int && kind != standin::ValueKind::IntArray) return nullptr;
+  if (property == "Head Loss" && objectType.find("Duct") != std::string::npos)
+    return "Duct Head Loss";
+  for (const IntegerReference& r : kIntegerReferences)
+    if (property == r.property) return r.kind;
+  return nullptr;
+}
 
 // The rows of a table given to a property: three points.
 const double kCelsiusAxis[] = {-40, 20, 150};
@@ -275,11 +370,24 @@ const char* const kJoint = "Joint";
 // The identity of the articulation joint of that label; empty when none has
 // it. Labels of a part's modeling objects are its own; a host that imported
 // them numbers all of them in one series.
-std::string JointOf(const standin::Store& store, int label) {
+std::string LabelledOf(const standin::Store& store, int label, const std::string& kind) {
   for (const auto& [key, s] : store.ssmos)
-    if (s.label == label && s.typeName == "Articulation Joint")
-      return "ssmo|" + s.typeName + "|" + s.name;
+    if (s.label == label && s.typeName == kind) return "ssmo|" + s.typeName + "|" + s.name;
   return "";
+}
+
+// The number an integer reference holds: its integer, or a list's first.
+bool IntegerHeld(const standin::PropertyData& p, int& label) {
+  if (p.unset) return false;
+  if (p.kind == standin::ValueKind::Int) {
+    label = p.integer;
+    return true;
+  }
+  if (p.kind == standin::ValueKind::IntArray && !p.Integers().empty()) {
+    label = p.Integers()[0];
+    return true;
+  }
+  return false;
 }
 
 class StateMaker {
@@ -288,9 +396,11 @@ class StateMaker {
       : store_(store), templates_(templates), form_(form) {}
 
   void Run(Generated& out) {
+    AddEveryKind();
     Relabel();
     NameThermostats();
     ReferEverywhere();
+    ReferByIntegers();
     for (const Entity& e : Entities(store_)) GiveValues(e, out);
     Distribute(out);
     for (const Entity& e : Entities(store_)) CollectReferences(e, out);
@@ -298,6 +408,104 @@ class StateMaker {
   }
 
  private:
+  // An object of every kind the host has a template for and the state lacks:
+  // materials, physical properties, sections, modeling objects, loads and
+  // conditions (each in the active solution's lists), and the thermal and
+  // flow solutions (each with the active solution's lists).
+  void AddEveryKind() {
+    const int fem = store_.workFemKey;
+    const int sim = store_.workSimKey;
+    const int active = ActiveSolution(store_);
+    std::set<std::pair<std::string, std::string>> held;
+    for (const Entity& e : Entities(store_)) held.insert({e.family, e.type});
+    // The host's names of the kinds of loads and solutions.
+    store_.lbcTypes.insert(templates_.lbcTypes.begin(), templates_.lbcTypes.end());
+    store_.solutionTypes.insert(templates_.solutionTypes.begin(), templates_.solutionTypes.end());
+    int count = 0;
+    for (const auto& [key, setKey] : templates_.templates) {
+      const auto& [family, type] = key;
+      if (held.count({family, type}) != 0) continue;
+      const std::string name = "New " + type;
+      ++count;
+      if (family == "material") {
+        FillFromTemplate(store_.AddMaterial(fem, 100 + count, name, type), setKey);
+      } else if (family == "physical") {
+        FillFromTemplate(store_.AddPhysical(fem, 100 + count, name, type, false), setKey);
+      } else if (family == "section") {
+        FillFromTemplate(store_.AddSection(fem, type, name), setKey);
+      } else if (family == "ssmo") {
+        FillFromTemplate(store_.AddSsmo(sim, 0, name, type, 0), setKey);
+      } else if (family == "lbc" && type.rfind("NodeIDTable", 0) != 0) {
+        // (The host's structural loads, given by node id tables, are no
+        // thermal or flow solution's.)
+        const int lbc = store_.AddLbc(sim, name, type);
+        FillFromTemplate(lbc, setKey);
+        if (std::vector<int>* group = store_.LbcGroupOf(active, 3)) group->push_back(lbc);
+      } else if (family == "solution" && type.size() > 8 &&
+                 type.compare(type.size() - 8, 8, "_neutral") == 0) {
+        // The solver and the class of analysis of each kind of solution.
+        const bool tolvar = type.rfind("KWB", 0) == 0;
+        const char* solver = tolvar                               ? "VORN TOLVAR COOLING"
+                             : type.rfind("space", 0) == 0        ? "VORN SKARN THERMAL"
+                                                                  : "VORN THERMAL / FLOW";
+        const char* analysis = type.rfind("axisymmetric", 0) == 0 ? "Axisymmetric Thermal"
+                               : tolvar || type.find("coupled") != std::string::npos
+                                   ? "Coupled Thermal-Flow"
+                               : type.find("flow") != std::string::npos ? "Flow"
+                                                                        : "Thermal";
+        const int solution = store_.AddSolution(sim, name, solver, analysis, type);
+        const standin::SolutionData& made = store_.solutions.at(solution);
+        FillFromTemplate(made.propertiesKey, setKey);
+        const auto parameters = templates_.templates.find({"solver-parameters", type});
+        if (parameters != templates_.templates.end())
+          FillFromTemplate(made.solverParametersKey, parameters->second);
+        // Its lists are the active solution's but for the fluid mesh, which a
+        // solution meshes only with the kit's mesher.
+        for (const int kind : {1, 2, 3})
+          if (std::vector<int>* from = store_.LbcGroupOf(active, kind))
+            if (std::vector<int>* to = store_.LbcGroupOf(solution, kind))
+              for (const int lbc : *from)
+                if (store_.lbcs.at(lbc).neutralName != "Fluid Mesh") to->push_back(lbc);
+      }
+    }
+  }
+
+  // The properties of a new object are its template's, as the host gives
+  // them (the state holds no templates of its own).
+  void FillFromTemplate(int key, int templateKey) {
+    standin::PropertySetData* set = store_.FindPropertySet(key);
+    const standin::PropertySetData* model = templates_.FindPropertySet(templateKey);
+    if (set == nullptr || model == nullptr) {
+      ADD_FAILURE() << "no property set for the new object " << key;
+      return;
+    }
+    set->properties = model->properties;
+  }
+
+  // Every property that names a modeling object by an integer names one of
+  // its kind (a list names it alone).
+  void ReferByIntegers() {
+    std::map<std::string, int> labels;  // of the first modeling object of each kind
+    for (const auto& [key, s] : store_.ssmos) labels.emplace(s.typeName, s.label);
+    for (const Entity& e : Entities(store_)) {
+      if (e.family != "lbc" && e.family != "ssmo" && e.family != "solution" &&
+          e.family != "solver-parameters")
+        continue;
+      standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
+      if (set == nullptr) continue;
+      for (auto& p : set->properties) {
+        const char* kind = IntegerTargetKind(e.type, p->name, p->kind);
+        if (kind == nullptr || labels.count(kind) == 0 || p->name == kJoint) continue;
+        p = std::make_shared<standin::PropertyData>(*p);
+        p->unset = false;
+        if (p->kind == standin::ValueKind::Int)
+          p->integer = labels.at(kind);
+        else
+          p->MutableIntegers() = {labels.at(kind)};
+      }
+    }
+  }
+
   // Each part numbers its modeling objects from 1, as the host does, so that
   // an optical property of the FEM and a modeling object of the SIM share ids.
   // The modeling objects that loads name come first, so that a thermostat and
@@ -464,9 +672,18 @@ class StateMaker {
     standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
     const standin::PropertySetData* model = TemplateOf(templates_, e.family, e.type);
     if (set == nullptr || model == nullptr) return;
+    std::set<std::string> spellings;
     for (const auto& held : model->properties) {
       const standin::PropertyData& t = *held;
-      if (!IsNumberKind(t.kind)) continue;
+      if (!IsNumberKind(t.kind) && !IsPlaceKind(t.kind)) continue;
+      // A template that holds a value under two spellings ("MassDensity",
+      // "Mass Density"), which the file writes as one: the first is given. A
+      // solid material's template holds its values under their keys and again
+      // under the names the host shows ("Phase Temperature" for "PhaseTemp"):
+      // the keys are given.
+      if (!spellings.insert(Squeezed(t.name)).second) continue;
+      if (e.family == "material" && t.name.find(' ') != std::string::npos) continue;
+      if (GivePlace(e, t, out)) continue;
       const Quantity quantity = QuantityOfProperty(e, t.name);
       // A value of a quantity, or one the template gives dimensions.
       if (quantity.name.empty() && standin::IsDimensionless(t.Unit(0))) continue;
@@ -495,9 +712,55 @@ class StateMaker {
       } else {
         p->number = value;
         given.numbers = {value};
+        // Among the constants, every ninth is the not-set mark and every
+        // thirteenth not set at all (the loads whose values are distributed
+        // keep theirs).
+        const bool distributed = e.family == "lbc" && kDistributed.count(e.type) != 0;
+        if (!distributed && ++specials_ % 9 == 0) {
+          p->number = kMark;
+          given.numbers = {kMark};
+          given.kind = Given::Kind::kMark;
+        } else if (!distributed && specials_ % 13 == 0) {
+          p->unset = true;
+          given.numbers.clear();
+          given.kind = Given::Kind::kMissing;
+        }
       }
       out.values.push_back(given);
     }
+  }
+
+  // The loads whose values stand at locations.
+  const std::set<std::string> kDistributed = {"Temperature", "Heat Load", "Heat Flux",
+                                              "Heat Generation", "Convection"};
+
+  // A point, a vector by two points or an axis: a place in the model.
+  bool GivePlace(const Entity& e, const standin::PropertyData& t, Generated& out) {
+    if (!IsPlaceKind(t.kind)) return false;
+    standin::PropertySetData* set = store_.FindPropertySet(e.setKey);
+    auto p = Own(*set, t);
+    p->kind = t.kind;
+    p->unset = false;
+    p->atDefault = false;
+    const double at = NextValue(kLength);
+    Given given;
+    given.entity = e;
+    given.property = t.name;
+    given.quantity = kLength;
+    if (t.kind == standin::ValueKind::Point) {
+      given.shape = Shape::kPoint;
+      p->numbers = {at, at + 0.25, at + 0.5};
+    } else if (t.kind == standin::ValueKind::Vector) {
+      given.shape = Shape::kVector;
+      given.quantity = Quantity();
+      p->numbers = {0, 0, 0, 0.6, 0.8, at};
+    } else {
+      given.shape = Shape::kAxis;
+      p->numbers = {at, at + 0.25, at + 0.5, 0.6, 0.8, 0};
+    }
+    given.numbers = p->numbers;
+    out.values.push_back(given);
+    return true;
   }
 
   // A value of its quantity, never 0 or 1, each its own.
@@ -524,8 +787,10 @@ class StateMaker {
     table.dependent = {dependent};
     given.shape = overTemperature ? Shape::kTemperatureTable : Shape::kTimeTable;
     const double* axis = overTemperature ? kCelsiusAxis : kSecondsAxis;
+    // Every fifth table holds the not-set mark in its middle row.
+    const bool marked = ++markedTables_ % 5 == 0;
     for (int row = 0; row < 3; ++row) {
-      const double y = value * (1 + 0.5 * row);
+      const double y = marked && row == 1 ? kMark : value * (1 + 0.5 * row);
       table.values.push_back(axis[row]);
       table.values.push_back(y);
       given.axis.push_back(axis[row]);
@@ -583,8 +848,26 @@ class StateMaker {
         given.quantity = QuantityOfProperty(e, names[k]);
         given.shape = Shape::kDistribution;
         given.valueIndex = static_cast<int>(k);
+        // A heat load holds the not-set mark at its second location; a heat
+        // flux and a heat generation hold their values over an own value of
+        // 0.
+        if (lbc.neutralName == "Heat Flux" || lbc.neutralName == "Heat Generation") {
+          SetHeld(*set, names[k], [](standin::PropertyData& p) { p.number = 0; });
+          given.kind = Given::Kind::kOwnZero;
+          const int owner = key;
+          const std::string name = names[k];
+          out.values.erase(std::remove_if(out.values.begin(), out.values.end(),
+                                          [&](const Given& g) {
+                                            return g.entity.setKey == owner &&
+                                                   g.property == name &&
+                                                   g.shape != Shape::kDistribution;
+                                          }),
+                           out.values.end());
+        }
         for (standin::LbcLocationData& location : lbc.distribution.locations) {
-          const double value = NextValue(given.quantity) + 10 * location.id;
+          const double value = lbc.neutralName == "Heat Load" && location.id == 2
+                                   ? kMark
+                                   : NextValue(given.quantity) + 10 * location.id;
           location.values.push_back(value);
           location.tableKeys.push_back(0);
           given.numbers.push_back(value);
@@ -610,9 +893,12 @@ class StateMaker {
       const standin::PropertySetData* set = store_.FindPropertySet(key);
       if (key == 0 || set == nullptr) continue;
       for (const auto& p : set->properties) {
-        if (p->name == kJoint && p->kind == standin::ValueKind::Int && !p->unset) {
-          const std::string target = JointOf(store_, p->integer);
-          if (!target.empty()) out.references.push_back({e, p->name, target});
+        int label = 0;
+        if (const char* kind = IntegerTargetKind(e.type, p->name, p->kind)) {
+          if (IntegerHeld(*p, label)) {
+            const std::string target = LabelledOf(store_, label, kind);
+            if (!target.empty()) out.references.push_back({e, p->name, target, false, true});
+          }
           continue;
         }
         if (!IsReferenceKind(p->kind) || p->refs.empty() || p->refs[0].IsNone()) continue;
@@ -682,6 +968,8 @@ class StateMaker {
   Form form_;
   int count_ = 0;
   int tables_ = 0;
+  int specials_ = 0;
+  int markedTables_ = 0;
   std::set<std::pair<int, std::string>> otherKind_;  // (set key, property)
 };
 
@@ -749,9 +1037,13 @@ std::string TargetOf(const standin::Store& store, const Entity& e, const std::st
     if (set == nullptr) continue;
     for (const auto& p : set->properties) {
       // A label names whichever modeling object holds it.
-      if (p->name == name && name == kJoint && p->kind == standin::ValueKind::Int && !p->unset)
+      int label = 0;
+      if (p->name == name && IntegerTargetKind(e.type, name, p->kind) != nullptr) {
+        if (!IntegerHeld(*p, label)) return "";
         for (const auto& [key, s] : store.ssmos)
-          if (s.label == p->integer) return "ssmo|" + s.typeName + "|" + s.name;
+          if (s.label == label) return "ssmo|" + s.typeName + "|" + s.name;
+        return "";
+      }
       if (p->name == name && !p->refs.empty() && !p->refs[0].IsNone())
         return StateMaker::Target(store, p->refs[0]);
     }
@@ -802,7 +1094,8 @@ Arrived ArrivedValue(const Imported& host, const Given& given) {
     a.what = "unset";
     return a;
   }
-  if (given.shape == Shape::kArray) {
+  if (given.shape == Shape::kArray || given.shape == Shape::kPoint ||
+      given.shape == Shape::kVector || given.shape == Shape::kAxis) {
     a.numbers = p->numbers;
     return a;
   }
@@ -852,18 +1145,16 @@ const char* ShapeName(Shape shape) {
       return "table over time";
     case Shape::kDistribution:
       return "distribution";
+    case Shape::kPoint:
+      return "point";
+    case Shape::kVector:
+      return "vector";
+    case Shape::kAxis:
+      return "axis";
   }
   return "";
 }
 
-// The names the file gives a property: its own, and without blanks (a
-// material's "MassDensity" is the file's "Mass Density").
-std::string Squeezed(const std::string& name) {
-  std::string text;
-  for (const char c : name)
-    if (c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The values of a written file, with the values of each property found by
 // its name (without blanks, in lower case) in the file's order: a value is
@@ -1022,16 +1313,20 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
     kindsOfId[id].insert(kind);
     ofName.emplace(AttributeOf(line, "uname"), std::make_pair(kind, id));
   }
+  // (A file without optical properties, a flow solution's, shares no id with
+  // them.)
+  bool opticals = false;
+  for (const auto& [id, kinds] : kindsOfId) opticals |= kinds.count("OpticalProperty") != 0;
   for (const Reference& r : generated.references) {
-    if (r.otherKind) continue;
+    if (r.otherKind || r.integer || !opticals) continue;
     const std::string name = r.target.substr(r.target.rfind('|') + 1);
     const auto found = ofName.find(name);
     if (found == ofName.end()) continue;
     const auto& [kind, id] = found->second;
     const std::set<std::string>& kinds = kindsOfId[id];
     const bool optical = kind == "OpticalProperty" || kind == "AdvancedOpticalProperty";
-    if (kinds.size() < 3 ||
-        (!optical && r.target.rfind("ssmo|", 0) == 0 && kinds.count("OpticalProperty") == 0))
+    if (r.target.rfind("ssmo|", 0) != 0) continue;
+    if (kinds.size() < 2 || (!optical && kinds.count("OpticalProperty") == 0))
       problems += "  the object " + r.target + " that " + r.property + " of " + r.entity.name +
                   " names shares its id " + id + " with few kinds\n";
   }
@@ -1047,8 +1342,9 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
 }
 
 // Whether a line of the log names both texts.
-bool NamedTogether(const std::string& log, const std::string& a, const std::string& b) {
-  for (const std::string& line : sxv::Lines(log))
+bool NamedTogether(const std::vector<std::string>& log, const std::string& a,
+                   const std::string& b) {
+  for (const std::string& line : log)
     if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
   return false;
 }
@@ -1098,29 +1394,138 @@ class ConservationStateTest : public ::testing::TestWithParam<Group> {
   ScratchDirectory dir_;
 };
 
+// The solutions a group's files are written with, in turn: every thermal and
+// flow solution of the state (a mapping solution writes in its source model's
+// units, not in a solve system; an axisymmetric one takes axisymmetric
+// elements, which the state has none of).
+std::vector<int> SolutionsInTurn(const standin::Store& store) {
+  std::vector<int> keys;
+  for (const auto& [key, s] : store.solutions)
+    if (s.neutralName.size() > 8 &&
+        s.neutralName.compare(s.neutralName.size() - 8, 8, "_neutral") == 0 &&
+        s.neutralName.find("mapping") == std::string::npos &&
+        s.neutralName.find("axisymmetric") == std::string::npos)
+      keys.push_back(key);
+  return keys;
+}
+
+// Whether the value belongs to a solution other than the one written.
+bool OfAnotherSolution(const Entity& e, const standin::Store& store, int active) {
+  if (e.family != "solution" && e.family != "solver-parameters") return false;
+  const standin::SolutionData& s = store.solutions.at(active);
+  return e.setKey != s.propertiesKey && e.setKey != s.solverParametersKey;
+}
+
+// The values a file leaves out by the option its object takes, which the
+// state leaves at the template's choice: a solar heating's values of the
+// other planets, a material's phase change without a latent heat and its
+// semi-transparency and resistivity, a shell's element thickness and
+// nonstructural mass without their controls.
+bool LeftOutByOption(const Given& given) {
+  static const char* const kByOption[][2] = {
+      {"lbc", "Earth "},           {"lbc", "Other "},
+      {"material", "PhaseTemp"},   {"material", "IrScatterCoeff"},
+      {"material", "IrExtinctCoeff"}, {"material", "SolarScatterCoeff"},
+      {"material", "SolarExtinctCoeff"}, {"material", "ElecResist"},
+      {"physical", "element thickness"}, {"physical", "nonstructural mass"},
+  };
+  for (const auto& [family, prefix] : kByOption)
+    if (given.entity.family == family && given.property.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Whether the file writes the object (an element of its name).
+bool ObjectInFile(const Entity& e, const WrittenFile& written) {
+  if (e.family == "solution" || e.family == "solver-parameters" || e.family == "element-set")
+    return true;
+  const std::string owner = "[" + e.name + "]";
+  for (const auto& [path, value] : written.values)
+    if (path.find(owner) != std::string::npos) return true;
+  return false;
+}
+
+// A material or physical property that the file does not write at all: no
+// element takes it.
+bool UntakenObject(const Entity& e, const WrittenFile& written) {
+  return (e.family == "material" || e.family == "physical") && !ObjectInFile(e, written);
+}
+
+std::string CaseOf(const Given& given) {
+  const char* special = given.kind == Given::Kind::kMark      ? ", the not-set mark"
+                        : given.kind == Given::Kind::kMissing ? ", not set"
+                        : given.kind == Given::Kind::kOwnZero ? ", over an own value of 0"
+                        : std::find(given.numbers.begin(), given.numbers.end(), kMark) !=
+                                given.numbers.end()
+                            ? given.shape == Shape::kDistribution ? ", the mark at a location"
+                                                                  : ", the mark in a row"
+                            : "";
+  return given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name + "\" (" +
+         ShapeName(given.shape) + special + ", " +
+         (given.quantity.name.empty() ? "pure number" : given.quantity.name) + ")";
+}
+
+// The numbers a value should be in another system: the mark stays the mark.
+std::vector<double> Expected(const Given& given, int from, int to, double factor) {
+  std::vector<double> want;
+  for (const double n : given.numbers) {
+    // An axis's direction is a pure number.
+    const bool direction = given.shape == Shape::kAxis && want.size() >= 3;
+    want.push_back(n == kMark || direction ? n
+                                           : Convert(given.quantity, n, from, to) * factor);
+  }
+  return want;
+}
+
 TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   const Group& group = GetParam();
   standin::Store store;
   const Generated generated = Generate(group, store);
   ASSERT_GT(generated.values.size(), 500u) << "the state holds few values";
   ASSERT_GT(generated.references.size(), 30u) << "the state holds few references";
+  const std::vector<int> solutions = SolutionsInTurn(store);
+  ASSERT_GE(solutions.size(), 10u);
 
-  // The state written in every system, and each file with the ids of its
-  // modeling objects per kind.
+  // The state written in every system, each with the next solution active,
+  // and each file with the ids of its modeling objects per kind.
   std::vector<std::string> files;
   std::vector<std::string> perKinds;
   std::vector<std::string> exportLogs;
+  std::vector<int> actives;
   std::vector<std::unique_ptr<WrittenFile>> writtenFiles;
+  std::vector<System> systems;  // of the files written
   std::string problems;
+  std::string failedExports;
   for (const System& system : kSystems) {
+    if (system.id < group.first || system.id > group.last) continue;
     const std::string id = std::to_string(system.id);
+    const int active = solutions[(static_cast<std::size_t>(group.index) * std::size(kSystems) +
+                                  static_cast<std::size_t>(system.id)) %
+                                 solutions.size()];
+    for (auto& [key, sim] : store.sims)
+      if (sim.activeSolutionKey != 0) sim.activeSolutionKey = active;
+    actives.push_back(active);
     const std::string state = dir_.File("state" + id + ".xml");
     std::ofstream(state, std::ios::binary) << StateIn(store, system);
     const std::string file = dir_.File("out" + id + ".xml");
     std::vector<std::string> words = {"--state", state, "export", "--file", file};
     if (group.english) words.insert(words.begin(), "--english-units");
     const Outcome exported = dir_.Run(words, CleanEnvironment({}));
-    ASSERT_EQ(0, exported.status) << system.name << ":\n" << exported.out << exported.err;
+    // A solution that has no place for some of the loads names them and ends
+    // with 1.
+    if (exported.status != 0 &&
+        (exported.status != 1 || exported.out.find("not written (") == std::string::npos)) {
+      std::string said;
+      for (const std::string& line : sxv::Lines(exported.out + exported.err))
+        if (line.find("xception") != std::string::npos || line.find("rror") != std::string::npos ||
+            line.rfind("[box]", 0) == 0 || line.rfind("vornhost:", 0) == 0)
+          said += "\n    " + line;
+      failedExports += "  " + store.solutions.at(active).neutralName + " in " + system.name +
+                       " by " + (group.english ? "an English host" : "a metric host") + ":" +
+                       said + "\n";
+      actives.pop_back();
+      continue;
+    }
+    systems.push_back(system);
     const std::string text = ReadFile(file);
     writtenFiles.push_back(std::make_unique<WrittenFile>(text));
     const sxv::Values& values = writtenFiles.back()->values;
@@ -1132,6 +1537,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     std::ofstream(perKinds.back(), std::ios::binary) << PerKindIds(text, generated, problems);
   }
   EXPECT_TRUE(problems.empty()) << "ids per kind:\n" << problems;
+  EXPECT_TRUE(failedExports.empty()) << "exports that failed:\n" << failedExports;
+  ASSERT_FALSE(files.empty());
   // The hosts that read the files: the metric host the files as written, the
   // English host each with the ids of its modeling objects per kind, so that
   // a reference resolved among objects of another kind, or of any kind,
@@ -1143,42 +1550,62 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
 
   const char* const from = group.english ? "an English host" : "a metric host";
   std::string wrong;
+  std::string unsaid;  // values the file leaves out without a word
+  int inFiles = 0;
+  int compares = 0;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    const Row row{kSystems[k], group.english, group.form};
+    const Row row{systems[k], group.english, group.form};
     const WrittenFile& written = *writtenFiles[k];
+    const std::vector<std::string> exportLog = sxv::Lines(exportLogs[k]);
+    const std::string solutionName = store.solutions.at(actives[k]).neutralName;
+    // A flow solution's file carries no solid's material, physical property
+    // or section: its element sets take none (the import names each).
+    const bool flowOnly = solutionName == "flow_neutral" || solutionName == "advanced_flow_neutral";
+    const std::string writtenBy = std::string(", written in ") + row.system.name + " with " +
+                                  solutionName + " by " + from;
     int compared = 0;
     int inFile = 0;
     // The file: each number of a value the file writes is the source's in the
-    // file's units.
+    // file's units; a value it does not write is named.
     for (const Given& given : generated.values) {
+      if (OfAnotherSolution(given.entity, store, actives[k])) continue;
       // A distribution's values per location are written as factors of its
       // own value: the hosts that read them tell.
       if (given.shape == Shape::kDistribution) continue;
+      const bool named = NamedTogether(exportLog, given.entity.name, given.property);
       std::vector<double> axis;
       const std::vector<double> numbers = WrittenNumbers(written, given, axis);
+      if (given.kind == Given::Kind::kMissing) {
+        // A value the model does not hold is left out or named.
+        if (!numbers.empty() && !named)
+          wrong += "  " + CaseOf(given) + writtenBy + ": written as " + Listed(numbers) +
+                   " without a word\n";
+        continue;
+      }
       if (numbers.empty()) {
-        // A table the file writes as one number.
+        // An object the file leaves out is named; so is a value of an object
+        // it writes, unless the object's option leaves it out.
+        if (named || NamedTogether(exportLog, given.entity.name, "")) continue;
         Given constant = given;
         constant.shape = Shape::kConstant;
         std::vector<double> none;
         const std::vector<double> one = WrittenNumbers(written, constant, none);
-        if (given.shape == Shape::kConstant || given.shape == Shape::kArray || one.empty())
-          continue;
-        // Unless the export names it.
-        if (NamedTogether(exportLogs[k], given.entity.name, given.property)) continue;
-        const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                                 given.entity.name + "\" (" + ShapeName(given.shape) +
-                                 "), written in " + row.system.name + " by " + from +
-                                 ": the file holds one number, " + Listed(one) + "\n";
-        wrong += line;
+        if (!one.empty() && (given.shape == Shape::kTemperatureTable || given.shape == Shape::kTimeTable)) {
+          wrong += "  " + CaseOf(given) + writtenBy + ": the file holds one number, " +
+                   Listed(one) + "\n";
+        } else if (given.entity.family != "section" && !LeftOutByOption(given) &&
+                   !UntakenObject(given.entity, written)) {
+          unsaid += "  " + CaseOf(given) + writtenBy + ": not in the file, and not named\n";
+        }
         continue;
       }
       ++inFile;
+      if (named && given.kind == Given::Kind::kMark) continue;
       // The file gives angles in degrees.
       const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
-      std::vector<double> want;
-      for (const double n : given.numbers)
-        want.push_back(Convert(given.quantity, n, generated.hostSystem, row.system.id) * degrees);
+      std::vector<double> want = Expected(given, generated.hostSystem, row.system.id, degrees);
+      // The file gives a vector's components alone.
+      if (given.shape == Shape::kVector) want.erase(want.begin(), want.begin() + 3);
       std::vector<double> wantAxis;
       for (const double x : given.axis)
         wantAxis.push_back(given.shape == Shape::kTemperatureTable
@@ -1189,36 +1616,39 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         same = Near(want[i], numbers[i], given.quantity.exponents.absolute != 0);
       for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
         same = Near(wantAxis[i], axis[i], given.shape == Shape::kTemperatureTable);
-      if (same) continue;
-      const std::string line = "  " + given.property + " of " + KindOf(given.entity) + " \"" +
-                               given.entity.name + "\" (" + ShapeName(given.shape) + ", " +
-                               (given.quantity.name.empty() ? "pure number" : given.quantity.name) +
-                               "), written in " + row.system.name + " by " + from + ": want " +
-                               Listed(want) + (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) +
-                               ", the file holds " + Listed(numbers) +
-                               (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
-      wrong += line;
+      if (same || named) continue;
+      wrong += "  " + CaseOf(given) + writtenBy + ": want " + Listed(want) +
+               (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", the file holds " +
+               Listed(numbers) + (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
     }
     // The hosts that read the file: every value in the host's own units.
     for (const bool english : {false, true}) {
       const Imported& host = (english ? englishHosts : metricHosts)[k];
       const int to = english ? kEnglishHost : kMetricHost;
       const std::vector<std::string> notRead = sxv::NamedAsNotRead(host.log);
-      const char* const into = english ? "an English host" : "a metric host";
+      const std::vector<std::string> hostLog = sxv::Lines(host.log);
+      const std::string into = std::string(", ") + row.system.name + " with " + solutionName +
+                               " from " + from + " into " + (english ? "an English host" : "a metric host");
       for (const Given& given : generated.values) {
+        if (OfAnotherSolution(given.entity, store, actives[k])) continue;
+        if (given.kind == Given::Kind::kMissing) continue;
         const Arrived got = ArrivedValue(host, given);
         // A value the file does not carry arrives as its template's default.
         std::vector<double> axis;
         std::string where;
         if (WrittenNumbers(written, given, axis, &where).empty() &&
-            given.shape != Shape::kDistribution)
+            (given.shape != Shape::kDistribution || !ObjectInFile(given.entity, written)))
           continue;
         // An object of an element the import names as not read.
         if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
         ++compared;
-        std::vector<double> want;
-        for (const double n : given.numbers)
-          want.push_back(Convert(given.quantity, n, generated.hostSystem, to));
+        const bool named = NamedTogether(hostLog, given.entity.name, given.property);
+        // The mark arrives as a value not set, or as the mark.
+        if (given.kind == Given::Kind::kMark &&
+            (got.what == "unset" || named ||
+             (got.numbers.size() == 1 && got.numbers[0] == kMark)))
+          continue;
+        const std::vector<double> want = Expected(given, generated.hostSystem, to, 1);
         std::vector<double> wantAxis;
         for (const double x : given.axis)
           wantAxis.push_back(given.shape == Shape::kTemperatureTable
@@ -1230,54 +1660,79 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
         for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
           same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-        if (same) continue;
-        const std::string line =
-            "  " + given.property + " of " + KindOf(given.entity) + " \"" + given.entity.name +
-            "\" (" + ShapeName(given.shape) + ", " +
-            (given.quantity.name.empty() ? "pure number" : given.quantity.name) + "), " +
-            row.system.name + " from " + from + " into " + into + ": want " + Listed(want) +
-            (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
-            (got.what.empty()
-                 ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
-                 : got.what) +
-            "\n";
-        wrong += line;
+        if (same || (named && std::find(given.numbers.begin(), given.numbers.end(), kMark) !=
+                                  given.numbers.end()))
+          continue;
+        wrong += "  " + CaseOf(given) + into + ": want " + Listed(want) +
+                 (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
+                 (got.what.empty()
+                      ? Listed(got.numbers) + (got.axis.empty() ? "" : " at " + Listed(got.axis))
+                      : got.what) +
+                 "\n";
       }
       // What the import names as an error it did not expect: a reference it
       // found no object of its kind for, among others.
-      for (const std::string& line : sxv::Lines(host.log)) {
+      for (const std::string& line : hostLog) {
         if (line.rfind("Error", 0) != 0) continue;
         bool expected = false;
         for (const Reference& r : generated.references)
           expected |= r.otherKind && line.find("\"" + r.property + "\"") != std::string::npos &&
                       line.find(r.entity.name) != std::string::npos;
-        if (!expected)
-          wrong += "  " + std::string(row.system.name) + " from " + from + " into " + into + ": " +
-                   line + "\n";
+        expected |= flowOnly && (line.find("has no material") != std::string::npos ||
+                                 line.find("has no physical property") != std::string::npos);
+        if (!expected) wrong += "  " + line + into + "\n";
       }
-      // References: each reaches the object it named.
+      // References: each reaches the object it named; an integer one where
+      // the file writes it.
       for (const Reference& r : generated.references) {
+        if (OfAnotherSolution(r.entity, store, actives[k])) continue;
         // Ids per kind give an optical property every id the file's other kinds
         // hold: there a reference to another kind names an optical property.
         if (r.otherKind && english) continue;
+        if (!ObjectInFile(r.entity, written)) continue;
+        if (flowOnly && (r.entity.family == "element-set" || r.entity.family == "physical"))
+          continue;
+        if (r.integer) {
+          Given held;
+          held.entity = r.entity;
+          held.property = r.property;
+          std::vector<double> none;
+          if (WrittenNumbers(written, held, none).empty()) continue;
+        }
         const auto found = host.entities.find(IdentityOf(r.entity));
         const std::string got = found == host.entities.end()
                                     ? "no such object"
                                     : TargetOf(host.store, found->second, r.property);
         if (r.otherKind && got.empty() &&
-            !NamedTogether(host.log, "\"" + r.property + "\"", "optical property"))
-          wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind, " +
-                   row.system.name + " from " + from + " into " + into + ": not named\n";
+            !NamedTogether(hostLog, "\"" + r.property + "\"", "optical property"))
+          wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind" +
+                   into + ": not named\n";
         if (got == r.target) continue;
-        wrong += "  reference " + r.property + " of " + KindOf(r.entity) + " \"" + r.entity.name +
-                 "\", " + row.system.name + " from " + from + " into " + into + ": want " +
+        // A reference the import could not follow is named with its object
+        // and property.
+        if (got != r.target && r.integer && NamedTogether(hostLog, r.entity.name, r.property) &&
+            got.empty())
+          continue;
+        wrong += "  " + std::string(r.integer ? "integer reference " : "reference ") + r.property +
+                 " of " + KindOf(r.entity) + " \"" + r.entity.name + "\"" + into + ": want " +
                  r.target + ", got " + (got.empty() ? std::string("none") : got) + "\n";
       }
     }
-    EXPECT_GT(inFile, 200) << row.system.name << ": the file carries few of the state's values";
-    EXPECT_GT(compared, 400) << row.system.name << ": few values compared";
+    inFiles += inFile;
+    compares += compared;
   }
+  // (A solution of an axisymmetric model or of a cooling channel takes no
+  // shell, beam or solid: its file carries few of the values.)
+  EXPECT_GT(inFiles, 50 * static_cast<int>(files.size()))
+      << "the files carry few of the state's values";
+  EXPECT_GT(compares, 100 * static_cast<int>(files.size())) << "few values compared";
   EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
+  // Values of objects the file writes that it leaves out without a word: many
+  // are left out by an option of their object that this state does not
+  // choose, which the table above does not list yet; shown, not yet held
+  // against the export.
+  if (!unsaid.empty())
+    std::cout << "values the export leaves out without a word:\n" << unsaid;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Groups()),

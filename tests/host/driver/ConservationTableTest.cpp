@@ -7,7 +7,8 @@
 // solve unit system, TSS, ESARAD, Thermica); every value arrives equal to its
 // SI value converted into the written file's units, within the digits the
 // format prints, or the export names it. The expected values are computed
-// from the SI values and the host's unit-system table, never written by hand.
+// from the SI values and the units' definitions (HostQuantities.h), never from
+// the product's unit-system table.
 // A case imports its source once and writes a group of targets from it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@
 
 #include "cgns/CgnsFixtures.h"
 #include "foundation/units/QuantityTable.h"
-#include "foundation/units/UnitSystemTable.h"
+#include "host/driver/HostQuantities.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 
@@ -77,14 +78,13 @@ const System kSystems[] = {
     {6, "Inches"},      {7, "Millimeters Kilograms"}, {8, "Millimeters Newtons"},
 };
 
-// The SI value of the quantity in the system's units, by the host's
-// unit-system table and the quantity table's exponents.
+// The SI value of the quantity in the system's units, by the units'
+// definitions and the quantity table's exponents (a temperature here is a
+// difference: its zero is the loads' own).
 double InSystem(const char* quantity, double si, const System& s) {
-  const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(s.id);
-  const Brenn::QuantityExponents& e =
-      Brenn::QuantityTable::Get(Brenn::QuantityTable::FindByName(quantity)).exponents;
-  return si * std::pow(u.length, e.length) * std::pow(u.mass, e.mass) *
-         std::pow(u.temperatureScale, e.temperature);
+  host_quantities::Quantity q = host_quantities::QuantityNamed(quantity);
+  q.exponents.absolute = 0;
+  return host_quantities::ConvertSystems(q, si, 0, s.id);
 }
 double InSystem(Kind kind, double si, const System& s) {
   return InSystem(kKindInfo[kind].quantity, si, s);
@@ -354,7 +354,7 @@ std::string ThermicaMaterials() {
 // universal file's, and a CGNS file's that declares no units) and inches.
 constexpr int kMillimetres = 4;
 constexpr int kInches = 6;
-double PerMetre(int system) { return Brenn::UnitSystemTable::Get(system).length; }
+double PerMetre(int system) { return host_quantities::UnitsOf(system).length; }
 
 // A universal file in millimetres (its units dataset says so): the three
 // squares of the solver solution file as thin quadrilateral shells 2 mm
@@ -972,7 +972,7 @@ void ExpectTabled(int target, const std::string& written, const std::string& log
     return;
   }
   const solver_xml_values::Values values = solver_xml_values::ValuesOf(written);
-  const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system->id);
+  const host_quantities::Units u = host_quantities::UnitsOf(system->id);
   const std::string material = "MaterialList/Material[" + name + "]/Property[";
   double density = 0;
   ASSERT_TRUE(values.count(material + "Mass Density]/Value") &&
@@ -1080,7 +1080,7 @@ void ExpectSolverXml(Source source, const System& system, const std::string& tex
   ExpectSurfaces(source, XmlOptics(values), thicknesses, InSystem("Length", 1, system), log, 1e-7);
   // The loads and constraints, in the system's units.
   if (source == kXml) {
-    const Brenn::UnitSystem& u = Brenn::UnitSystemTable::Get(system.id);
+    const host_quantities::Units u = host_quantities::UnitsOf(system.id);
     for (const LoadValue& load : kLoads) {
       SCOPED_TRACE(std::string(load.type) + " " + load.valueName);
       const std::string path = std::string(load.list) + "/" + load.item + "[" + load.type +

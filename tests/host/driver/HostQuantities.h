@@ -1,7 +1,8 @@
-// A value of a physical quantity in the unit systems of the host's table,
-// converted by the quantity's exponents and the systems' own factors (never
-// by a template of the host): what the tests expect a value given in one
-// system to be in another. The metric host counts in system 9, the English
+// A value of a physical quantity in the unit systems of the solver and the
+// hosts, converted by the quantity's exponents and the systems' factors written
+// down here from the units' definitions (never by the product's unit-system
+// table or by a template of the host): what the tests expect a value given in
+// one system to be in another. The metric host counts in system 9, the English
 // host in system 10, where thermal energy is counted in Btu.
 #pragma once
 
@@ -10,7 +11,6 @@
 #include <string>
 
 #include "foundation/units/QuantityTable.h"
-#include "foundation/units/UnitSystemTable.h"
 
 namespace host_quantities {
 
@@ -44,11 +44,76 @@ inline int EnergiesOf(const Brenn::QuantityExponents& e) {
   return thermal && e.charge == 0 ? -e.time / 2 : 0;
 }
 
+// The units of a system, by their definitions: how many of the system's units
+// make a metre, a kilogram, a kelvin (of difference) and a second, and where
+// 0 degrees Celsius stands on its scale.
+struct Units {
+  double length;
+  double mass;
+  double temperatureScale;
+  double temperatureZero;
+  double time;
+};
+
+namespace definitions {
+constexpr double kFoot = 0.3048;          // metres
+constexpr double kInch = 0.0254;          // metres
+constexpr double kPoundMass = 0.45359237;  // kilograms
+constexpr double kStandardGravity = 9.80665;
+// The solver's pound-force, to its seven digits (the standard one is
+// 4.4482216 N).
+constexpr double kPoundForce = 4.448222;  // newtons
+constexpr double kKilogramForce = kStandardGravity;  // newtons
+constexpr double kRankinePerKelvin = 1.8;
+constexpr double kFahrenheitOfZeroCelsius = 32;
+}  // namespace definitions
+
+// The systems by their ids: 0 metre-kilogram, 1 foot-slug, 2 metre with the
+// kilogram-force's mass unit (kgf s²/m), 3 foot-pound mass, 4 millimetre-
+// kilogram, 5 centimetre-kilogram, 6 inch with the pound-force's mass unit
+// (lbf s²/in), 7 millimetre with kgf s²/mm, 8 millimetre-tonne, 9 the metric
+// host's millimetre-kilogram, 10 the English host's inch system.
+inline Units UnitsOf(int system) {
+  using namespace definitions;
+  const Units metric{1, 1, 1, 0, 1};
+  const auto english = [](double metresPerUnit, double kilogramsPerUnit) {
+    return Units{1 / metresPerUnit, 1 / kilogramsPerUnit, kRankinePerKelvin,
+                 kFahrenheitOfZeroCelsius, 1};
+  };
+  const auto metricIn = [](double metresPerUnit, double kilogramsPerUnit) {
+    return Units{1 / metresPerUnit, 1 / kilogramsPerUnit, 1, 0, 1};
+  };
+  switch (system) {
+    case 0:
+      return metric;
+    case 1:
+      return english(kFoot, kPoundForce / kFoot);  // slug
+    case 2:
+      return metricIn(1, kKilogramForce);  // kgf s²/m
+    case 3:
+      return english(kFoot, kPoundMass);
+    case 4:
+    case 9:
+      return metricIn(1e-3, 1);
+    case 5:
+      return metricIn(1e-2, 1);
+    case 6:
+    case 10:
+      return english(kInch, kPoundForce / kInch);  // lbf s²/in
+    case 7:
+      return metricIn(1e-3, kKilogramForce / 1e-3);  // kgf s²/mm
+    case 8:
+      return metricIn(1e-3, 1e3);  // tonne
+    default:
+      std::abort();
+  }
+}
+
 // A value of the quantity in unit system `from`, in unit system `to`, by the
 // systems' factors alone.
 inline double ConvertSystems(const Quantity& q, double value, int from, int to) {
-  const Brenn::UnitSystem& f = Brenn::UnitSystemTable::Get(from);
-  const Brenn::UnitSystem& t = Brenn::UnitSystemTable::Get(to);
+  const Units f = UnitsOf(from);
+  const Units t = UnitsOf(to);
   const Brenn::QuantityExponents& e = q.exponents;
   const auto ratio = [](double a, double b, int exponent) { return std::pow(a / b, exponent); };
   if (e.absolute != 0)
