@@ -159,8 +159,8 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
   // materials twice: it is read once, and the second naming is said.
   if (!materialsFilesRead_.insert(found).second) {
     MaterialsProblem(FormatHostMessage(
-        "Error: D_NAME = %s names the materials file %s a second time; its materials are read "
-        "once\n",
+        "Error: D_NAME = %s is given twice for the materials file %s; the file is read once, "
+        "and the second D_NAME is not read\n",
         materialsFile_.c_str(), found.c_str()));
     return;
   }

@@ -146,8 +146,8 @@ TEST_P(RadiationRulesThermicaTest, AMaterialDefinedTwiceKeepsTheFirst) {
                       "first.sysmat, line 3)"}))
       << in.out;
   // The same file named again is read once.
-  EXPECT_TRUE(SaysAt(in, path, 4, {"Error: D_NAME = first names the materials file",
-                                   "a second time; its materials are read once"}))
+  EXPECT_TRUE(SaysAt(in, path, 4, {"Error: D_NAME = first is given twice for the materials file",
+                                   "the file is read once"}))
       << in.out;
   EXPECT_THAT(in.out, Not(HasSubstr("No errors found")));
   const std::string saved = vornhost_test::ReadFile(Saved());
