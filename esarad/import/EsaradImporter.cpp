@@ -111,13 +111,18 @@ int32_t CEsaradImporter::Translate(const std::vector<CEsaradPrimitive>& primitiv
     Transform3x4 transform;
     BuildTransform(primitive, transform);
     Brenn::SetReaderLine(primitive.GetLine());
-    if (!CreateShape(primitive, record, transform)) {  // reported
+    if (!PlacementFinite(primitive.GetName(), transform) ||
+        !CreateShape(primitive, record, transform)) {  // reported
       notImported_.push_back(primitive.GetName());
       continue;
     }
     if (!FiniteGeometry(record.Properties())) {
       Brenn::ReportReaderError(::FormatHostMessage(
           "Error: Primitive %s does not have a valid geometry\n", primitive.GetName().c_str()));
+      notImported_.push_back(primitive.GetName());
+      continue;
+    }
+    if (!ShapeHasArea(record)) {
       notImported_.push_back(primitive.GetName());
       continue;
     }

@@ -404,9 +404,24 @@ void CEsaradActions::StoreParameter(EsaParamName parameter, const EsaValueList& 
   attributes_.AddParameter(parameter.kind, parameter.code, values);
 }
 
-void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value, int line) {
+void CEsaradActions::ProcessSpecialAttr(int code, EsaValueList value, int line,
+                                        const std::string& given) {
   if (value.empty()) {
-    messages_.Log("Error in ProcessSpecialAttr, data is NULL\n");
+    // The value's own error (a name not found, a set that failed) came
+    // first; what the shell takes in its place is said.
+    std::string keeps = "it keeps what was given before (none, or its default, when nothing was)";
+    if (code == kEsaOpt1 || code == kEsaOpt2) {
+      const auto& set = code == kEsaOpt1 ? attributes_.opt1 : attributes_.opt2;
+      const bool zero = std::all_of(set.begin(), set.end(), [](double v) { return v == 0.0; });
+      keeps = std::string("side ") + (code == kEsaOpt1 ? "1" : "2") + " takes " +
+              (zero ? "an all-zero optical set" : "the optical set given before");
+    }
+    messages_.Log("Error in ProcessSpecialAttr, data is NULL" +
+                  (given.empty() ? std::string()
+                                 : ": " + given + " of shell " +
+                                       std::string(currentName_.View()) + " has no value; " +
+                                       keeps) +
+                  "\n");
     return;
   }
   const double first = value.front().value;
@@ -539,6 +554,16 @@ void CEsaradActions::StoreTransform(const std::vector<EsaItem>& items, bool rota
     } else if (item.code >= first && item.code < first + 3 && !item.value.empty()) {
       components[item.code - first] = item.value.front().value;
     }
+  }
+  // A component beyond the range of numbers (1e400, 1e308 * 10) leaves the
+  // shells nowhere: it is named here, and the import leaves them out.
+  static const char* const kAxes[] = {"x", "y", "z"};
+  for (int k = 0; k < 3; ++k) {
+    if (std::isfinite(components[k])) continue;
+    messages_.Out(std::string("Error, ") + (rotation ? "ROTATE " : "TRANSLATE ") + kAxes[k] +
+                  (rotation ? "_ang" : "_dist") + " is not a finite number (" +
+                  (std::isnan(components[k]) ? "nan" : components[k] > 0 ? "inf" : "-inf") +
+                  "): the shells it names are not imported\n");
   }
 
   // Assigned to a name without value: the transform works on copies.

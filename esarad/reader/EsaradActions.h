@@ -200,7 +200,10 @@ class CEsaradActions {
   }
   // line: the item's line in a shell's list, where what the host has no place
   // for is named (0 elsewhere: nothing is named).
-  void ProcessSpecialAttr(int code, EsaValueList value, int line = 0);
+  // given: the attribute's keyword and, when the value is a name, " = "
+  // and the name, for the words of a value that fails.
+  void ProcessSpecialAttr(int code, EsaValueList value, int line = 0,
+                          const std::string& given = std::string());
   void SetColour(int colour) { attributes_.colour = colour; }
   // Names, as a warning at the line, what the file gives that the host has
   // no place for: "Warning, <where>: <what> is read but not imported (<why>)".

@@ -380,9 +380,24 @@ void CollectEsaradOpticals(CEsaradModel& model, const CSymbolTable& table) {
   model.SetDeclaredOpticals(std::move(opticals));
 }
 
-void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table) {
+void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages) {
   std::vector<int> indices;
-  model.KeepPrimitives(table.Purge(indices));
+  table.Purge(indices);
+  if (!indices.empty()) {
+    // Leaving a shell out is what the model's sum means; the line tells the
+    // user who forgot one in it.
+    const std::string name = table.ModelName();
+    const std::vector<CEsaradPrimitive>& all = model.Primitives();
+    auto listed = indices.begin();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      while (listed != indices.end() && *listed < static_cast<int>(i)) ++listed;
+      if (listed != indices.end() && *listed == static_cast<int>(i)) continue;
+      const ScopedReaderLine at(all[i].GetLine());
+      messages.Out("Warning, shell " + all[i].GetName() + " is not listed in the model " + name +
+                   "; it is left out\n");
+    }
+  }
+  model.KeepPrimitives(indices);
 }
 
 int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
@@ -405,7 +420,7 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
   }
   BuildEsaradAssemblies(model, table);
   CollectEsaradOpticals(model, table);
-  PurgeEsaradModel(model, table);
+  PurgeEsaradModel(model, table, messages);
   return result;
 }
 

@@ -500,6 +500,8 @@ int ReadEsaradStream(std::istream& in, CEsaradModel& model, CSymbolTable& table,
 void BuildEsaradAssemblies(CEsaradModel& model, const CSymbolTable& table);
 // Keeps in the model the optical sets the table declares by name.
 void CollectEsaradOpticals(CEsaradModel& model, const CSymbolTable& table);
-void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table);
+// Keeps the primitives the model symbol lists (all when it lists none); a
+// warning at its line names each one left out.
+void PurgeEsaradModel(CEsaradModel& model, CSymbolTable& table, EsaradMessages& messages);
 
 }  // namespace Brenn

@@ -458,7 +458,7 @@ int CEsaradParser::esaparse() {
         ExpectCharacter(';');
       } while (!IsKeyword(EsaKw::END_MODEL));
       Shift();
-      if (Peek().kind != EsaTokenKind::End) Fail();
+      if (Peek().kind != EsaTokenKind::End) return TextAfterEnd();
       return 0;
     } catch (const SyntaxError&) {
       ReportSyntaxError();
@@ -478,6 +478,7 @@ int CEsaradParser::esaparse() {
         if (IsKeyword(EsaKw::END_MODEL)) {
           Shift();
           if (Peek().kind == EsaTokenKind::End && statements > 0) return 0;
+          if (Peek().kind != EsaTokenKind::End) return TextAfterEnd();
           Fail();
         }
         if (!CanBeginStatement()) Fail();
@@ -510,6 +511,18 @@ void CEsaradParser::ReportSyntaxError() {
     scanner_.esaerror("syntax error where BEGIN_MODEL and the model name begin the file");
   else
     scanner_.esaerror("syntax error");
+}
+
+int CEsaradParser::TextAfterEnd() {
+  // The model ends at END_MODEL: statements after it would change a model
+  // the file has closed, so none is read.
+  const ScopedReaderLine atText(scanner_.Line());
+  const std::string place = ReaderDiagnostics::Current() != nullptr
+                                ? std::string()
+                                : "line " + std::to_string(scanner_.Line()) + ": ";
+  actions_.Messages().Out(place + "Error: syntax error at \"" + std::string(scanner_.TextView()) +
+                          "\": the text after END_MODEL is not read\n");
+  return 1;
 }
 
 void CEsaradParser::EndedEarly(const char* where) {
@@ -756,11 +769,14 @@ bool CEsaradParser::ShellAttribute(bool inShell, std::string* valueText) {
   }
   const int code = SpecialAttribute(Peek());
   if (code < 0) return false;
+  std::string given(scanner_.TextView());
   Shift();
   ExpectAssign();
+  // A name given as the value, for the words of a value that fails.
+  if (Peek().kind == EsaTokenKind::Name) given += " = " + std::string(scanner_.TextView());
   EsaValueList value = Expression();
   if (valueText != nullptr) *valueText = ValueText(value);
-  actions_.ProcessSpecialAttr(code, std::move(value), inShell ? line : 0);
+  actions_.ProcessSpecialAttr(code, std::move(value), inShell ? line : 0, given);
   return true;
 }
 

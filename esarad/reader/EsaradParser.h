@@ -75,6 +75,8 @@ class CEsaradParser {
   // early end.
   void ReportSyntaxError();
   // Names the end of the input met where END_MODEL was still to come.
+  // Text after END_MODEL: named, and not read; returns the parse's result.
+  int TextAfterEnd();
   void EndedEarly(const char* where);
 
   void Header();

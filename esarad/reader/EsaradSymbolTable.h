@@ -62,6 +62,11 @@ class CSymbolTable {
   void Remove(std::string_view name);
   // True when name is the first entry's and that entry is a shell.
   bool IsModelName(std::string_view name) const;
+  // The model symbol's name; empty when the table has none.
+  std::string ModelName() const {
+    const Entry* front = Front();
+    return front == nullptr ? std::string() : std::string(front->name);
+  }
   // Adds the primitive index of every member of the model symbol's value.
   std::set<int>& Purge(std::set<int>& indices);
   // The same into a vector: the indices in ascending order without repeats.

@@ -326,30 +326,31 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
     for (int k = 0; k < 8; ++k) {
       const char* property = Text(ids[k]);
       if (k > 0) out << ", ";
-      // A plain object's emissivity is written as it comes.
+      double value = 0.0;
       if (plain && k == 0) {
+        // A plain object's emissivity is written as it comes.
         const double emissivity = it.GetD(property, kUnset);
         if (emissivity == kUnset) {
           Brenn::LogWarning(FormatHostMessage(
               "Warning: optical property %s has no %s set; written as 0\n", it.Name().c_str(),
               property));
         }
-        out << (emissivity == kUnset ? 0.0 : emissivity);
-        continue;
+        value = emissivity == kUnset ? 0.0 : emissivity;
+      } else {
+        // An object made without one of the values, or with it unset, has
+        // none to write: 0 stands in its place.
+        value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
+        if (value == kUnset) value = 0.0;
       }
-      // An object made without one of the values, or with it unset, has none
-      // to write: 0 stands in its place. Any other value, one below 0
-      // included, is written as it stands (the file takes a signed number),
-      // and one below 0 is said in the log.
-      double value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
-      if (value == kUnset) value = 0.0;
+      // Any other value is written as it stands (the file takes a signed
+      // number); one outside 0 to 1, which no surface has, is said in the log.
       out << value;
-      if (value < 0) {
+      if (value < 0 || value > 1) {
         char text[48];
         *FormatG(text, value, 6) = '\0';
         Brenn::LogWarning(FormatHostMessage(
-            "Warning: optical property %s: its %s is %s, below 0; written as it stands\n",
-            it.Name().c_str(), property, text));
+            "Warning: optical property %s: its %s is %s, %s; written as it stands\n",
+            it.Name().c_str(), property, text, value < 0 ? "below 0" : "above 1"));
       }
     }
     out << "];\n";
@@ -396,6 +397,7 @@ void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {
       ++notWritten_;
       continue;
     }
+    NameShapeWithoutArea(it, "ESARAD");
     std::string name = CleanOr(it.CollectorName(), "primitive", "Primitive_",
                                it.Done() ? it.CollectorIndex() + 1 : it.Id());
     if (IsPolygon(it)) {

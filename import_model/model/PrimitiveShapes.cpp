@@ -1,6 +1,9 @@
 #include "import_model/model/PrimitiveShapes.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "foundation/core/StringTable.h"
 #include "foundation/geometry/GeometryMath.h"
@@ -50,6 +53,71 @@ const std::string& PrimitiveShape::TypeName(int shape) {
 }
 
 bool PrimitiveShape::IsSolid(int shape) { return shape == kSolidCylinder || shape == kSolidBrick; }
+
+const char* PrimitiveShape::FlatShapeName(int shape) {
+  switch (shape) {
+    case kTriangle:
+      return "triangle";
+    case kRectangle:
+      return "rectangle";
+    case kQuadrilateral:
+      return "quadrilateral";
+    case kPolygon:
+      return "polygon";
+    default:
+      return nullptr;
+  }
+}
+
+bool EnclosesArea(const PrimitiveRecord& record) {
+  const int shape = record.GetType();
+  if (PrimitiveShape::FlatShapeName(shape) == nullptr) return true;
+  const PropertyBag& bag = record.Properties();
+  int by = 0;
+  bag.GetInt(stSF::Get(kInputBy), by);
+  if (shape == PrimitiveShape::kRectangle && by == 1) {
+    const auto extent = [&](int key) {
+      double high = 0.0;
+      double low = 0.0;
+      return bag.GetDouble(stSF::Get(key), high) && bag.GetDouble(stSF::Get(key + 1), low)
+                 ? high - low
+                 : 1.0;
+    };
+    return extent(kXs) != 0.0 && extent(kYs) != 0.0;
+  }
+  // The corners in order: a rectangle's third is the far end of its second
+  // side from the first, the others go round.
+  int count = shape == PrimitiveShape::kTriangle || shape == PrimitiveShape::kRectangle ? 3 : 4;
+  if (shape == PrimitiveShape::kPolygon) {
+    int triangles = 0;
+    bag.GetInt(stSF::Get(kNTriangles), triangles);
+    count = triangles + 3;
+  }
+  using Corner = std::array<double, 3>;
+  std::vector<Corner> corners;
+  for (int i = 0; i < count; ++i) {
+    const auto found = bag.DoubleArrays().find(stSF::Get(kPoint1 + i));
+    if (found == bag.DoubleArrays().end() || found->second.values.size() != 3) return true;
+    const std::vector<double>& v = found->second.values;
+    corners.push_back({v[0], v[1], v[2]});
+  }
+  // Twice the vector area of the polygon through the corners, and its
+  // longest side.
+  Corner area = {0.0, 0.0, 0.0};
+  double longest = 0.0;
+  const Corner& o = corners[0];
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const Corner& a = corners[i];
+    const Corner& b = corners[(i + 1) % corners.size()];
+    const Corner u = {a[0] - o[0], a[1] - o[1], a[2] - o[2]};
+    const Corner w = {b[0] - o[0], b[1] - o[1], b[2] - o[2]};
+    area[0] += u[1] * w[2] - u[2] * w[1];
+    area[1] += u[2] * w[0] - u[0] * w[2];
+    area[2] += u[0] * w[1] - u[1] * w[0];
+    longest = std::max(longest, std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]));
+  }
+  return std::hypot(area[0], area[1], area[2]) > 1e-12 * longest * longest;
+}
 
 int CutPointNumber(ShapeCut cut) { return kCuts[static_cast<int>(cut)].point; }
 

@@ -30,6 +30,21 @@ const std::string& TypeName(int shape);
 // Solids are placed by their origin, shells by a coordinate system.
 bool IsSolid(int shape);
 
+// The flat shapes whose geometry can enclose no area: a triangle,
+// rectangle, quadrilateral or polygon given by points, a rectangle given by
+// its extent. Their English name ("triangle"); nullptr for the others.
+const char* FlatShapeName(int shape);
+
+}  // namespace PrimitiveShape
+
+// False for a flat shape whose geometry in the record encloses no area: two
+// of its corners are one point, or all lie on one line (its area, against the
+// square of its longest side, below 1e-12), or a rectangle's extent in x or y
+// is none. True for every other record.
+bool EnclosesArea(const PrimitiveRecord& record);
+
+namespace PrimitiveShape {
+
 }  // namespace PrimitiveShape
 
 // The optional points of a shape given by points: each is written with the

@@ -1,5 +1,6 @@
 #include "import_model/model/PrimitiveSupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,29 @@ bool MeshCountsValid(const std::string& primitive, const int* counts, int n) {
     return false;
   }
   return true;
+}
+
+bool ShapeHasArea(const PrimitiveRecord& record) {
+  if (EnclosesArea(record)) return true;
+  Brenn::ReportReaderError(::FormatHostMessage(
+      "Error: Primitive %s, a %s, encloses no area (two of its corners are one point, its "
+      "corners lie on one line, or its extent is none); it is not imported\n",
+      record.GetName().c_str(), PrimitiveShape::FlatShapeName(record.GetType())));
+  return false;
+}
+
+bool PlacementFinite(const std::string& primitive, const Brenn::Transform3x4& transform) {
+  bool finite = std::isfinite(transform.TranslationX()) &&
+                std::isfinite(transform.TranslationY()) && std::isfinite(transform.TranslationZ());
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column)
+      finite = finite && std::isfinite(transform.Rotation(row, column));
+  if (finite) return true;
+  Brenn::ReportReaderError(::FormatHostMessage(
+      "Error: Primitive %s is placed beyond the range of numbers (its translation or rotation is "
+      "not finite); it is not imported\n",
+      primitive.c_str()));
+  return false;
 }
 
 int NameOpticalLimits(const std::string& what, const std::vector<OpticalValue>& values) {

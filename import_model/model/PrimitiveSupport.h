@@ -42,6 +42,16 @@ constexpr int kMaxPrimitiveMeshCount = 10000;
 // primitive, and gives false.
 bool MeshCountsValid(const std::string& primitive, const int* counts, int n);
 
+// The area rule of every importer: true for a record whose shape encloses an
+// area (EnclosesArea); otherwise a reader error names the primitive and its
+// shape, and the importer leaves the primitive out.
+bool ShapeHasArea(const PrimitiveRecord& record);
+
+// True when the placement is of numbers only; otherwise (a translation or an
+// angle beyond the range of numbers) a reader error names the primitive, and
+// the importer leaves it out rather than place it nowhere.
+bool PlacementFinite(const std::string& primitive, const Brenn::Transform3x4& transform);
+
 // One optical value as its file names it, for the words that name values a
 // surface cannot have.
 struct OpticalValue {

@@ -9,8 +9,6 @@
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/core/Exception.h"
-#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
@@ -40,21 +38,23 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
   const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
   double radius = kUnset;
   if (property.Index() < physicals.Size()) {
-    // The cylinders are drawn from the beam property's section: a property
-    // without one cannot be drawn, and the refusal says what is missing where.
+    // The cylinders are drawn from the beam property's section. A property
+    // that names none is drawn as a beam without a property is: with the
+    // default radius, and a warning that says what is missing where.
     const auto noSection = [&] {
-      return Exception(Brenn::FormatString(
-          "The beams of element collector \"%s\" have no cross section: their Beam Property "
-          "\"%s\" (%d) names none. Give the Beam Property a beam section",
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: the beams of element collector \"%s\" have no cross section: their Beam "
+          "Property \"%s\" (%d) names none; they are drawn with the default radius of 0.001\n",
           it.CollectorName().c_str(), property.Name().c_str(), property.Id()));
+      return kDefaultRadius;
     };
-    if (!property.PropExists(Text(kSection))) throw noSection();
+    if (!property.PropExists(Text(kSection))) return noSection();
     const SectionRefValue reference = property.GetSectionRef(Text(kSection));
     const SectionOrientationValue orientation =
         it.GetSectionOrientation(Text(kSectionOrientation));
     const SectionOffsetValue offset = it.GetSectionOffset(Text(kSectionOffset));
     const SectionRefValue section = it.GetSection(0, reference, orientation, offset);
-    if (section.ForeSectionId() < 1) throw noSection();
+    if (section.ForeSectionId() < 1) return noSection();
     if (section.IsTapered()) {
       Brenn::LogWarning(FormatHostMessage(
           "Warning: Tapered beams not yet supported.  They will be exported as normal beams\n"));

@@ -78,7 +78,7 @@ TextSink& TextSink::operator<<(int value) {
 
 TextSink& TextSink::operator<<(double value) {
   char* start = Reserve(64);
-  used_ += static_cast<std::size_t>(FormatG(start, value, precision_) - start);
+  used_ += static_cast<std::size_t>(FormatWritten(start, value, precision_) - start);
   if (used_ >= kBlock) Flush();
   return *this;
 }
@@ -94,6 +94,15 @@ char* FormatG(char* out, double value, int precision) {
   // std::to_chars in the general form with a precision gives exactly what
   // printf's %.<p>g gives, without the locale and the stream machinery.
   return std::to_chars(out, out + 48, value, std::chars_format::general, precision).ptr;
+}
+
+char* FormatWritten(char* out, double value, int precision) {
+  if (!std::isfinite(value)) {
+    throw Exception(std::string("a value is ") +
+                    (std::isnan(value) ? "not a number (nan)" : value > 0 ? "inf" : "-inf") +
+                    ", which the file cannot hold and no reader takes back");
+  }
+  return FormatG(out, value, precision);
 }
 
 std::string CleanName(const std::string& name, const std::string& suffix) {
@@ -406,7 +415,19 @@ Brenn::Transform3x4 CsysPlacement(const Csys& csys, double loadFactor) {
   }
   t.SetTranslation(o[0], o[1], o[2]);
   const std::vector<double>* axes[] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
-  for (int i = 0; i < 3; ++i) t.SetColumn(i, (*axes[i])[0], (*axes[i])[1], (*axes[i])[2]);
+  bool finite = std::isfinite(o[0]) && std::isfinite(o[1]) && std::isfinite(o[2]);
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<double>& axis = *axes[i];
+    t.SetColumn(i, axis[0], axis[1], axis[2]);
+    finite = finite && std::isfinite(axis[0]) && std::isfinite(axis[1]) && std::isfinite(axis[2]);
+  }
+  // A placement that is no number would be written as one, or (compared
+  // with 0) dropped without a word.
+  if (!finite)
+    throw Exception(FormatHostMessage(
+        "the coordinate system %d places it at a value that is not a number (its origin or an "
+        "axis is inf or nan), which the file cannot hold and no reader takes back",
+        csys.Label()));
   return t;
 }
 

@@ -19,7 +19,8 @@ namespace BrennVorn {
 
 // Collects text in a buffer of its own and hands it to the stream in large
 // blocks. Doubles are written as printf's "%.<precision>g" writes them, the
-// form a default-formatted stream gives; integers in decimal.
+// form a default-formatted stream gives (FormatWritten: never a non-number);
+// integers in decimal.
 class TextSink {
  public:
   explicit TextSink(std::ostream& out, int precision = 6);
@@ -52,6 +53,11 @@ class TextSink {
 
 // Appends the "%.<precision>g" text of value to out; returns the end.
 char* FormatG(char* out, double value, int precision);
+
+// FormatG for a value a file is to hold. A value that is no number (an
+// infinity, a NaN), which no reader takes back, throws an Exception saying
+// so: RunWriter names the object it belongs to and the export writes no file.
+char* FormatWritten(char* out, double value, int precision);
 
 // The identifier made from name followed by suffix: at most 40 characters, a
 // letter or '_' first, then letters, digits and '_'; every other byte is
@@ -154,6 +160,12 @@ void NameElementsAsPrimitives(const std::string& collector, const std::string& f
                               long long written, const std::string& as,
                               const std::string& first);
 
+// Names, in the log, a flat primitive (a triangle, rectangle, quadrilateral
+// or polygon) whose geometry encloses no area, by the rule every importer
+// keeps: the file holds it as it is, and an import leaves it out. Nothing for
+// other primitives.
+void NameShapeWithoutArea(const ElementIteratorColl& it, const char* format);
+
 // The log line of an export that found nothing to write: a file of no
 // object is no model its reader takes, so none is written.
 void LogNothingToWrite(const char* format);
@@ -242,8 +254,9 @@ void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]);
 // the section of the collector's first element: half of breadth plus
 // thickness for box, channel and I sections, the radius of rods and the outer
 // radius of tubes, 0.001 for bar and hat sections; 0.001 with a warning for
-// other types and for a section without the dimensions its rule reads. A
-// tapered section gives a warning and its fore end. Every radiation-model
+// other types, for a section without the dimensions its rule reads and for a
+// beam property that names no section. A tapered section gives a warning and
+// its fore end. Every radiation-model
 // writer draws beams with it.
 double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it);
 

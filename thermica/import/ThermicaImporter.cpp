@@ -376,7 +376,8 @@ int32_t CThermicaImporter::Translate(HostModel& model) {
     Transform3x4 transform;
     BuildTransform(objects, object, transform);
     PrimitiveRecord record(nextId, std::string(object.GetName()));
-    if (converter->second(object, record, transform) != 0) {
+    if (!PlacementFinite(record.GetName(), transform) ||
+        converter->second(object, record, transform) != 0 || !ShapeHasArea(record)) {
       ++dropped;
       notImported_.push_back(name);
       continue;

@@ -155,6 +155,15 @@ void CThermicaModel::ReadMaterials(const std::string& folder) {
         FormatHostMessage("Successfully read %d materials\n", static_cast<int>(materials_.size())));
     return;
   }
+  // A file named again by a second D_NAME would define each of its
+  // materials twice: it is read once, and the second naming is said.
+  if (!materialsFilesRead_.insert(found).second) {
+    MaterialsProblem(FormatHostMessage(
+        "Error: D_NAME = %s is given twice for the materials file %s; the file is read once, "
+        "and the second D_NAME is not read\n",
+        materialsFile_.c_str(), found.c_str()));
+    return;
+  }
   // Read through the descriptor opened here: a FIFO or another file put at the
   // name since it was found is not what is read.
   InputFile in(found);
@@ -214,6 +223,8 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in, const std::string& path
     }
     ThermicaMaterial material;
     material.name = line;
+    material.file = path;
+    material.line = counter;
     for (int blockLine = 2; blockLine <= 20; ++blockLine) {
       if (!ReadMaterialsLine(in, line, counter)) return;
       const int field = kFieldOfLine[blockLine];
@@ -237,6 +248,17 @@ void CThermicaModel::ReadMaterialsFrom(std::istream& in, const std::string& path
             "text after it, \"%s\", is not read\n",
             path.c_str(), counter, kThermicaMaterialFields[field], material.name.c_str(),
             FormatString("%g", value.value).c_str(), value.trailing.c_str()));
+    }
+    // A name defined again, in this file or an earlier one of the model:
+    // the objects that name it take the first definition.
+    const auto entered = materialIndex_.emplace(material.name, materials_.size());
+    if (!entered.second) {
+      const ThermicaMaterial& first = materials_[entered.first->second];
+      MaterialsProblem(FormatHostMessage(
+          "Error: materials file %s, line %d: the material %s is defined twice (first in %s, "
+          "line %d); the second definition is dropped and the first is kept\n",
+          path.c_str(), material.line, material.name.c_str(), first.file.c_str(), first.line));
+      continue;
     }
     materials_.push_back(material);
   }

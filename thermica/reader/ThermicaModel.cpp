@@ -180,6 +180,8 @@ void CThermicaModel::Clear() {
   space_ = 1.0;
   repeated_ = 0;
   materials_.clear();
+  materialIndex_.clear();
+  materialsFilesRead_.clear();
   materialsFile_.clear();
   objects_.Reuse();
 }
@@ -188,6 +190,8 @@ void CThermicaModel::Release() {
   Clear();
   objects_.clear();
   std::vector<ThermicaMaterial>().swap(materials_);
+  std::unordered_map<std::string, std::size_t>().swap(materialIndex_);
+  std::unordered_set<std::string>().swap(materialsFilesRead_);
   std::vector<int>().swap(shapeNumbers_);
 }
 

@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,9 @@ struct ThermicaMaterial {
   // Whether the file gives each value as a number (a value it does not is
   // named when read, and left unset).
   bool given[9] = {false, false, false, false, false, false, false, false, false};
+  // The materials file and the line of the name.
+  std::string file;
+  int line = 0;
 };
 
 // What the values d0 to d8 of a material are, for messages.
@@ -244,6 +249,10 @@ class CThermicaModel {
   double space_ = 1.0;
   int repeated_ = 0;
   std::vector<ThermicaMaterial> materials_;
+  // The index in materials_ of each material's name.
+  std::unordered_map<std::string, std::size_t> materialIndex_;
+  // The materials files read, by the path read.
+  std::unordered_set<std::string> materialsFilesRead_;
   std::string materialsFile_;
   std::string sourcePath_;
   Objects objects_;

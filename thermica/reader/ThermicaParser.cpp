@@ -195,7 +195,7 @@ class Parser {
       while (token_ == '<') ParseObject();
       if (token_ == kEndOfInput) return MissingEnd();
       Expect(kEnd);
-      if (token_ == kEndOfInput) return 0;
+      return token_ == kEndOfInput ? 0 : TextAfterEnd();
     } catch (const SyntaxError&) {
     }
     return Recover();
@@ -209,6 +209,17 @@ class Parser {
   int MissingEnd() {
     ThermicaProblem() << "error: the file ends without \"$END\" after its last object; it may "
                          "have been cut short\n";
+    return 0;
+  }
+
+  // Text after "$END": the model ends there, so no object after it is read;
+  // the syntax error is named and counted.
+  int TextAfterEnd() {
+    std::ostream& out = ThermicaProblem();
+    // Without diagnostics, which name the line, the message does.
+    if (ReaderDiagnostics::Current() == nullptr) out << "line " << scanner_.Line() << ": ";
+    out << "error: syntax error at \"" << scanner_.Text()
+        << "\": the text after \"$END\" is not read\n";
     return 0;
   }
 
@@ -238,8 +249,11 @@ class Parser {
       try {
         while (token_ == '<') ParseObject();
         if (token_ == kEndOfInput) MissingEnd();
-        if (token_ == kEnd) Accept();
         ++warnings_;
+        if (token_ == kEnd) {
+          Accept();
+          return token_ == kEndOfInput ? 0 : TextAfterEnd();
+        }
         if (token_ == kEndOfInput) return 0;
       } catch (const SyntaxError&) {
       }
@@ -498,7 +512,19 @@ class Parser {
   }
   void AddNumber(ThermicaParameterList& list, const char* keyword) {
     char* const room = object_.texts.Room(kNumberRoom);
-    Push(list, keyword, room, WriteNumber(room), ThermicaParameter::kNumber);
+    char* const end = WriteNumber(room);
+    // A word or number joined to the digits ("2D-3", "0.002.5") cuts the
+    // value short: what came before it is no value the file gives, so the
+    // object is not read in part. The syntax error that follows is the one
+    // counted.
+    if (scanner_.JoinedToLast() && token_ > kNulByte) {
+      ThermicaMessages() << "error: " << keyword << "=" << std::string_view(room, end - room)
+                         << " is cut short by \"" << scanner_.Text()
+                         << "\" joined to it, which the format does not read; the value is not "
+                            "taken in part\n";
+      throw SyntaxError();
+    }
+    Push(list, keyword, room, end, ThermicaParameter::kNumber);
   }
   void AddTupleOrName(ThermicaParameterList& list, const char* keyword) {
     if (token_ == '(') {
@@ -567,6 +593,8 @@ class Parser {
       KeywordAndEquals();
       if (item == kDName) {
         model_.SetMaterialsFile(Words(""));
+        // Said at the item's line: reading the name moved the scan on.
+        const ScopedReaderLine atItem(line);
         model_.FindMaterialsFile(model_.SourcePath());
       } else {
         // A default material or coating of the file: the import takes each

@@ -478,6 +478,7 @@ int ThermicaScanner::LexAny() {
         break;
       }
     }
+    if (p != base + pos_) joined_ = false;
     pos_ = static_cast<std::size_t>(p - base);
     start_ = pos_;
     if (pos_ >= refillAt_) {
@@ -487,6 +488,7 @@ int ThermicaScanner::LexAny() {
     int token = -1;
     switch (kind) {
       case kCommentByte:
+        joined_ = false;
         SkipComment();
         continue;
       case kDollarByte:

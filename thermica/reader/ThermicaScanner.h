@@ -272,6 +272,7 @@ class ThermicaScanner {
     const char* const data = buffer_.data();
     std::size_t at = pos_;
     at += data[at] == ' ';
+    joined_ = at == pos_;
     const unsigned char c = static_cast<unsigned char>(data[at]);
     const int start = Thmk::kStarts.kind[c];
     if (start == Thmk::kPunctuationStart) {
@@ -314,6 +315,10 @@ class ThermicaScanner {
     }
     return value_;
   }
+  // Whether the last token follows the one before it with nothing between
+  // them (no blank, line end or comment): "2D-3" is the number 2 joined to
+  // the name "D".
+  bool JoinedToLast() const { return joined_; }
   // The current line: 1 plus the line feeds consumed so far.
   int Line() const { return line_; }
   // From now on the reader diagnostics name the current line, whenever it
@@ -402,6 +407,7 @@ class ThermicaScanner {
   mutable ThermicaTokenValue value_;
   // The last number token is written in the "%g" form of its value.
   bool generalForm_ = false;
+  bool joined_ = false;
 };
 
 // Whether a number as written is the text "%g" makes of its value: a plain

@@ -394,6 +394,7 @@ void CThermicaExporter::WritePrimitives(std::ostream& out, FeModel& model) {
     // element id.
     ++primitives_;
     ++objects_;
+    NameShapeWithoutArea(element, "Thermica");
     if (!element.Done()) {
       objectId_ = element.Id();
     } else {
@@ -451,21 +452,9 @@ Transform3x4 CThermicaExporter::GetPrimitiveTransform(FeModel& model,
   if (!PrimitiveCsys(element, id)) return transform;
   const auto cached = csysTransforms.find(id);
   if (cached != csysTransforms.end()) return cached->second;
-  const Csys& csys = model.GetCsysManager()->Get(id);
-  if (csys.HasGeometry()) {
-    // The record's origin is in the units the model had when the record was
-    // made; the host's own origin converts into metres now.
-    double o[3] = {csys.Origin()[0], csys.Origin()[1], csys.Origin()[2]};
-    if (csys.VornCsys()) {
-      csys.VornCsys()->GetOrigin(o);
-      for (double& v : o) v = Brenn::UnitsConverter::Get().Convert(VornUnits::kLength, v);
-    } else {
-      for (double& v : o) v *= loadedLengthFactor_;
-    }
-    transform.SetTranslation(o[0], o[1], o[2]);
-    const std::vector<double>* axes[3] = {&csys.XAxis(), &csys.YAxis(), &csys.ZAxis()};
-    for (int c = 0; c < 3; ++c) transform.SetColumn(c, (*axes[c])[0], (*axes[c])[1], (*axes[c])[2]);
-  }
+  // The record's origin is in the units the model had when the record was
+  // made; the host's own origin converts into metres now.
+  transform = CsysPlacement(model.GetCsysManager()->Get(id), loadedLengthFactor_);
   csysTransforms.emplace(id, transform);
   return transform;
 }

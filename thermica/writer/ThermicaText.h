@@ -14,7 +14,8 @@ namespace BrennVorn {
 
 // Collects text and hands it to a stream in one write. Integers are decimal;
 // doubles are "%g" with six significant digits (0.001, 1.5, -777777, 1e-07),
-// exactly what an unformatted std::ostream prints.
+// exactly what an unformatted std::ostream prints, and never a non-number
+// (FormatWritten).
 class ThermicaText {
  public:
   ThermicaText& operator<<(const char* text) {
@@ -32,10 +33,8 @@ class ThermicaText {
     return *this;
   }
   ThermicaText& operator<<(double value) {
-    char digits[32];
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 6).ptr;
-    text_.append(digits, end);
+    char digits[64];
+    text_.append(digits, FormatWritten(digits, value, 6));
     return *this;
   }
   // "prefix(x, y, z)\n": a point line.

@@ -110,6 +110,7 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
     transform.Apply(point, 0.0, 0.0, 0.0);
     g.Point(++number, point);
   }
+  if (!ShapeHasArea(record)) return;
   NameMissingLines(p, true);
   CreateThinShell(p, record, model);
   SetMaterialRef(p, record);

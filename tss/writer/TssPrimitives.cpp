@@ -139,6 +139,7 @@ void PointLine(TextSink& out, int k, const CVector& p) {
 bool tssExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIteratorColl& it, int typeId,
                                  const std::string& name, Transform3x4 placement) {
   const PrimitiveReads a{it};
+  NameShapeWithoutArea(it, "TSS");
   auto header = [&](const char* keyword) { out << "\n" << keyword << " " << name << "\n"; };
   switch (typeId) {
     case 2147: {  // rectangle

@@ -181,7 +181,8 @@ TEST(EsaradActions, ParametersOfWrongTypeOrWithoutValueStoreZeros) {
   EXPECT_EQ(r.messages.log,
             "Error storing parameter, data NULL: radius of shell s has no value and is taken as 0\n"
             "Error, trying to store a parameter of unknown type 6\n"
-            "Error in ProcessSpecialAttr, data is NULL\n");
+            "Error in ProcessSpecialAttr, data is NULL: bulk = nope of shell s has no value; it "
+            "keeps what was given before (none, or its default, when nothing was)\n");
   // A half-space adds no primitive and refers to none.
   EXPECT_EQ(r.Value("h")[0].index, -1);
 }

@@ -252,9 +252,10 @@ TEST(EsaradReader, SyntaxErrorsRecoverAtTheNextStatement) {
        "line 1: Error: the file ends in the middle of a statement, which is not read, without "
        "END_MODEL: it may be cut short\n",
        "a"},
-      // Text after END_MODEL is an error; the statements before it stand.
-      {"BEGIN_MODEL m REAL a = 1; END_MODEL ;", 1,
-       "line 1: syntax error at \";\", continuing ...\n", "a"},
+      // Text after END_MODEL is an error and is not read; the statements
+      // before it stand.
+      {"BEGIN_MODEL m REAL a = 1; END_MODEL ; REAL b = 2;", 1,
+       "line 1: Error: syntax error at \";\": the text after END_MODEL is not read\n", "a"},
       // A file without statements.
       {"BEGIN_MODEL m END_MODEL", 1, "line 1: syntax error at \"END_MODEL\", continuing ...\n", ""},
       // The reserved X is no name; a missing header is an error at the first token.

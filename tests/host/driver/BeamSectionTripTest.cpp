@@ -70,8 +70,10 @@ TEST(BeamSectionTrip, TheBeamPropertyKeepsItsSectionAndEveryRadiationModelIsWrit
 }
 
 // The beam property of the model of every kind without its section: its
-// "section" property left out, or naming none.
-TEST(BeamSectionTrip, ABeamPropertyWithoutASectionIsNamedWithWhatToGiveIt) {
+// "section" property left out, or naming none. Its beams are drawn as beams
+// without a property are, with the default radius, and the warning names
+// what is missing where.
+TEST(BeamSectionTrip, ABeamPropertyWithoutASectionIsNamedAndDrawnWithTheDefaultRadius) {
   const std::string original = ReadFile(kState);
   const std::string head = "name=\"Strut\" class=\"Beam Property\">\n";
   const std::size_t at = original.find(head);
@@ -98,10 +100,10 @@ TEST(BeamSectionTrip, ABeamPropertyWithoutASectionIsNamedWithWhatToGiveIt) {
                                                      "--target", "radiation.out"}),
                                     CleanEnvironment({}));
         EXPECT_THAT(run.out,
-                    HasSubstr("The beams of element collector \"strut\" have no cross section: "
-                              "their Beam Property \"Strut\" (3) names none. Give the Beam "
-                              "Property a beam section"));
-        EXPECT_THAT(run.out, Not(HasSubstr("File successfully exported")));
+                    HasSubstr("Warning: the beams of element collector \"strut\" have no cross "
+                              "section: their Beam Property \"Strut\" (3) names none; they are "
+                              "drawn with the default radius of 0.001"));
+        EXPECT_THAT(run.out, HasSubstr("File successfully exported")) << run.out << run.err;
       }
     }
   }

@@ -946,7 +946,7 @@ std::vector<MalformedCase> MalformedCases() {
       {"Thermica", "nosuch.thm",
        good + "$D_PROPERTY\nD_NAME = nosuchfile\n<1> Good\n"
               "$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n$END\n",
-       "", ":6: Error, materials file nosuchfile does not exists\n"},
+       "", ":5: Error, materials file nosuchfile does not exists\n"},
       {"Thermica", "counts.thm",
        good + "<1> Good\n$TSHAPE RECTANGLE / r P1=(0,0,0) P2=(1,0,0) P3=(0,1,0)\n"
               "  TMESH NODE=(2000000000,2)\n$END\n",

@@ -27,6 +27,23 @@ inline double Number(const Primitive& p, const std::string& name, std::size_t i 
   return found->second.numbers[i];
 }
 
+// True when one line the run gave for the file's line ("<path>:<line>: ...")
+// holds every text.
+inline bool SaysAt(const Outcome& outcome, const std::string& path, int line,
+                   const std::vector<std::string>& texts) {
+  const std::string head = path + ":" + std::to_string(line) + ": ";
+  std::size_t at = 0;
+  while ((at = outcome.out.find(head, at)) != std::string::npos) {
+    const std::size_t end = outcome.out.find('\n', at);
+    const std::string said = outcome.out.substr(at, end - at);
+    bool all = true;
+    for (const std::string& text : texts) all = all && said.find(text) != std::string::npos;
+    if (all && (at == 0 || outcome.out[at - 1] == '\n')) return true;
+    at += head.size();
+  }
+  return false;
+}
+
 class RadiationImportTest : public ::testing::Test {
  protected:
   Outcome Run(std::vector<std::string> words, bool inches) {

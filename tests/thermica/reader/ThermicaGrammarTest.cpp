@@ -67,10 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "line 2: syntax error at \"x\", continuing ...\n"
                      "line 3: syntax error at \"x\", continuing ...\n",
                      1, false, "3- "},
+        // Nothing after "$END" is read: the model ends there.
         RecoveryCase{"TextAfterEnd", Head() + "<1> A\n$END\nzz yy\n",
-                     "line 4: syntax error at \"zz\", continuing ...\n", 0, true, "1- "},
+                     "line 4: error: syntax error at \"zz\": the text after \"$END\" is not "
+                     "read\n",
+                     1, false, "1- "},
         RecoveryCase{"ObjectAfterEnd", Head() + "<1> A\n$END\n<2> B\n$END\n",
-                     "line 4: syntax error at \"<\", continuing ...\n", 1, false, "1- 2- "},
+                     "line 4: error: syntax error at \"<\": the text after \"$END\" is not "
+                     "read\n",
+                     1, false, "1- "},
         RecoveryCase{"NoObject", Head() + "$END\n",
                      "line 2: syntax error at \"$END\", continuing ...\n", 1, false, ""},
         RecoveryCase{"EmptyFile", "", "line 1: syntax error at \"\", continuing ...\n", 0, true,
