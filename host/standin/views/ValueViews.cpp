@@ -1,6 +1,7 @@
 #include "host/standin/views/ValueViews.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -270,7 +271,8 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   void SetValue(double value) {
     In("SetValue");
     W().number = value;
-    W().unset = false;
+    // The host's "not set" mark, as a plug-in gives it back: no value.
+    W().unset = std::fabs(value + 777777.0) <= 1.1920928955078125e-07;
     W().atDefault = false;
     W().expression = false;
     W().tableKey = 0;

@@ -12,8 +12,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/driver/SavedStateText.h"
 #include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
@@ -114,8 +116,9 @@ TEST_P(ReferenceKinds, AReferenceToAnObjectOfAnotherKindIsNamedAndNotTaken) {
 }
 
 // The "not set" mark as a constant and as a table cell, in an Inches file whose
-// heat loads, specific heats and conductivities carry the English factor: no
-// value in either host, and the mark again where the export writes a table.
+// heat loads, specific heats and conductivities carry the English factor, and
+// on values whose templates hold a number: no value in either host, and the
+// mark again where the export writes a table.
 TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   const bool english = GetParam();
   const solver_xml_values::Imported read =
@@ -124,8 +127,21 @@ TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   const std::string al = Block(read.state, "material", "name=\"Al\"");
   EXPECT_THAT(al, HasSubstr("name=\"SpecificHeat\" kind=\"double\" unset=\"1\"")) << al;
   EXPECT_THAT(al, HasSubstr("name=\"ThermalConductivity\" kind=\"double\" unset=\"1\"")) << al;
-  const std::string heater = Block(read.state, "lbc", "name=\"Heater\"");
-  EXPECT_THAT(heater, Not(HasSubstr("value=\"-"))) << heater;
+  // A value whose template holds a number holds no value either: the mark is
+  // never a number of the template's.
+  for (const auto& [object, property] :
+       std::vector<std::pair<std::string, std::string>>{{"Heater", "Heat Load"},
+                                                        {"Air", "Environment Temperature"},
+                                                        {"Skin", "Thickness"}}) {
+    const std::string tag = vornhost_test::PropertyTag(read.state, object, property);
+    EXPECT_THAT(tag, HasSubstr("unset=\"1\"")) << object << ": " << tag;
+  }
+  for (const char* property : {"Initial Temperature Value", "Ambient Conditions Pressure"}) {
+    const std::size_t at = read.state.find(std::string("<property name=\"") + property + "\"");
+    ASSERT_NE(at, std::string::npos) << property;
+    EXPECT_THAT(read.state.substr(at, read.state.find('>', at) - at), HasSubstr("unset=\"1\""))
+        << property;
+  }
   EXPECT_THAT(read.state, HasSubstr("<row>0 -777777</row>"));
   EXPECT_THAT(read.state, HasSubstr(" -777777</row>"));
   const Trip trip = Travel(Fixture("no_value_marks.xml"), english);

@@ -13,6 +13,7 @@
 #include "brenn_api/lbc/manager/LbcRegistry.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
 #include "tests/solver_input/core/WriterFixture.h"
 
@@ -447,7 +448,7 @@ TEST_F(BoundaryConditionsTest, TemperatureWithSpatialDistribution) {
       << text;
 }
 
-TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsTheUnsetValueOverTheScale) {
+TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsTheMarkItself) {
   auto solution = Thermal();
   solution.Lbc(kLoads, "Flux", "Heat Flux")
       .Double("Heat Flux", 2.0)
@@ -458,14 +459,38 @@ TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsTheUnsetValueOverThe
   const std::string text = Block(0, 1, 1);
   EXPECT_NE(text.find("        <SelectionData step=\"1\">\n"
                       "          <fa>40   1    2.0000000E+000</fa>\n"
-                      "          <fa>40   2   -3.8888850E+005</fa>\n"
+                      "          <fa>40   2   -7.7777700E+005</fa>\n"
                       "        </SelectionData>\n"),
             std::string::npos)
       << text;
   EXPECT_NE(Log().find("Warning, Heat Flux Flux: 1 locations have no Heat Flux value; written as "
-                       "the unset value -777777 over the scale"),
+                       "the unset value -777777\n"),
             std::string::npos)
       << Log();
+}
+
+// An own value of 0 scales nothing: the values per location are written as
+// they are, in the file's units, which carry the English factor of the heat
+// flux's unit kind (9331.79) in an English model; the mark stays the mark.
+TEST_F(BoundaryConditionsTest, ValuesOverAnOwnValueOf0AreWrittenInTheFilesUnits) {
+  for (const int selector : {1, 2}) {
+    SCOPED_TRACE(selector == 1 ? "metric" : "English");
+    Brenn::UnitSelector::Get().Set(selector);
+    auto solution = Thermal();
+    solution.Lbc(kLoads, "Flux", "Heat Flux")
+        .Double("Heat Flux", 0.0)
+        .Int("distributionType", 18)
+        .Distribution({"Heat Flux"})
+        .At(2, 40, 0, {4.0})
+        .At(2, 40, 1, {-777777.0});
+    const std::string text = Block(0, 1, 1);
+    Brenn::UnitSelector::Get().Set(1);
+    EXPECT_NE(text.find(selector == 1 ? "<fa>40   1    4.0000000E+000</fa>"
+                                      : "<fa>40   1    3.7327160E+004</fa>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<fa>40   2   -7.7777700E+005</fa>"), std::string::npos) << text;
+  }
 }
 
 TEST_F(BoundaryConditionsTest, SkippedLbcsAreCountedWithTheirWarnings) {
