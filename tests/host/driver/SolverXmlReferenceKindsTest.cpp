@@ -12,10 +12,8 @@
 #include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "host/driver/SavedStateText.h"
 #include "host/driver/SolverXmlImported.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
@@ -129,12 +127,20 @@ TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   EXPECT_THAT(al, HasSubstr("name=\"ThermalConductivity\" kind=\"double\" unset=\"1\"")) << al;
   // A value whose template holds a number holds no value either: the mark is
   // never a number of the template's.
-  for (const auto& [object, property] :
-       std::vector<std::pair<std::string, std::string>>{{"Heater", "Heat Load"},
-                                                        {"Air", "Environment Temperature"},
-                                                        {"Skin", "Thickness"}}) {
-    const std::string tag = vornhost_test::PropertyTag(read.state, object, property);
-    EXPECT_THAT(tag, HasSubstr("unset=\"1\"")) << object << ": " << tag;
+  const struct {
+    const char* kind;
+    const char* object;
+    const char* property;
+  } kTemplated[] = {{"lbc", "Heater", "Heat Load"},
+                    {"lbc", "Air", "Environment Temperature"},
+                    {"ssmo", "Skin", "Thickness"}};
+  for (const auto& held : kTemplated) {
+    const std::string block =
+        Block(read.state, held.kind, std::string("name=\"") + held.object + "\"");
+    const std::size_t at = block.find(std::string("<property name=\"") + held.property + "\"");
+    ASSERT_NE(at, std::string::npos) << held.object << block;
+    EXPECT_THAT(block.substr(at, block.find('>', at) - at), HasSubstr("unset=\"1\""))
+        << held.object;
   }
   for (const char* property : {"Initial Temperature Value", "Ambient Conditions Pressure"}) {
     const std::size_t at = read.state.find(std::string("<property name=\"") + property + "\"");
