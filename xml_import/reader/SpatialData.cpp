@@ -415,10 +415,9 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
                   currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
   if (unsetValues > 0)
-    BRENN_XML_LOG(
-        "%s: %d locations have no value (the unset value over the scale); they are "
-        "held without one\n",
-        currentObject_.c_str(), unsetValues);
+    BRENN_XML_LOG("%s: %d locations have no value (the unset value, or the unset value over "
+                  "the scale); they are held without one\n",
+                  currentObject_.c_str(), unsetValues);
 
   const int id = properties_.NextTableId();
   if (id < 0) {

@@ -225,10 +225,10 @@ const std::vector<Distributed>& EveryDistributedQuantity() {
   return kAll;
 }
 
-// Each quantity twice: "A<i>" with an own value of 4 and 2.5 at element 1, and
-// "Z<i>" with an own value of 0 and 10 at element 1, which a writer gives when it
-// had nothing to scale by; element 2 has no value in either. Each object sits
-// in a list of its own.
+// Each quantity three times: "A<i>" with an own value of 4 and 2.5 at element
+// 1, "Z<i>" with an own value of 0 and "N<i>" without one, each with 10 at
+// element 1, as a writer gives it when it had nothing to scale by; element 2
+// has no value in any. Each object sits in a list of its own.
 std::string EveryQuantityDocument(const char* system) {
   std::string text = std::string("<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN "
                                   "THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\">\n"
@@ -244,17 +244,19 @@ std::string EveryQuantityDocument(const char* system) {
     for (std::size_t i = 0; i < all.size(); ++i) {
       const Distributed& q = all[i];
       if (std::string(q.part) != part) continue;
-      for (const bool zero : {false, true}) {
+      for (const char* own : {"4", "0", ""}) {
+        const int which = *own == '4' ? 0 : *own == '0' ? 1 : 2;
         text += std::string("<") + q.list + "><" + q.element + " uid=\"" +
-                std::to_string(100 + 2 * i + (zero ? 1 : 0)) + "\" uname=\"" + (zero ? "Z" : "A") +
+                std::to_string(100 + 3 * i + which) + "\" uname=\"" + "AZN"[which] +
                 std::to_string(i) + "\" type=\"" + q.type + "\">\n";
         for (const auto& [name, value] : q.options)
           text += std::string("<Property name=\"") + name + "\"><Value>" +
                   std::to_string(value) + "</Value></Property>\n";
-        text += std::string("<Property name=\"") + q.property + "\"><Value>" +
-                (zero ? "0" : "4") + "</Value></Property>\n";
+        if (*own)
+          text += std::string("<Property name=\"") + q.property + "\"><Value>" + own +
+                  "</Value></Property>\n";
         text += "<Selection step=\"1\"><el>1</el><el>2</el></Selection>\n";
-        text += std::string("<SelectionData step=\"1\"><el>1 ") + (zero ? "10" : "2.5") +
+        text += std::string("<SelectionData step=\"1\"><el>1 ") + (which == 0 ? "2.5" : "10") +
                 "</el><el>2 -777777</el></SelectionData>\n";
         text += std::string("</") + q.element + "></" + q.list + ">\n";
       }
@@ -292,16 +294,18 @@ std::vector<double> ExpectEveryQuantityHeld(const std::string& state, bool every
   for (std::size_t i = 0; i < all.size(); ++i) {
     SCOPED_TRACE(std::string(all[i].type) + ", " + all[i].property);
     const std::vector<double> scaled = HeldAt(state, "A" + std::to_string(i), all[i].property);
-    const std::vector<double> given = HeldAt(state, "Z" + std::to_string(i), all[i].property);
-    if (scaled.size() != 2 || given.size() != 2) {
+    const std::vector<double> zero = HeldAt(state, "Z" + std::to_string(i), all[i].property);
+    const std::vector<double> none = HeldAt(state, "N" + std::to_string(i), all[i].property);
+    if (scaled.size() != 2 || zero.size() != 2 || none.size() != 2) {
       if (every) ADD_FAILURE() << "no values per location of " << all[i].property;
       held.push_back(0.0);
       continue;
     }
     EXPECT_NE(scaled[0], 0.0);
-    EXPECT_NEAR(given[0], scaled[0], 1e-9 * std::fabs(scaled[0]));
-    EXPECT_EQ(scaled[1], -777777.0);
-    EXPECT_EQ(given[1], -777777.0);
+    EXPECT_NEAR(zero[0], scaled[0], 1e-9 * std::fabs(scaled[0])) << "own value 0";
+    EXPECT_NEAR(none[0], scaled[0], 1e-9 * std::fabs(scaled[0])) << "no own value";
+    for (const std::vector<double>* values : {&scaled, &zero, &none})
+      EXPECT_EQ((*values)[1], -777777.0);
     held.push_back(scaled[0]);
   }
   return held;
