@@ -1,11 +1,11 @@
 #include "host/standin/views/ValueViews.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/standin/Dims.h"
 #include "host/standin/Query.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/ViewBase.h"
@@ -272,7 +272,7 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
     In("SetValue");
     W().number = value;
     // The host's "not set" mark, as a plug-in gives it back: no value.
-    W().unset = std::fabs(value + 777777.0) <= 1.1920928955078125e-07;
+    W().unset = dims::IsNotSetMark(value);
     W().atDefault = false;
     W().expression = false;
     W().tableKey = 0;
