@@ -189,8 +189,11 @@ class OwnValue {
   // The own value the host is given, in the model's units, and in the file's.
   double Held() const { return Brenn::UnitSelector::Get().FromFile(inFile_, unitKind_); }
   double HeldInFile() const { return inFile_; }
-  // What the writer divided the values per location by, in the file's units.
-  double WriterScale() const { return writerScale_; }
+  // What the writer divided the values per location by, in the model's units
+  // (an older writer divided the mark by it too).
+  double WriterScale() const {
+    return Brenn::UnitSelector::Get().FromFile(writerScale_, unitKind_);
+  }
   // A value per location of the file as the host holds it: over the own value.
   double Ratio(double value) const { return ToHost(value * writerScale_) / hostOwn_; }
 
