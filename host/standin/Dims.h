@@ -25,6 +25,12 @@ struct Dims {
 
 namespace dims {
 
+// The host's "not set" mark for a double: no value, and no quantity either, in
+// whatever place it stands (a value, an array's element, a table's cell).
+inline bool IsNotSetMark(double value) {
+  return std::fabs(value + 777777.0) <= 1.1920928955078125e-07;
+}
+
 // How many energies a value of this unit holds as heat: a thermal value has a
 // temperature below the bar, or is a heat rate (a power, a flux or a heat
 // generation: mass over the cube of time), and holds one energy for each pair

@@ -127,11 +127,13 @@ namespace {
 
 // A template's temperature levels, given in degrees Celsius, on an English
 // host's scale; with everyValue, every value of a dimension, given in a
-// metric host's units, in an English host's. An unset value holds no quantity
-// and stays as it is.
+// metric host's units, in an English host's. An unset value, and the "not
+// set" mark in any place of one (an array's element, a table's cell), holds
+// no quantity and stays as it is.
 void InEnglishHost(PropertyData& p, bool everyValue) {
   if (p.unset) return;
   const auto convert = [everyValue](double& value, const Trel::Caeapi::UnitDimensions& unit) {
+    if (dims::IsNotSetMark(value)) return;
     if (everyValue ? !IsDimensionless(unit) : dims::IsTemperatureLevel(unit))
       value = dims::InEnglishUnits(value, unit);
   };

@@ -30,7 +30,7 @@ void AddPropertyRows(TableRecord& table, const TableRows& rows, std::size_t depe
     const auto dependentEnd = dependents == 0 ? row.end() : row.begin() + static_cast<long>(minimum);
     std::vector<double> out(row.begin() + static_cast<long>(independents), dependentEnd);
     for (std::size_t j = 0; j < independents; ++j)
-      if (axes[j] == kAngleQuantity) in[j] /= units.Factor(kAngleUnitKind);
+      if (axes[j] == kAngleQuantity) in[j] = units.FromFile(in[j], kAngleUnitKind);
     for (double& value : out) value = units.FromFile(value, unitKind);
     table.AddIndependentValues(in);
     table.AddDependentValues(out);

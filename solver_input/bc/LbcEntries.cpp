@@ -17,6 +17,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/units/UnitSelector.h"
 #include "solver_input/bc/LbcEntrySpecs.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 
@@ -429,9 +430,12 @@ void LogProgress(const char* stepText) {
   host.SetStatus(text);
 }
 
-// The scale of a distributed property: the table's scale factor, or the value.
-// An unset value scales by 1 (as a scale of 0 does), with a warning.
-double ScaleOf(LbcIterator& it, const char* name, bool vector) {
+// The scale of a distributed property: the table's scale factor, or the value,
+// which the values per location are written over. A scale of 0 (an unset value
+// too, with a warning) scales nothing: the values are then written as they
+// are, in the file's units (the factor of the property's unit kind), which is
+// what a reader holds them over when it finds no own value to scale them by.
+double ScaleOf(LbcIterator& it, const EntrySpec& spec, const char* name, bool vector) {
   double scale = 0.0;
   if (vector) {
     std::vector<double> factors;
@@ -442,19 +446,22 @@ double ScaleOf(LbcIterator& it, const char* name, bool vector) {
     }
     double sum = 0.0;
     for (std::size_t i = 0; i < factors.size() && i < 3; ++i) sum += factors[i] * factors[i];
-    return std::sqrt(sum);
-  }
-  if (it.GetBTable(name)) {
+    scale = std::sqrt(sum);
+  } else if (it.GetBTable(name)) {
     it.GetTable(name, &scale);
-    return scale;
+  } else {
+    scale = it.GetD(name, ScxProperty::kUnsetDouble);
+    if (scale == ScxProperty::kUnsetDouble) {
+      LogLbcWarning(it, std::string("property ") + name +
+                            " is not set; its distribution is written unscaled");
+      scale = 0.0;
+    }
   }
-  scale = it.GetD(name, ScxProperty::kUnsetDouble);
-  if (scale == ScxProperty::kUnsetDouble) {
-    LogLbcWarning(
-        it, std::string("property ") + name + " is not set; its distribution is written unscaled");
-    return 1.0;
-  }
-  return scale;
+  if (scale != 0.0) return scale;
+  int unitKind = -1;
+  for (const PropertySpec& property : spec.properties)
+    if (std::string(property.name) == name) unitKind = property.quantity;
+  return 1.0 / Brenn::UnitSelector::Get().Factor(unitKind);
 }
 
 const std::map<int, EntrySpec>& Specs() {
@@ -639,7 +646,7 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
           continue;
         }
         WriteSelection(entry, stSF::Get(bc_text::kSelectionData), field.k, it, field.field,
-                       ScaleOf(it, field.field, false));
+                       ScaleOf(it, spec, field.field, false));
       }
       return;
     case Distribution::kOption: {
@@ -652,7 +659,7 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
       name = spec.byOption[static_cast<std::size_t>(option)];
       if (name == nullptr || !CheckLbcProperty(name, it)) return;
       WriteSelection(entry, stSF::Get(bc_text::kSelectionData), 0, it, name,
-                     ScaleOf(it, name, false));
+                     ScaleOf(it, spec, name, false));
       return;
     }
     case Distribution::kProperty:
@@ -667,7 +674,7 @@ void ScxBoundaryConditionsWriter::WriteDistributionData(Brenn::XmlElement& entry
       break;
   }
   if (it.GetI(kDistributionType) != kSpatialDistribution) return;
-  const double scale = ScaleOf(it, name, spec.distribution == Distribution::kVectorProperty);
+  const double scale = ScaleOf(it, spec, name, spec.distribution == Distribution::kVectorProperty);
   WriteSelection(entry, stSF::Get(bc_text::kSelectionData), 0, it, name, scale);
 }
 

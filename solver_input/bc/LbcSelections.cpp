@@ -302,11 +302,12 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
       if (location.IsTable(property)) {
         value = location.ScaleFactor(property) / scale;
       } else {
-        // A location without a value keeps the unset marker, over the scale
-        // as every value is, so that a reader can tell it from a number.
+        // A location without a value is written as the "not set" mark
+        // itself, never over the scale: a reader in other units tells it
+        // from a number.
         const double raw = location.GetValue(property, ScxProperty::kUnsetDouble);
         if (raw == ScxProperty::kUnsetDouble) ++unset;
-        value = raw / scale;
+        value = raw == ScxProperty::kUnsetDouble ? raw : raw / scale;
       }
     }
     AddLocationEntity(selection, location.Type(), location.Id(), location.SubId(), radiation, false,
@@ -315,8 +316,7 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
   if (!collected) return 0;
   if (unset > 0) {
     bc_entry::LogLbcWarning(it, std::to_string(unset) + " locations have no " + property +
-                                    " value; written as the unset value -777777 over the scale, " +
-                                    Brenn::FormatString("%.7E", ScxProperty::kUnsetDouble / scale));
+                                    " value; written as the unset value -777777");
   }
   entry.AddChild(std::move(selection));
   return 0;

@@ -28,8 +28,9 @@
 // The unset marker is never written as a property: an unset value (a double, an
 // integer, an entry of a vector or an array) is written as 0 and an unset scale
 // as 1, each with a warning in the host log naming the LBC. In a `SelectionData`
-// a location without a value is written as the marker over the scale, as the
-// solver file means it, with a warning.
+// a location without a value is written as the marker itself (never over the
+// scale, so that no unit turns it into a number), with a warning; a scale of 0
+// writes the values as they are, in the file's units.
 #pragma once
 
 #include <iosfwd>

@@ -724,7 +724,7 @@ void MeshReader::ReadOrientationAngle(const std::string& text) {
     return;
   }
   model_->elementData[id].SetDouble("material orientation angle EAD",
-                                    angle / Brenn::UnitSelector::Get().Factor(7));
+                                    Brenn::UnitSelector::Get().FromFile(angle, 7));
 }
 
 void MeshReader::Start() {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/UnitSelector.h"
@@ -63,7 +64,12 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
     if (kind->keyword) object.SetNeutralName(kind->keyword);
     for (const Step& step : kind->steps) RunObjectStep(object, step);
   }
-  selections_.ApplySpatialData(object, object.GetNeutralName());
+  std::map<std::string, int> unitKinds;
+  for (const std::vector<Step>* steps : {&spec.common, kind ? &kind->steps : nullptr})
+    for (std::size_t i = 0; steps && i < steps->size(); ++i)
+      if ((*steps)[i].code >= 0 && (*steps)[i].unit >= 0)
+        unitKinds.emplace((*steps)[i].name, (*steps)[i].unit);
+  selections_.ApplySpatialData(object, object.GetNeutralName(), unitKinds);
   // An object without its value arrives without one: said, as the export
   // cannot write what the model does not hold.
   const PropertyBag& bag = object.GetProperties();

@@ -464,7 +464,7 @@ int PropertyStore::CreatePropertyTable(const std::string& name, int /*code*/,
       constexpr int kAngleQuantity = 46;
       for (std::size_t i = 0; inLayout && layout->degrees && i < values.size(); ++i)
         if (layout->dependents[i] == kAngleQuantity)
-          values[i] /= Brenn::UnitSelector::Get().Factor(7);
+          values[i] = Brenn::UnitSelector::Get().FromFile(values[i], 7);
       table.AddIndependentValues({row[0]});
       table.AddDependentValues(values);
     }

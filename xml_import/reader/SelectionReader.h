@@ -57,8 +57,10 @@ class SelectionReader : private ReaderPart {
   // Gives the object built under the host keyword the values of its
   // "SelectionData" elements: a spatial distribution of the property they
   // belong to, held by a table keyed by location. Each one that cannot be held
-  // is named and counted.
-  void ApplySpatialData(HostEntity& object, const std::string& keyword);
+  // is named and counted. unitKinds gives the file's unit kind of each property
+  // the object reads with one (Brenn::UnitSelector).
+  void ApplySpatialData(HostEntity& object, const std::string& keyword,
+                        const std::map<std::string, int>& unitKinds);
 
   // Takes out of the objects' selections (and the regions made from them) every
   // element, node, face and edge the document's mesh does not have, each named

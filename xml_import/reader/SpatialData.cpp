@@ -10,6 +10,7 @@
 
 #include "foundation/core/FormatString.h"
 #include "foundation/units/QuantityTable.h"
+#include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitSystemTable.h"
 #include "foundation/units/UnitsConverter.h"
 #include "xml_import/reader/ConverterText.h"
@@ -155,6 +156,61 @@ class TemperatureScales {
   bool relative_;
 };
 
+// The one rule for the own value of every distributed property: the host holds
+// each value per location as its ratio to the property's own value. A writer
+// divides the values per location by the own value it held, and writes them as
+// they are (in the file's units) where that was 0: an own value the file does
+// not give, or one that is the zero of the host's scale for it (0, or the zero
+// of the host's temperature scale), scales nothing, and is held as one unit of
+// the host's scale instead (one degree for a temperature, 1 of the file's unit
+// for any other quantity), with the values per location over it. Numbers are
+// taken in the file's units (the file's factor of the property's unit kind),
+// so that one rule holds whatever the host's units; a temperature's ratio is
+// taken between temperatures as the host holds them.
+class OwnValue {
+ public:
+  OwnValue(const PropertyBag& bag, const std::string& property, int unitKind,
+           const TemperatureScales* temperature)
+      : unitKind_(unitKind),
+        temperature_(temperature != nullptr && temperature->Known() ? temperature : nullptr) {
+    const auto held = bag.Doubles().find(property);
+    given_ = held != bag.Doubles().end();
+    if (given_) inFile_ = Brenn::UnitSelector::Get().ToFile(held->second, unitKind_);
+    writerScale_ = given_ && inFile_ != 0.0 ? inFile_ : 1.0;
+    replaced_ = !given_ || std::fabs(ToHost(inFile_)) < 1e-6;
+    givenValue_ = inFile_;
+    if (replaced_) inFile_ = temperature_ ? temperature_->ToFile(1.0) : 1.0;
+    hostOwn_ = ToHost(inFile_);
+  }
+
+  bool Replaced() const { return replaced_; }
+  bool WasGiven() const { return given_; }
+  double Given() const { return givenValue_; }
+  // The own value the host is given, in the model's units, and in the file's.
+  double Held() const { return Brenn::UnitSelector::Get().FromFile(inFile_, unitKind_); }
+  double HeldInFile() const { return inFile_; }
+  // What the writer divided the values per location by, in the model's units
+  // (an older writer divided the mark by it too).
+  double WriterScale() const {
+    return Brenn::UnitSelector::Get().FromFile(writerScale_, unitKind_);
+  }
+  // A value per location of the file as the host holds it: over the own value.
+  double Ratio(double value) const { return ToHost(value * writerScale_) / hostOwn_; }
+
+ private:
+  // A number of the file's units on the host's scale, where its zero differs.
+  double ToHost(double value) const { return temperature_ ? temperature_->ToHost(value) : value; }
+
+  int unitKind_;
+  const TemperatureScales* temperature_;
+  bool given_ = false;
+  bool replaced_ = false;
+  double givenValue_ = 0.0;
+  double inFile_ = 0.0;
+  double writerScale_ = 1.0;
+  double hostOwn_ = 1.0;
+};
+
 // The distributed properties that are temperatures on a scale with a zero.
 bool IsAbsoluteTemperature(const std::string& keyword, const std::string& property) {
   return (keyword == "Temperature" && property == "Temperature") ||
@@ -227,7 +283,8 @@ void SelectionReader::OnSelectionData(const CXMLData& data) {
   spatialData_.push_back(std::move(read));
 }
 
-void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& keyword) {
+void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& keyword,
+                                       const std::map<std::string, int>& unitKinds) {
   if (spatialData_.empty()) return;
   std::vector<SpatialData> data;
   data.swap(spatialData_);
@@ -254,12 +311,6 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
         continue;
       }
       bag.SetInt(field->option, field->value);
-      if (bag.Doubles().count(field->field) == 0) {
-        bag.SetDouble(field->field, 1.0);
-        BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" is not given; the values per location "
-                          "of \"SelectionData\" step %d are held over an own value of 1\n",
-                          entry.line, currentObject_.c_str(), field->field, entry.step);
-      }
       distributed.emplace_back(&entry, field->field);
       continue;
     }
@@ -311,27 +362,25 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
   int unsetValues = 0;
   const TemperatureScales scales(model_->unitSystem, model_->absoluteTemperature == 0);
   for (const auto& [entry, property] : distributed) {
-    // A location without a value is written as the unset marker over the scale.
-    const double scale = ScaleOf(bag.Doubles(), property);
+    const auto unit = unitKinds.find(property);
+    const OwnValue own(bag, property, unit == unitKinds.end() ? -1 : unit->second,
+                       IsAbsoluteTemperature(keyword, property) ? &scales : nullptr);
     const double written = ScaleOf(entry->written, property);
-    // A value per location of a temperature is its ratio to the own value on
-    // the file's scale; the host holds the ratio to the own value on its own.
-    // An own value that is the host's zero scales nothing: the host holds one
-    // degree of its own instead, and the values per location over that.
-    const auto held = bag.Doubles().find(property);
-    const bool temperature = IsAbsoluteTemperature(keyword, property) &&
-                             held != bag.Doubles().end() && scales.Known();
-    double hostOwn = temperature ? scales.ToHost(held->second) : 1.0;
-    if (temperature && std::fabs(hostOwn) < 1e-6) {
-      const double own = held->second;
-      const double degree = scales.ToFile(1.0);
-      bag.SetDouble(property, degree);
-      hostOwn = scales.ToHost(degree);
-      BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" %g is the zero of this host's temperature "
-                        "scale, which scales no value per location; it is held as one degree "
-                        "of the host's scale (%g in the file's units), and the values per "
-                        "location over it\n",
-                        entry->line, currentObject_.c_str(), property.c_str(), own, degree);
+    if (own.Replaced()) {
+      const double given = own.Given();
+      bag.SetDouble(property, own.Held());
+      if (!own.WasGiven())
+        BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" is not given; the values per location "
+                          "of \"SelectionData\" step %d are held over an own value of %g in "
+                          "the file's units\n",
+                          entry->line, currentObject_.c_str(), property.c_str(), entry->step,
+                          own.HeldInFile());
+      else
+        BRENN_XML_WARNING("Warning: line %d: %s: \"%s\" %g is the zero of this host's scale, "
+                          "which scales no value per location; it is held as %g in the file's "
+                          "units, and the values per location over it\n",
+                          entry->line, currentObject_.c_str(), property.c_str(), given,
+                          own.HeldInFile());
     }
     std::size_t column = 0;
     while (column < columns.size() && columns[column] != property) ++column;
@@ -346,10 +395,9 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
         keys.push_back(key);
         rows.emplace_back(columns.size(), kNoValue);
       }
-      const bool unset = IsNoValue(value.value, scale, written);
+      const bool unset = IsNoValue(value.value, own.WriterScale(), written);
       if (unset) ++unsetValues;
-      double read = unset ? kNoValue : value.value;
-      if (!unset && temperature) read = scales.ToHost(read * scale) / hostOwn;
+      const double read = unset ? kNoValue : own.Ratio(value.value);
       double& cell = rows[placed.first->second][column];
       if (cell != kNoValue && cell != read) {
         // A location in two target sets is walked twice; with two values, the
@@ -370,10 +418,9 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
                   currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
   if (unsetValues > 0)
-    BRENN_XML_LOG(
-        "%s: %d locations have no value (the unset value over the scale); they are "
-        "held without one\n",
-        currentObject_.c_str(), unsetValues);
+    BRENN_XML_LOG("%s: %d locations have no value (the unset value, or the unset value over "
+                  "the scale); they are held without one\n",
+                  currentObject_.c_str(), unsetValues);
 
   const int id = properties_.NextTableId();
   if (id < 0) {

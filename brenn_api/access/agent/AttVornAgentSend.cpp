@@ -389,13 +389,37 @@ class AttVornAgent::RecordSender {
   bool refused_ = false;
 };
 
+namespace {
+
+// The "not set" mark of a double record is the host's own mark: a number the
+// host holds (its template's) gives way to it, and it is never converted by a
+// unit, as it is no quantity. Any other value takes nothing from it.
+template <class NumberValue>
+bool SetMark(const Ptr<Trel::Caeapi::IPropertyValue>& value) {
+  const Ptr<NumberValue> number = Trel::Caeapi::dynamic_pointer_cast<NumberValue>(value);
+  if (!number) return false;
+  if (number->IsTable() || !number->IsUnset()) number->SetValue(kUnsetDouble);
+  return true;
+}
+
+void SendMark(const AttributeRecord& record, const Ptr<Trel::Caeapi::IPropertyTable>& table) {
+  const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
+  if (value && !SetMark<Trel::Caeapi::IDoubleValue>(value))
+    SetMark<Trel::Caeapi::IScalarFieldValue>(value);
+}
+
+}  // namespace
+
 void AttVornAgent::SendToVorn(const Attributes& attributes,
                               const Ptr<Trel::Caeapi::IPropertyTable>& table,
                               const std::string& object) const {
   if (!table) return;
   for (int i = 0; i < attributes.Size(); ++i) {
     const AttributeRecord& record = attributes[i];
-    if (record.IsUnset()) continue;
+    if (record.IsUnset()) {
+      if (record.Type() == AttributeType::kDouble) SendMark(record, table);
+      continue;
+    }
     const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
     // A property the host's table for this kind lacks, or one that takes no
     // value from a plug-in: the value is lost.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/standin/Dims.h"
 #include "host/standin/Query.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/ViewBase.h"
@@ -270,7 +271,8 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   void SetValue(double value) {
     In("SetValue");
     W().number = value;
-    W().unset = false;
+    // The host's "not set" mark, as a plug-in gives it back: no value.
+    W().unset = dims::IsNotSetMark(value);
     W().atDefault = false;
     W().expression = false;
     W().tableKey = 0;

@@ -1,15 +1,19 @@
-// Temperatures per location across temperature scales: a temperature whose own
-// value is the zero of one scale (0 C, 32 F) and a convection whose environment
-// temperature is distributed per element, read from documents in metres and in
-// inches into a metric and an English host, and written again in solve units of
-// every kind of temperature scale (degrees and absolute, Celsius and
-// Fahrenheit), each read back into both hosts: every location keeps its
-// temperature.
+// Values per location: temperatures across temperature scales (a temperature
+// whose own value is the zero of one scale, 0 C or 32 F, and a convection whose
+// environment temperature is distributed per element), read from documents in
+// metres and in inches into a metric and an English host, and written again in
+// solve units of every kind of temperature scale (degrees and absolute, Celsius
+// and Fahrenheit), each read back into both hosts: every location keeps its
+// temperature. Every other distributed quantity keeps its values per location
+// whether its own value is 0 or not, and a location without a value stays
+// without one, through either host's export.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/driver/SavedStateText.h"
@@ -19,6 +23,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Outcome;
 using vornhost_test::ReadFile;
@@ -97,7 +102,7 @@ TEST(DistributedTemperatures, DocumentsOfEitherScaleArriveInEitherHost) {
       // the host holds another, which is said.
       if (!english) {
         EXPECT_THAT(run.out, HasSubstr("\"Corners\": \"Temperature\" "));
-        EXPECT_THAT(run.out, HasSubstr("is the zero of this host's temperature scale"));
+        EXPECT_THAT(run.out, HasSubstr("is the zero of this host's scale"));
       }
     }
   }
@@ -158,6 +163,197 @@ TEST(DistributedTemperatures, WrittenInEveryScaleFromAMetricHostTheyComeBack) {
 
 TEST(DistributedTemperatures, WrittenInEveryScaleFromAnEnglishHostTheyComeBack) {
   TravelFrom(true);
+}
+
+// ---- every distributed quantity, its own value 0 and not ----
+
+// A distributed quantity: the object element (in its list, in its part of the
+// document), its type text and options, and the property distributed.
+struct Distributed {
+  const char* part;
+  const char* list;
+  const char* element;
+  const char* type;
+  std::vector<std::pair<const char*, int>> options;
+  const char* property;
+};
+
+const std::vector<Distributed>& EveryDistributedQuantity() {
+  static const std::vector<Distributed> kAll = {
+      {"Loads", "ThermalLoadList", "ThermalLoad", "Heat Load", {}, "Heat Load"},
+      {"Loads", "ThermalLoadList", "ThermalLoad", "Heat Flux", {}, "Heat Flux"},
+      {"Loads", "ThermalLoadList", "ThermalLoad", "Heat Generation", {}, "Heat Generation"},
+      {"SimulationObjects", "OverrideSetThermalList", "OverrideSetThermalConductivity",
+       "Thermal Conductivity", {}, "Thermal Conductivity"},
+      {"SimulationObjects", "OverrideSetThermalList", "OverrideSetSpecificHeat", "Specific Heat",
+       {}, "Specific Heat"},
+      {"SimulationObjects", "OverrideSetThermalList", "OverrideSetElectricalResistivity",
+       "Electrical Resistivity", {}, "Electrical Resistivity"},
+      {"SimulationObjects", "OverrideSetThermalList", "OverrideSetEmissivity", "Emissivity", {},
+       "Emissivity"},
+      {"SimulationObjects", "OverrideSetThermalList", "OverrideSetSolarAbsorptivity",
+       "Solar Absorptivity", {}, "Solar Absorptivity"},
+      {"SimulationObjects", "ThermalCouplingList", "ThermalCoupling", "Thermal Coupling",
+       {{"Type", 0}}, "Total Conductance"},
+      {"SimulationObjects", "ThermalCouplingList", "ThermalCoupling", "Thermal Coupling",
+       {{"Type", 1}}, "Total Resistance"},
+      {"SimulationObjects", "ThermalCouplingList", "ThermalCoupling", "Thermal Coupling",
+       {{"Type", 2}}, "Heat Transfer Coefficient"},
+      {"SimulationObjects", "ThermalCouplingList", "ThermalCoupling", "Thermal Coupling",
+       {{"Type", 3}}, "Conductance per Length"},
+      {"SimulationObjects", "ThermalCouplingList", "ThermalCoupling", "Thermal Coupling",
+       {{"Type", 4}}, "Conductive Proportional to Distance"},
+      {"SimulationObjects", "AdvancedThermalCouplingList", "AdvancedThermalCoupling", "1 Way",
+       {{"Type", 0}}, "Total Conductance"},
+      {"SimulationObjects", "AdvancedThermalCouplingList", "AdvancedThermalCoupling", "1 Way",
+       {{"Type", 1}}, "Heat Transfer Coefficient"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Surface Interface",
+       {{"Type", 0}}, "Total Conductance"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Surface Interface",
+       {{"Type", 2}}, "Heat Transfer Coefficient"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Edge Interface",
+       {{"Type", 2}}, "Conductance per Length"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "Selected Elements Radiative Heating", {{"Heat Load Type", 0}}, "Power Value"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "Selected Elements Radiative Heating", {{"Heat Load Type", 1}}, "Power per Element Value"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "Selected Elements Radiative Heating", {{"Heat Load Type", 2}}, "Flux Value"},
+      {"Constraints", "ConvectionList", "Convection", "Convection", {{"Specify", 1}},
+       "Convection Distribution Field"},
+  };
+  return kAll;
+}
+
+// Each quantity three times: "A<i>" with an own value of 4 and 2.5 at element
+// 1, "Z<i>" with an own value of 0 and "N<i>" without one, each with 10 at
+// element 1, as a writer gives it when it had nothing to scale by; element 2
+// has no value in any. Each object sits in a list of its own.
+std::string EveryQuantityDocument(const char* system) {
+  std::string text = std::string("<?xml version=\"1.0\"?>\n<SolutionFile version=\"6\" solver=\"VORN "
+                                  "THERMAL / FLOW\" class=\"Thermal\" solution=\"Thermal\">\n"
+                                  "<Units><System>") + system +
+                     "</System><AbsoluteTemperatureShift>-273.15</AbsoluteTemperatureShift>"
+                     "</Units>\n";
+  const std::string source = ReadFile(kData + "metres.xml");
+  const std::size_t from = source.find("<MaterialList>");
+  text += source.substr(from, source.find("<Constraints>") - from);
+  const auto& all = EveryDistributedQuantity();
+  for (const char* part : {"Loads", "Constraints", "SimulationObjects"}) {
+    text += std::string("<") + part + ">\n";
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Distributed& q = all[i];
+      if (std::string(q.part) != part) continue;
+      for (const char* own : {"4", "0", ""}) {
+        const int which = *own == '4' ? 0 : *own == '0' ? 1 : 2;
+        text += std::string("<") + q.list + "><" + q.element + " uid=\"" +
+                std::to_string(100 + 3 * i + which) + "\" uname=\"" + "AZN"[which] +
+                std::to_string(i) + "\" type=\"" + q.type + "\">\n";
+        for (const auto& [name, value] : q.options)
+          text += std::string("<Property name=\"") + name + "\"><Value>" +
+                  std::to_string(value) + "</Value></Property>\n";
+        if (*own)
+          text += std::string("<Property name=\"") + q.property + "\"><Value>" + own +
+                  "</Value></Property>\n";
+        text += "<Selection step=\"1\"><el>1</el><el>2</el></Selection>\n";
+        text += std::string("<SelectionData step=\"1\"><el>1 ") + (which == 0 ? "2.5" : "10") +
+                "</el><el>2 -777777</el></SelectionData>\n";
+        text += std::string("</") + q.element + "></" + q.list + ">\n";
+      }
+    }
+    text += std::string("</") + part + ">\n";
+  }
+  return text + "</SolutionFile>\n";
+}
+
+// What the saved host holds at elements 1 and 2 of the object's distributed
+// property: its own value times the field's value there (the mark as it is).
+std::vector<double> HeldAt(const std::string& state, const std::string& object,
+                           const std::string& property) {
+  using vornhost_test::Attribute;
+  const std::vector<double> own =
+      vornhost_test::Numbers(Attribute(vornhost_test::PropertyTag(state, object, property), "value"));
+  const vornhost_test::FieldTable field = vornhost_test::FieldTableOf(
+      state, Attribute(vornhost_test::PropertyTag(state, object, "DistributionField"), "table"));
+  if (own.size() != 1 || !field.found) return {};
+  std::vector<double> held;
+  for (const std::vector<double>& row : field.rows) {
+    if (row.size() != 2) return {};
+    held.push_back(row[1] == -777777.0 ? row[1] : own[0] * row[1]);
+  }
+  return held;
+}
+
+// In one host, every quantity holds 10 of the file's units at element 1 and no
+// value at element 2, whether its own value was 0 or not; what it holds is
+// returned by quantity (0 for one whose objects the text does not hold, when
+// every one is not required).
+std::vector<double> ExpectEveryQuantityHeld(const std::string& state, bool every = true) {
+  std::vector<double> held;
+  const auto& all = EveryDistributedQuantity();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(std::string(all[i].type) + ", " + all[i].property);
+    const std::vector<double> scaled = HeldAt(state, "A" + std::to_string(i), all[i].property);
+    const std::vector<double> zero = HeldAt(state, "Z" + std::to_string(i), all[i].property);
+    const std::vector<double> none = HeldAt(state, "N" + std::to_string(i), all[i].property);
+    if (scaled.size() != 2 || zero.size() != 2 || none.size() != 2) {
+      if (every) ADD_FAILURE() << "no values per location of " << all[i].property;
+      held.push_back(0.0);
+      continue;
+    }
+    EXPECT_NE(scaled[0], 0.0);
+    EXPECT_NEAR(zero[0], scaled[0], 1e-9 * std::fabs(scaled[0])) << "own value 0";
+    EXPECT_NEAR(none[0], scaled[0], 1e-9 * std::fabs(scaled[0])) << "no own value";
+    for (const std::vector<double>* values : {&scaled, &zero, &none})
+      EXPECT_EQ((*values)[1], -777777.0);
+    held.push_back(scaled[0]);
+  }
+  return held;
+}
+
+// Every distributed quantity with its own value 0 and not, from a document in
+// each kind of unit system the writer gives, into both hosts; then written by
+// each host and read back into both: each host holds what it held from the
+// document, so the values per location are right in every pairing of hosts
+// without a factor of this test's making.
+TEST(DistributedValues, EveryQuantityKeepsItsValuesWhetherItsOwnValueIs0OrNot) {
+  for (const char* system : {"Meters", "Inches", "Millimeters", "Foot Pound"}) {
+    SCOPED_TRACE(system);
+    ScratchDirectory dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::ofstream(dir.File("every.xml"), std::ios::binary) << EveryQuantityDocument(system);
+    std::vector<double> first[2];
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(HostName(english));
+      first[english] = ExpectEveryQuantityHeld(Imported(dir, dir.File("every.xml"), english));
+      std::ofstream(dir.File(english ? "english.xml" : "metric.xml"), std::ios::binary)
+          << ReadFile(dir.File("imported.xml"));
+    }
+    for (const bool from : {false, true}) {
+      dir.Run(InHost(from, {"--state", from ? "english.xml" : "metric.xml", "export", "--file",
+                            "written.xml"}),
+              CleanEnvironment({}));
+      const std::string written = ReadFile(dir.File("written.xml"));
+      EXPECT_THAT(written, Not(HasSubstr("E+007</el>")));
+      for (const bool into : {false, true}) {
+        SCOPED_TRACE(std::string("written by the ") + HostName(from) + ", read into the " +
+                     HostName(into));
+        // What the export does not write of this document (its couplings and
+        // radiative heatings among them) is checked only as read from it.
+        const std::vector<double> back =
+            ExpectEveryQuantityHeld(Imported(dir, dir.File("written.xml"), into), false);
+        ASSERT_EQ(back.size(), first[into].size());
+        int kept = 0;
+        for (std::size_t i = 0; i < back.size(); ++i) {
+          if (back[i] == 0.0) continue;
+          ++kept;
+          EXPECT_NEAR(back[i], first[into][i], 1e-6 * std::fabs(first[into][i]))
+              << EveryDistributedQuantity()[i].property;
+        }
+        EXPECT_GE(kept, 10);
+      }
+    }
+  }
 }
 
 }  // namespace

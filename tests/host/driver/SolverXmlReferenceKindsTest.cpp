@@ -121,8 +121,9 @@ TEST_P(ReferenceKinds, AReferenceToAnObjectOfAnotherKindIsNamedAndNotTaken) {
 }
 
 // The "not set" mark as a constant and as a table cell, in an Inches file whose
-// heat loads, specific heats and conductivities carry the English factor: no
-// value in either host, and the mark again where the export writes a table.
+// heat loads, specific heats and conductivities carry the English factor, and
+// on values whose templates hold a number: no value in either host, and the
+// mark again where the export writes a table.
 TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   const bool english = GetParam();
   const solver_xml_values::Imported read =
@@ -131,8 +132,29 @@ TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   const std::string al = Block(read.state, "material", "name=\"Al\"");
   EXPECT_THAT(al, HasSubstr("name=\"SpecificHeat\" kind=\"double\" unset=\"1\"")) << al;
   EXPECT_THAT(al, HasSubstr("name=\"ThermalConductivity\" kind=\"double\" unset=\"1\"")) << al;
-  const std::string heater = Block(read.state, "lbc", "name=\"Heater\"");
-  EXPECT_THAT(heater, Not(HasSubstr("value=\"-"))) << heater;
+  // A value whose template holds a number holds no value either: the mark is
+  // never a number of the template's.
+  const struct {
+    const char* kind;
+    const char* object;
+    const char* property;
+  } kTemplated[] = {{"lbc", "Heater", "Heat Load"},
+                    {"lbc", "Air", "Environment Temperature"},
+                    {"ssmo", "Skin", "Thickness"}};
+  for (const auto& held : kTemplated) {
+    const std::string block =
+        Block(read.state, held.kind, std::string("name=\"") + held.object + "\"");
+    const std::size_t at = block.find(std::string("<property name=\"") + held.property + "\"");
+    ASSERT_NE(at, std::string::npos) << held.object << block;
+    EXPECT_THAT(block.substr(at, block.find('>', at) - at), HasSubstr("unset=\"1\""))
+        << held.object;
+  }
+  for (const char* property : {"Initial Temperature Value", "Ambient Conditions Pressure"}) {
+    const std::size_t at = read.state.find(std::string("<property name=\"") + property + "\"");
+    ASSERT_NE(at, std::string::npos) << property;
+    EXPECT_THAT(read.state.substr(at, read.state.find('>', at) - at), HasSubstr("unset=\"1\""))
+        << property;
+  }
   EXPECT_THAT(read.state, HasSubstr("<row>0 -777777</row>"));
   EXPECT_THAT(read.state, HasSubstr(" -777777</row>"));
   const Trip trip = Travel(Fixture("no_value_marks.xml"), english);

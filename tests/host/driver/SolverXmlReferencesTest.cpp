@@ -117,9 +117,10 @@ std::string StateAfterImport(const std::string& document, bool english) {
   return vornhost_test::ReadFile(dir.File("after.xml"));
 }
 
-// The mark a writer puts for a location without a value, written as it is
-// rather than over the constraint's temperature, is no value in either host:
-// never a temperature factor converted between the file's and the host's units.
+// The mark the export puts for a location without a value, written as it is
+// rather than over the constraint's temperature, and the mark as another
+// writer spells it, are no value in either host: never a temperature factor
+// converted between the file's and the host's units.
 TEST(SolverXmlReferences, TheNoValueMarkPerLocationIsNeverAValue) {
   vornhost_test::ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
@@ -127,12 +128,16 @@ TEST(SolverXmlReferences, TheNoValueMarkPerLocationIsNeverAValue) {
            "--file", "first.xml"},
           vornhost_test::CleanEnvironment({}));
   std::string document = vornhost_test::ReadFile(dir.File("first.xml"));
-  const std::string over = "<no>4   -2.5925900E+003</no>";
-  ASSERT_NE(document.find(over), std::string::npos) << document;
-  document.replace(document.find(over), over.size(), "<no>4   -777777</no>");
-  for (const bool english : {false, true}) {
-    SCOPED_TRACE(english ? "English host" : "metric host");
-    EXPECT_THAT(StateAfterImport(document, english), HasSubstr("<row>4 -777777</row>"));
+  const std::string mark = "<no>4   -7.7777700E+005</no>";
+  ASSERT_NE(document.find(mark), std::string::npos) << document;
+  for (const char* spelling : {"<no>4   -7.7777700E+005</no>", "<no>4   -777777</no>"}) {
+    document.replace(document.find("<no>4 "), document.find("</no>", document.find("<no>4 ")) + 5 -
+                                                  document.find("<no>4 "),
+                     spelling);
+    for (const bool english : {false, true}) {
+      SCOPED_TRACE(std::string(spelling) + (english ? ", English host" : ", metric host"));
+      EXPECT_THAT(StateAfterImport(document, english), HasSubstr("<row>4 -777777</row>"));
+    }
   }
 }
 

@@ -110,8 +110,8 @@ TEST(SpatialLoadTrip, EveryValuePerLocationComesBack) {
 }
 
 // Temperatures per location, one constraint per kind of location, travel the
-// same way; a location without a value is written as the unset value over the
-// constraint's temperature and comes back without one, in either host.
+// same way; a location without a value is written as the unset value itself and comes
+// back without one, in either host.
 TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());
@@ -129,10 +129,10 @@ TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
   const Kind kinds[] = {
       {"nodes",
        {"<no>1    1.0333333E+000</no>", "<no>2    9.6666667E-001</no>",
-        "<no>4   -2.5925900E+003</no>"}},
-      {"elements", {"<el>1    1.0312500E+000</el>", "<el>2   -2.4305531E+003</el>"}},
+        "<no>4   -7.7777700E+005</no>"}},
+      {"elements", {"<el>1    1.0312500E+000</el>", "<el>2   -7.7777700E+005</el>"}},
       {"faces", {"<fa>3   1    8.0000000E-001</fa>", "<fa>3   5    1.1428571E+000</fa>"}},
-      {"edges", {"<ed>1   1    1.1166026E+000</ed>", "<ed>2   3   -2.8474355E+003</ed>"}},
+      {"edges", {"<ed>1   1    1.1166026E+000</ed>", "<ed>2   3   -7.7777700E+005</ed>"}},
   };
   const std::vector<std::string> data = Blocks(first, "SelectionData");
   ASSERT_EQ(data.size(), 4u) << first;
@@ -141,7 +141,7 @@ TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
     for (const char* item : kinds[i].items) EXPECT_THAT(data[i], HasSubstr(item));
   }
   EXPECT_THAT(exported.err, HasSubstr("Plate Temperatures: 1 locations have no Temperature "
-                                      "value; written as the unset value -777777 over the scale"));
+                                      "value; written as the unset value -777777\n"));
 
   const std::vector<std::string> before = Blocks(first, "Temperature");
   ASSERT_EQ(before.size(), 4u) << first;
@@ -163,7 +163,7 @@ TEST(SpatialLoadTrip, TemperaturesPerLocationComeBackWithTheirGaps) {
 
 // A value per location that is the unset value over the load's own (10) is a
 // location without a value: the host holds none there, in either host, and the
-// next export writes the unset value over the scale that host holds.
+// next export writes the unset value itself.
 TEST(SpatialLoadTrip, TheUnsetValueOverTheScaleIsALocationWithoutAValue) {
   ScratchDirectory dir;
   ASSERT_FALSE(dir.Path().empty());

@@ -13,6 +13,7 @@
 #include "brenn_api/lbc/manager/LbcRegistry.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/services/MessageList.h"
+#include "foundation/units/UnitSelector.h"
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
 #include "tests/solver_input/core/WriterFixture.h"
 
@@ -447,25 +448,51 @@ TEST_F(BoundaryConditionsTest, TemperatureWithSpatialDistribution) {
       << text;
 }
 
-TEST_F(BoundaryConditionsTest, UnsetLocationValueIsWrittenAsTheUnsetValueOverTheScale) {
+// Values per location are written over the own value; an own value of 0 scales
+// nothing, and they are written as they are, in the file's units, which carry
+// the English factor of the heat flux's unit kind (9331.79) in an English model.
+// A location without a value is written as the mark itself, never over a scale.
+TEST_F(BoundaryConditionsTest, LocationValuesAreWrittenOverTheirScaleAndTheMarkAsItself) {
+  // Each case a load of its own.
+  const struct {
+    double own;
+    int selector;
+    const char* written;
+  } kCases[] = {{2.0, 1, "<fa>40   1    2.0000000E+000</fa>"},
+                {0.0, 1, "<fa>40   1    4.0000000E+000</fa>"},
+                {0.0, 2, "<fa>40   1    3.7327160E+004</fa>"}};
   auto solution = Thermal();
-  solution.Lbc(kLoads, "Flux", "Heat Flux")
-      .Double("Heat Flux", 2.0)
-      .Int("distributionType", 18)
-      .Distribution({"Heat Flux"})
-      .At(2, 40, 0, {4.0})
-      .At(2, 40, 1, {-777777.0});
-  const std::string text = Block(0, 1, 1);
-  EXPECT_NE(text.find("        <SelectionData step=\"1\">\n"
-                      "          <fa>40   1    2.0000000E+000</fa>\n"
-                      "          <fa>40   2   -3.8888850E+005</fa>\n"
-                      "        </SelectionData>\n"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(Log().find("Warning, Heat Flux Flux: 1 locations have no Heat Flux value; written as "
-                       "the unset value -777777 over the scale"),
-            std::string::npos)
-      << Log();
+  for (int i = 0; i < 3; ++i) {
+    solution.Lbc(kLoads, "Flux" + std::to_string(i), "Heat Flux")
+        .Double("Heat Flux", kCases[i].own)
+        .Int("distributionType", 18)
+        .Distribution({"Heat Flux"})
+        .At(2, 40, 0, {4.0})
+        .At(2, 40, 1, {-777777.0});
+  }
+  for (const int selector : {1, 2}) {
+    Brenn::UnitSelector::Get().Set(selector);
+    const std::string text = Block(0, 1, 1);
+    Brenn::UnitSelector::Get().Set(1);
+    for (int i = 0; i < 3; ++i) {
+      if (kCases[i].selector != selector) continue;
+      SCOPED_TRACE(kCases[i].written);
+      const std::size_t load = text.find("uname=\"Flux" + std::to_string(i) + "\"");
+      ASSERT_NE(load, std::string::npos) << text;
+      EXPECT_EQ(text.find(std::string("<SelectionData step=\"1\">\n          ") +
+                              kCases[i].written +
+                              "\n          <fa>40   2   -7.7777700E+005</fa>\n"
+                              "        </SelectionData>\n",
+                          load),
+                text.find("<SelectionData", load))
+          << text;
+      EXPECT_NE(Log().find("Warning, Heat Flux Flux" + std::to_string(i) +
+                           ": 1 locations have no Heat Flux value; written as the unset value "
+                           "-777777\n"),
+                std::string::npos)
+          << Log();
+    }
+  }
 }
 
 TEST_F(BoundaryConditionsTest, SkippedLbcsAreCountedWithTheirWarnings) {

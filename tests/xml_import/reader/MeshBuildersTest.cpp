@@ -327,7 +327,8 @@ TEST_F(XmlMeshTest, ThicknessesAndAngles) {
       Document("<ElementAssociatedDataList><Thickness2D>"
                "<E3>1 0.1 0.2 0.3</E3><E4>2 1 2 3</E4><E3>3 1 1 1</E3><E4>3 4 4 4 4</E4>"
                "</Thickness2D><MaterialOrientationAngle2D><E>3 90</E><E>4</E>"
-               "</MaterialOrientationAngle2D></ElementAssociatedDataList>"));
+               "<E>5 -7.7777700E+005</E></MaterialOrientationAngle2D>"
+               "</ElementAssociatedDataList>"));
   EXPECT_EQ(model.elementData.at(1).DoubleArrays().at("thicknesses EAD"),
             (PropertyBag::DoubleArray{PropertyBag::kPlainArray, {0.1, 0.2, 0.3, 0}}));
   EXPECT_EQ(model.elementData.count(2), 0u);
@@ -335,6 +336,8 @@ TEST_F(XmlMeshTest, ThicknessesAndAngles) {
             (std::vector<double>{4, 4, 4, 4}));
   EXPECT_EQ(model.elementData.at(3).Doubles().at("material orientation angle EAD"),
             1.5707963267948966);
+  // The "not set" mark is no angle: never turned into radians.
+  EXPECT_EQ(model.elementData.at(5).Doubles().at("material orientation angle EAD"), -777777.0);
   EXPECT_EQ(log,
             "Error reading EAD thickness: 2 1 2 3\n"
             "Error reading EAD MOA: 4\n");

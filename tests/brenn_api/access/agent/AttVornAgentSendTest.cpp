@@ -159,7 +159,9 @@ TEST_F(RoundTripTest, ASetReadFromOneObjectAndSentToAFreshOneLeavesEqualTables) 
   EXPECT_TRUE(Stored(target, "count").specified);
 }
 
-TEST_F(AgentSendTest, OnlyTheValueOfTheRecordsOwnTypeIsSentAndUnsetOnesAreNot) {
+// The "not set" mark of a double is the host's own: the number the host held
+// gives way to it; an unset integer sends nothing.
+TEST_F(AgentSendTest, OnlyTheValueOfTheRecordsOwnTypeIsSentAndTheMarkUnsetsADouble) {
   const int t = Table("Target")
                     .Double("blank", 5, dims::Length())
                     .Int("unset count", 1)
@@ -186,7 +188,7 @@ TEST_F(AgentSendTest, OnlyTheValueOfTheRecordsOwnTypeIsSentAndUnsetOnesAreNot) {
 
   Sending();
   agent_.SendToVorn(set, Writable(t));
-  EXPECT_EQ(Shown(t, "blank"), "5");
+  EXPECT_TRUE(Stored(t, "blank").unset);
   EXPECT_EQ(Shown(t, "unset count"), "1");
   EXPECT_EQ(Shown(t, "count"), "4");
   EXPECT_FALSE(Stored(t, "count").specified);
