@@ -192,15 +192,17 @@ const std::vector<MaterialHandler>& MaterialTable() {
   // The host's materials have no place for a colour, nor for conductivity
   // tables over time or pressure: the importer names them.
   constexpr KeywordUse kNamed = KeywordUse::kNamed;
+  // The unit of a value has two spellings, "units = density, ..." and
+  // "units_density = ...": given both ways, it is given twice.
   static const std::vector<MaterialHandler> table = {
       {"color", OnColor, true, kNamed},
       {"density,", OnDensity, true},
-      {"units_density", OnDensity, true},
+      {"units_density", OnDensity, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "density,"},
       {"spec_heat,", OnSpecHeat, true},
-      {"spec-heat,", OnSpecHeatHyphen, true},
-      {"units_spec_heat", OnSpecHeat, true},
+      {"spec-heat,", OnSpecHeatHyphen, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "spec_heat,"},
+      {"units_spec_heat", OnSpecHeat, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "spec_heat,"},
       {"cond,", OnCondUnits, true},
-      {"units_cond", OnCondUnits, true},
+      {"units_cond", OnCondUnits, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "cond,"},
       {"density", OnDensity, true},
       {"spec_heat", OnSpecHeat, true},
       {"spec_heat_table", OnSpecHeatTable, true},
