@@ -153,6 +153,8 @@ void NameLoadsLeftOut(FeModel& fe, const char* format);
 void NameElementsAsPrimitives(const std::string& collector, const std::string& family,
                               long long written, const std::string& as,
                               const std::string& first);
+// How the records written for elements are named, for the text of as.
+inline constexpr const char* kNamedByElementId = ", named Elem_ and the element's id";
 
 // The log line of an export that found nothing to write: a file of no
 // object is no model its reader takes, so none is written.

@@ -500,9 +500,11 @@ void tssMatParser::GatherLines(LineRange lines, std::vector<std::string>& gather
 }
 
 bool tssMatParser::IsTableContinuation(const std::string& line, std::string& accumulated) {
+  // Rows are indented and parted by blanks or tabs alike.
+  static constexpr char kRowDelimiters[] = " \t\r\"\n";
   StringTokenizer tokens(line);
-  for (std::string token = tokens.NextToken(kTssWordDelimiters); !token.empty();
-       token = tokens.NextToken(kTssWordDelimiters)) {
+  for (std::string token = tokens.NextToken(kRowDelimiters); !token.empty();
+       token = tokens.NextToken(kRowDelimiters)) {
     // Numbers with their signs and exponents ("-5", "1.5e+02"), and commas.
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const auto sign = [](char c) { return c == '+' || c == '-' || c == 'e' || c == 'E'; };
@@ -512,7 +514,7 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
       return false;
   }
   accumulated += ' ';
-  accumulated += line;
+  for (const char c : line) accumulated += c == '\t' || c == '\r' ? ' ' : c;
   return true;
 }
 
