@@ -333,8 +333,9 @@ TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
                                                    "read in SI units"))
         << outcome.out;
     EXPECT_THAT(outcome.out, Not(HasSubstr("material al gives no units")));
-    // The other warning names the lines the bare plate leaves to their defaults.
-    EXPECT_THAT(outcome.out, HasSubstr("0 errors and 3 warnings reading " + geometry));
+    // The other warnings name the lines the bare plate leaves to their
+    // defaults: its mesh counts, thickness, active and optics lines.
+    EXPECT_THAT(outcome.out, HasSubstr("0 errors and 5 warnings reading " + geometry));
     EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
     const Saved saved = Parse(ReadFile(SavedFile()));
     const double specificHeat = SpecificHeatUnit(host);
