@@ -760,12 +760,15 @@ class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> 
     if (rewrite.mustName) {
       // At its record's header (or a line of the record before it: a table's
       // first line, which reads its rows), only a message the fixture's
-      // import does not give there names it.
+      // import does not give there names it, or one that leaves the whole
+      // record out (none of its values is read).
       const auto newAt = [&name, &in, &base](std::size_t line) {
         if (line == 0) return false;
         const auto before = MessagesAt(base.outcome.out, name, line);
         for (const auto& message : MessagesAt(in.outcome.out, name, line))
-          if (std::find(before.begin(), before.end(), message) == before.end()) return true;
+          if (std::find(before.begin(), before.end(), message) == before.end() ||
+              message.find("\" is not imported: ") != std::string::npos)
+            return true;
         return false;
       };
       bool named = namedIn(in.outcome.out, rewrite.line);
