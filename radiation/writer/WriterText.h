@@ -159,6 +159,8 @@ void NameLoadsLeftOut(FeModel& fe, const char* format);
 void NameElementsAsPrimitives(const std::string& collector, const std::string& family,
                               long long written, const std::string& as,
                               const std::string& first);
+// How the records written for elements are named, for the text of as.
+inline constexpr const char* kNamedByElementId = ", named Elem_ and the element's id";
 
 // Names, in the log, a flat primitive (a triangle, rectangle, quadrilateral
 // or polygon) whose geometry encloses no area, by the rule every importer

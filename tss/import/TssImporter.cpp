@@ -208,6 +208,45 @@ bool TablePointsInSI(const Brenn::ValueTable& t, const UnitOfValue& unit, TableR
   return true;
 }
 
+// Rows of a table over temperature stand in ascending order of it, each
+// temperature once: the host interpolates between neighbours in that order,
+// and the exports write the rows so. Rows out of order are imported in
+// ascending order of temperature (rows of one temperature in the order
+// written), so that the model and what an export writes of it agree; each
+// departure from the rule is said in words.
+std::string OrderRows(TableRows& rows, const Brenn::ValueTable& t) {
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto byTemperature = [&rows](std::size_t a, std::size_t b) {
+    return rows[a].front() < rows[b].front();
+  };
+  std::string words;
+  const auto back = std::is_sorted_until(order.begin(), order.end(), byTemperature);
+  if (back != order.end())
+    words = Brenn::FormatString(
+        "the row of temperature %g follows the row of %g, out of ascending order; the rows are "
+        "imported in ascending order of temperature",
+        t.firstColumn[*back], t.firstColumn[*(back - 1)]);
+  std::stable_sort(order.begin(), order.end(), byTemperature);
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (rows[order[i]].front() != rows[order[i - 1]].front()) continue;
+    std::size_t last = i;
+    while (last + 1 < order.size() && rows[order[last + 1]].front() == rows[order[i]].front())
+      ++last;
+    words += std::string(words.empty() ? "" : "; ") +
+             Brenn::FormatString("temperature %g is given in %zu rows; they are kept in the order "
+                                 "written, and the table steps there from the value of the first "
+                                 "of them to that of the last",
+                                 t.firstColumn[order[i]], last - i + 2);
+    i = last;
+  }
+  TableRows sorted;
+  sorted.reserve(rows.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+  return words;
+}
+
 // The value of a TSS table over temperature as the host's table of that value,
 // which the property name of bag refers to; false when the model has no table
 // id left.
@@ -425,6 +464,13 @@ void tssImporter::ImportMaterials(const tssModel& tss, HostModel& model) {
       TableRows rows;
       std::string problem;
       if (t.valid && TablePointsInSI(t, unit, rows, problem)) {
+        const std::string order = OrderRows(rows, t);
+        if (!order.empty())
+          ReportOnRecord(materialFile_,
+                         ::FormatHostMessage("Warning: material %s: %s table %s: %s\n",
+                                             material.GetName().c_str(), keyword, t.name.c_str(),
+                                             order.c_str()),
+                         false, material.GetLine());
         for (std::size_t i = 0; i < rows.size(); ++i)
           if (t.secondColumn[i] < 0) {
             negatives += (negatives.empty() ? "" : ", ") + std::string(keyword) + " " +
@@ -723,7 +769,8 @@ void tssImporter::SetSolidRefs(const tssPrimitive& p, PrimitiveRecord& record) {
 
 void tssImporter::CreateThinShell(const tssPrimitive& p, PrimitiveRecord& record,
                                   HostModel& model) {
-  // A length like every other: in the record's units.
+  // A length like every other: in the record's units (or those of the file or
+  // assembly around it), as the export writes it under its units line.
   double t = p.GetThickness() * p.GetUnitsFactor();
   if (std::fabs(t) > 0.0 && std::fabs(t) < 1e-20) t = 0.0;
   AssignThinShell(model, thinShellIds_, t, record);

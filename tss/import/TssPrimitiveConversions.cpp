@@ -55,14 +55,21 @@ int SweepDivisions(double span) {
 // least (divisions of at most 15 degrees along a sweep, six along a
 // paraboloid from its vertex), and that default is named.
 int32_t MeshCount(const tssPrimitive& p, std::size_t direction, int32_t least, const char* why) {
-  static const char* const kCounts[] = {"nbeta", "ngamma"};
-  const int32_t given = direction == 0 ? p.GetNbeta() : p.GetNgamma();
-  if (p.GetCountLine(direction) != 0 || given >= least) return given;
+  static const char* const kCounts[] = {"nbeta", "ngamma", "ntheta"};
+  const int32_t counts[] = {p.GetNbeta(), p.GetNgamma(), p.GetNtheta()};
+  const int32_t given = counts[direction];
+  if (p.GetCountLine(direction) != 0) return given;
+  const int32_t taken = std::max(given, least);
   const Brenn::ScopedReaderLine atHeader(p.GetLine());
   Brenn::ReportReaderWarning("Warning: primitive \"" + std::string(p.GetName()) + "\" gives no " +
-                             kCounts[direction] + "; it is meshed in " + std::to_string(least) +
-                             " divisions there (" + why + ")");
-  return least;
+                             kCounts[direction] + "; it is meshed in " + std::to_string(taken) +
+                             (taken == 1 ? " division" : " divisions") + " there (" + why + ")");
+  return taken;
+}
+
+// The count of a direction whose default is one division.
+int32_t GivenCount(const tssPrimitive& p, std::size_t direction) {
+  return MeshCount(p, direction, 1, "the default");
 }
 
 int32_t SweepCount(const tssPrimitive& p, double span) {
@@ -147,7 +154,7 @@ void tssImporter::ImportBox(const tssPrimitive& p, HostModel& model) {
   PrimitiveGeometry g(record);
   // The box's x, y and z directions, as the rectangle's x and y take nbeta
   // and ngamma.
-  g.Counts({p.GetNbeta(), p.GetNgamma(), p.GetNtheta()});
+  g.Counts({GivenCount(p, 0), GivenCount(p, 1), GivenCount(p, 2)});
   g.InputBy(1);
   g.Dimensions(BoxDimensions{{0.0, v[1] * f}, {0.0, v[2] * f}, v[3] * f});
   FinishPlacedShell(p, record, model, transform);
@@ -177,7 +184,7 @@ void tssImporter::ImportCone(const tssPrimitive& p, HostModel& model) {
   const double hMax = rMax / std::tan(semi) * f;
   const double hMin = rMin / std::tan(semi) * f;
   PrimitiveGeometry g(record);
-  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), GivenCount(p, 0)});
   g.InputBy(1);
   g.Dimensions(ConeDimensions{{hMin, hMax}, semi, RadianRange(gMin, gMax)});
   Transform3x4 transform;
@@ -208,7 +215,7 @@ void tssImporter::ImportCylinder(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kCylinder);
   PrimitiveGeometry g(record);
-  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), GivenCount(p, 0)});
   g.InputBy(1);
   g.Dimensions(CylinderDimensions{{hMin * f, hMax * f}, RadianRange(gMin, gMax), radius * f});
   Transform3x4 transform;
@@ -231,7 +238,7 @@ void tssImporter::ImportDisc(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kDisc);
   PrimitiveGeometry g(record);
-  g.Counts({SweepCount(p, gMax - gMin), p.GetNbeta()});
+  g.Counts({SweepCount(p, gMax - gMin), GivenCount(p, 0)});
   g.InputBy(1);
   g.Dimensions(DiscDimensions{{rMin * f, rMax * f}, RadianRange(gMin, gMax), height * f});
   Transform3x4 transform;
@@ -258,7 +265,7 @@ void tssImporter::ImportParaboloid(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kParaboloid);
   const int32_t n2 =
-      hMin * f == 0.0 ? MeshCount(p, 0, 6, "six from its vertex") : p.GetNbeta();
+      hMin * f == 0.0 ? MeshCount(p, 0, 6, "six from its vertex") : GivenCount(p, 0);
   PrimitiveGeometry g(record);
   g.Counts({SweepCount(p, gMax - gMin), n2});
   g.InputBy(1);
@@ -287,7 +294,7 @@ void tssImporter::ImportQuadrilateral(const tssPrimitive& p, HostModel& model) {
   }
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kQuadrilateral);
-  PrimitiveGeometry(record).Counts({p.GetNbeta(), p.GetNgamma()});
+  PrimitiveGeometry(record).Counts({GivenCount(p, 0), GivenCount(p, 1)});
   FinishPointShell(p, record, model);
 }
 
@@ -297,7 +304,7 @@ void tssImporter::ImportTriangle(const tssPrimitive& p, HostModel& model) {
   }
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kTriangle);
-  PrimitiveGeometry(record).Counts({p.GetNgamma(), p.GetNbeta()});
+  PrimitiveGeometry(record).Counts({GivenCount(p, 1), GivenCount(p, 0)});
   FinishPointShell(p, record, model);
 }
 
@@ -312,7 +319,7 @@ void tssImporter::ImportRectangle(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kRectangle);
   PrimitiveGeometry g(record);
-  g.Counts({p.GetNbeta(), p.GetNgamma()});
+  g.Counts({GivenCount(p, 0), GivenCount(p, 1)});
   g.InputBy(1);
   g.Dimensions(BoxDimensions{{v[1] * f, v[2] * f}, {v[3] * f, v[4] * f}, v[0] * f});
   Transform3x4 transform;
@@ -364,7 +371,7 @@ void tssImporter::ImportTrapezoid(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kTrapezoid);
   PrimitiveGeometry g(record);
-  g.Counts({p.GetNbeta(), p.GetNgamma()});
+  g.Counts({GivenCount(p, 0), GivenCount(p, 1)});
   g.Dimensions(TrapezoidDimensions{{yMin * f, yMax * f}, RadianRange(gMin, gMax), 0.0});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
@@ -390,7 +397,7 @@ void tssImporter::ImportTorus(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kTorus);
   PrimitiveGeometry g(record);
-  g.Counts({p.GetNgamma(), p.GetNbeta()});
+  g.Counts({GivenCount(p, 1), GivenCount(p, 0)});
   g.Dimensions(TorusDimensions{{r2 * f, r1 * f}, RadianRange(gMin, gMax), RadianRange(bMin, bMax)});
   Transform3x4 transform;
   BuildTssTransform(p, transform);
@@ -414,7 +421,7 @@ void tssImporter::ImportSolidCylinder(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kSolidCylinder);
   PrimitiveGeometry g(record);
-  g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.Counts({GivenCount(p, 1), GivenCount(p, 0), GivenCount(p, 2)});
   g.InputBy(1);
   g.Dimensions(
       SolidCylinderDimensions{{rMin * f, rMax * f}, {hMin * f, hMax * f}, RadianRange(gMin, gMax)});
@@ -433,7 +440,7 @@ void tssImporter::ImportBrick(const tssPrimitive& p, HostModel& model) {
   PrimitiveRecord record(p.GetId(), p.GetName());
   record.SetType(PrimitiveShape::kSolidBrick);
   PrimitiveGeometry g(record);
-  g.Counts({p.GetNgamma(), p.GetNbeta(), p.GetNtheta()});
+  g.Counts({GivenCount(p, 1), GivenCount(p, 0), GivenCount(p, 2)});
   g.InputBy(1);
   g.Dimensions(BoxDimensions{{0.0, v[0] * f}, {0.0, v[1] * f}, v[2] * f});
   FinishSolid(p, record, model);

@@ -16,9 +16,9 @@ namespace Brenn {
 
 void MoveReaderLine(int line) { SetReaderLine(line); }
 
-void NameExtraValues(std::string_view text, std::size_t expected) {
+bool NameExtraValues(std::string_view text, std::size_t expected) {
   std::string_view value;
-  if (!ValueAfterEquals(text, value)) return;
+  if (!ValueAfterEquals(text, value)) return false;
   TokenCursor tokens(value);
   std::size_t count = 0;
   std::string extra;
@@ -26,7 +26,7 @@ void NameExtraValues(std::string_view text, std::size_t expected) {
        token = tokens.Next(kTssValueDelimiterSet)) {
     if (++count > expected) extra.append(extra.empty() ? "" : ", ").append(token);
   }
-  if (extra.empty()) return;
+  if (extra.empty()) return false;
   // Two runs of digits parted by one comma: a decimal comma, most likely.
   const std::size_t comma = value.find(',');
   const auto digits = [](std::string_view run) {
@@ -47,6 +47,7 @@ void NameExtraValues(std::string_view text, std::size_t expected) {
                     " not read" +
                     (decimalComma ? " (a comma parts values: the decimal point is a full stop)"
                                   : ""));
+  return decimalComma;
 }
 
 namespace {
@@ -64,24 +65,42 @@ bool ReadOneValue(std::string_view text, double& value) {
   const std::size_t failures = evalFailures;
   TokenCursor tokens(rest);
   const double read = EvalReal(tokens.Next(kTssValueDelimiterSet));
-  NameExtraValues(text, 1);
+  // A number cut by a decimal comma is not the number meant: it is not read.
+  if (NameExtraValues(text, 1)) ++evalFailures;
   if (evalFailures != failures) return false;
   value = read;
   return true;
 }
 
+namespace {
+
+// A keyword that ends in a comma is the "units = name," form of a unit line.
+std::string UnitsSpelling(const std::string& keyword) {
+  return !keyword.empty() && keyword.back() == ',' ? "units = " + keyword : keyword;
+}
+
+}  // namespace
+
 void NameRepeatedKeyword(const std::string& keyword, KeywordRepeat repeat,
                          KeywordOccurrences& seen, std::size_t i) {
   if (i >= seen.lines.size()) return;
+  if (i < seen.slots.size()) i = seen.slots[i];
   const int line = CurrentReaderLine();
   if (seen.lines[i] < 0) {
     seen.lines[i] = line;
+    if (i < seen.spellings.size()) seen.spellings[i] = keyword;
     return;
   }
   if (repeat == KeywordRepeat::kFree) return;
-  const std::string first =
-      seen.lines[i] > 0 && seen.lines[i] != line ? " (first at line " + std::to_string(seen.lines[i]) + ")"
-                                                 : "";
+  // The first occurrence under another spelling is named with it.
+  const std::string spelling = i < seen.spellings.size() && seen.spellings[i] != keyword
+                                   ? " as \"" + UnitsSpelling(seen.spellings[i]) + "\""
+                                   : "";
+  std::string first;
+  if (seen.lines[i] > 0 && seen.lines[i] != line)
+    first = " (first at line " + std::to_string(seen.lines[i]) + spelling + ")";
+  else if (!spelling.empty())
+    first = " (first" + spelling + ")";
   ReportReaderError("Error: " + std::string(seen.kind) + " \"" +
                     (seen.name != nullptr ? *seen.name : std::string()) + "\" gives " + keyword + " a second time" + first +
                     (repeat == KeywordRepeat::kAppends
@@ -481,9 +500,11 @@ void tssMatParser::GatherLines(LineRange lines, std::vector<std::string>& gather
 }
 
 bool tssMatParser::IsTableContinuation(const std::string& line, std::string& accumulated) {
+  // Rows are indented and parted by blanks or tabs alike.
+  static constexpr char kRowDelimiters[] = " \t\r\"\n";
   StringTokenizer tokens(line);
-  for (std::string token = tokens.NextToken(kTssWordDelimiters); !token.empty();
-       token = tokens.NextToken(kTssWordDelimiters)) {
+  for (std::string token = tokens.NextToken(kRowDelimiters); !token.empty();
+       token = tokens.NextToken(kRowDelimiters)) {
     // Numbers with their signs and exponents ("-5", "1.5e+02"), and commas.
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const auto sign = [](char c) { return c == '+' || c == '-' || c == 'e' || c == 'E'; };
@@ -493,7 +514,7 @@ bool tssMatParser::IsTableContinuation(const std::string& line, std::string& acc
       return false;
   }
   accumulated += ' ';
-  accumulated += line;
+  for (const char c : line) accumulated += c == '\t' || c == '\r' ? ' ' : c;
   return true;
 }
 
@@ -547,9 +568,46 @@ double EvalRealToken(std::string_view text, const CharSet& delimiters) {
   return EvalReal(tokens.Next(delimiters));
 }
 
+std::size_t SecondDecimalPoint(std::string_view text) {
+  const auto nameCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_';
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    const bool starts = (c >= '0' && c <= '9') || c == '.';
+    if (!starts || (i > 0 && nameCharacter(text[i - 1]))) {
+      ++i;
+      continue;
+    }
+    // A run of digits and full stops: a number, which holds one full stop at most.
+    int stops = 0;
+    for (; i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '.'); ++i)
+      if (text[i] == '.' && ++stops == 2) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool EvaluatedValue(std::string_view text, double value, const char* what) {
+  if (std::isfinite(value)) return true;
+  ReportReaderError(" Error: Value out of range (" + std::string(what) + " is not a finite number) in the value \"" +
+                    std::string(text) + "\"");
+  ++evalFailures;
+  return false;
+}
+
 double EvalReal(std::string_view token) {
   double value = 0.0;
   if (PlainDecimal(token, value)) return value;
+  // The evaluator reads a number up to its second full stop: "7.0.1" would be 7.
+  const std::size_t second = SecondDecimalPoint(token);
+  if (second != std::string_view::npos) {
+    const std::string offending(token.substr(second));
+    ReportValueError("Syntax error (a number with a second decimal point)", token, &offending);
+    ++evalFailures;
+    return 0.0;
+  }
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
   int assigned = 0;
   if (evaluator.Evaluate(std::string(token), value, assigned) != 0) {
@@ -560,6 +618,8 @@ double EvalReal(std::string_view token) {
     ++evalFailures;
     return 0.0;
   }
+  // An overflow ("1e400", "1e308*10") is no value either.
+  if (!EvaluatedValue(token, value, "it")) return 0.0;
   return value;
 }
 

@@ -129,13 +129,14 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 bool ValueAfterEquals(const std::string& text, std::string& value);
 bool ValueAfterEquals(std::string_view text, std::string_view& value);
 // Names at the reader's line a keyword's part that gives more values than the
-// keyword takes (expected): the values after those are not read.
-void NameExtraValues(std::string_view text, std::size_t expected);
+// keyword takes (expected): the values after those are not read. True when
+// the extra value is the fraction of a number written with a decimal comma.
+bool NameExtraValues(std::string_view text, std::size_t expected);
 // The one value of a keyword's part, by the rules every TSS file shares: the
 // first token after '=' evaluated (EvalReal), further values named
 // (NameExtraValues: "0,85" is two values, not a decimal comma). False when the
-// text has no '=', or when the value does not evaluate (reported, value
-// unchanged).
+// text has no '=', or when the value does not evaluate or is cut by a decimal
+// comma (reported, value unchanged).
 bool ReadOneValue(std::string_view text, double& value);
 // How many values have failed to evaluate so far (each one reported): a
 // record compares the count before and after its lines.
@@ -310,6 +311,10 @@ struct KeywordHandler {
   bool keepsBlanks = false;
   KeywordUse use = KeywordUse::kCarried;
   KeywordRepeat repeat = KeywordRepeat::kReplaces;
+  // Another spelling of the same thing: the keyword of the table entry whose
+  // occurrences this one shares, so that the two given in one record are named
+  // as one keyword given twice.
+  const char* sameAs = nullptr;
 };
 
 // The keyword occurrences of one record: a keyword given a second time is
@@ -320,12 +325,32 @@ struct KeywordOccurrences {
   const std::string* name = nullptr;
   // The line each keyword was first given at, -1 while it was not.
   std::vector<int> lines;
+  // The entry whose occurrences each entry shares (its own index, or that of
+  // the spelling it is another of), and the spelling that was given first.
+  std::vector<std::size_t> slots;
+  std::vector<std::string> spellings;
 };
 
 // Names keyword i of the table given again in the record (when its table
 // entry says it may not be).
 void NameRepeatedKeyword(const std::string& keyword, KeywordRepeat repeat,
                          KeywordOccurrences& seen, std::size_t i);
+
+// Readies seen for a record read with table: no keyword given yet.
+template <class Record, class Text>
+void StartOccurrences(const std::vector<KeywordHandler<Record, Text>>& table,
+                      KeywordOccurrences& seen) {
+  seen.lines.assign(table.size(), -1);
+  seen.spellings.assign(table.size(), std::string());
+  if (seen.slots.size() == table.size()) return;
+  seen.slots.resize(table.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    seen.slots[i] = i;
+    if (table[i].sameAs == nullptr) continue;
+    for (std::size_t j = 0; j < table.size(); ++j)
+      if (table[j].keyword == table[i].sameAs) seen.slots[i] = j;
+  }
+}
 
 // The keywords of a handler table, in table order.
 template <class Record, class Text>
@@ -417,7 +442,7 @@ void DispatchLines(const std::vector<KeywordHandler<Record, Text>>& table, const
                    Record& record, LineRange lines, KeywordScratch& scratch,
                    bool reportUnread = false, KeywordOccurrences* seen = nullptr) {
   const KeywordIndex& index = parser.Index();
-  if (seen != nullptr) seen->lines.assign(table.size(), -1);
+  if (seen != nullptr) StartOccurrences(table, *seen);
   const int* number = lines.numbers;
   const int before = number != nullptr ? ReaderLineNow() : 0;
   for (const std::string& line : lines) {
@@ -453,7 +478,16 @@ double EvalRealToken(std::string_view text, const CharSet& delimiters);
 int32_t EvalIntToken(std::string_view text, std::string_view delimiters);
 int32_t EvalIntToken(std::string_view text, const CharSet& delimiters);
 // The same for a token already cut from its text.
+// A number with a second decimal point, a value that is no finite number
+// ("1e400") and one that does not evaluate are each reported and counted
+// (EvalFailures), and read as 0.
 double EvalReal(std::string_view token);
 int32_t EvalInt(std::string_view token);
+// Where in text a number (a run of digits and full stops that is not part of
+// a name) holds its second full stop; npos when none does.
+std::size_t SecondDecimalPoint(std::string_view text);
+// True when value, what text evaluated to, is a finite number; else reports
+// text, naming it by what, and counts a failure (EvalFailures).
+bool EvaluatedValue(std::string_view text, double value, const char* what);
 
 }  // namespace Brenn

@@ -121,10 +121,21 @@ void OnCondUnits(tssMaterialData& m, const std::string& text) {
 }
 
 // A table line read into slot, with its kind, and recorded as a definition.
+// A table a value of which does not evaluate is not read (named).
+bool TableRead(const std::string& text, std::size_t failures) {
+  if (EvalFailures() == failures) return true;
+  ReportReaderError("Error: \"" + text.substr(0, text.find('=')) +
+                    "\" is not imported: a value of its table does not evaluate (named above)");
+  return false;
+}
+
 void ReadTable(tssMaterialData& m, const std::string& text, const char* kind, ValueTable& slot) {
   std::string rest;
   if (!ValueAfterEquals(text, rest)) return;
-  slot = ParseTableLine(rest);
+  const std::size_t failures = EvalFailures();
+  ValueTable table = ParseTableLine(rest);
+  if (!TableRead(text, failures)) return;
+  slot = std::move(table);
   slot.kind = kind;
   m.definitions.push_back(slot);
 }
@@ -176,7 +187,9 @@ TSS_TABLE_HANDLER(OnGammaTpress, gammaTpress, "tpress")
 void OnTableDefinition(tssMaterialData& m, const std::string& text) {
   std::string rest;
   if (!ValueAfterEquals(text, rest)) return;
+  const std::size_t failures = EvalFailures();
   ValueTable table = ParseTableLine(rest);
+  if (!TableRead(text, failures)) return;
   if (text.find("ptime") != std::string::npos)
     table.kind = "ptime";
   else if (text.find("ctemp") != std::string::npos)
@@ -192,15 +205,17 @@ const std::vector<MaterialHandler>& MaterialTable() {
   // The host's materials have no place for a colour, nor for conductivity
   // tables over time or pressure: the importer names them.
   constexpr KeywordUse kNamed = KeywordUse::kNamed;
+  // The unit of a value has two spellings, "units = density, ..." and
+  // "units_density = ...": given both ways, it is given twice.
   static const std::vector<MaterialHandler> table = {
       {"color", OnColor, true, kNamed},
       {"density,", OnDensity, true},
-      {"units_density", OnDensity, true},
+      {"units_density", OnDensity, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "density,"},
       {"spec_heat,", OnSpecHeat, true},
-      {"spec-heat,", OnSpecHeatHyphen, true},
-      {"units_spec_heat", OnSpecHeat, true},
+      {"spec-heat,", OnSpecHeatHyphen, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "spec_heat,"},
+      {"units_spec_heat", OnSpecHeat, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "spec_heat,"},
       {"cond,", OnCondUnits, true},
-      {"units_cond", OnCondUnits, true},
+      {"units_cond", OnCondUnits, true, KeywordUse::kCarried, KeywordRepeat::kReplaces, "cond,"},
       {"density", OnDensity, true},
       {"spec_heat", OnSpecHeat, true},
       {"spec_heat_table", OnSpecHeatTable, true},

@@ -1,8 +1,10 @@
 #include "tss/reader/TssModel.h"
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <string_view>
 #include <unordered_set>
 
@@ -489,7 +491,9 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
   usedNames_.Clear();
   tooDeep_ = false;
   ExprEvaluator& evaluator = ExprEvaluator::Instance();
-  auto define = [&evaluator](std::string_view first, TokenCursor& words) {
+  // The line each variable was first defined at.
+  std::map<std::string, int> definedAt;
+  auto define = [&evaluator, &definedAt](std::string_view first, TokenCursor& words) {
     std::string definition(words.Next("\r\n"));
     if (first != "*define/global") {
       // Only a definition means something before the first record (the
@@ -501,9 +505,36 @@ int32_t tssModel::ReadGeometry(std::istream& in) {
       return;
     }
     RemoveCharsOf(definition, " \t\"");
+    const std::size_t equals = definition.find('=');
+    std::string name = definition.substr(0, equals == std::string::npos ? 0 : equals);
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::size_t second = SecondDecimalPoint(definition);
+    if (second != std::string::npos) {
+      ReportReaderError("Error: Syntax error (a number with a second decimal point) in \"" +
+                        definition + "\" at \"" + definition.substr(second) +
+                        "\"; the variable is not defined");
+      return;
+    }
     double value = 0.0;
     int assigned = 0;
-    if (evaluator.Evaluate(definition, value, assigned) == 0) return;
+    if (evaluator.Evaluate(definition, value, assigned) == 0) {
+      if (assigned == 0 || name.empty()) return;
+      if (!std::isfinite(value)) {
+        // A variable that overflows would give every value that reads it a non-number.
+        evaluator.ClearVariable(name);
+        ReportReaderError("Error: Value out of range (variable \"" + name +
+                          "\" is not a finite number) in \"" + definition +
+                          "\"; the variable is not defined");
+        return;
+      }
+      const int line = CurrentReaderLine();
+      const auto [at, firstTime] = definedAt.emplace(name, line);
+      if (!firstTime)
+        ReportReaderError("Error: variable \"" + name + "\" is defined a second time (first at line " +
+                          std::to_string(at->second) +
+                          "); the records after this line read the value given last");
+      return;
+    }
     std::string message;
     std::string token;
     evaluator.ErrorText(message, token);

@@ -18,17 +18,20 @@ struct UnitSymbol {
   bool perSecond = false;
 };
 
+// The factors are exact: the international foot, inch and pound, the standard
+// gravity of the pound-force and slug, the international table's Btu and
+// calorie (1 Btu/(lbm-F) is 4186.8 J/(kg-K)).
 constexpr UnitSymbol kSymbols[] = {
     {"m", UnitExpression::kLength, 1.0, false, 0.0},
     {"cm", UnitExpression::kLength, 100.0, false, 0.0},
     {"mm", UnitExpression::kLength, 1000.0, false, 0.0},
-    {"ft", UnitExpression::kLength, 3.2808, false, 0.0},
-    {"in", UnitExpression::kLength, 39.37, false, 0.0},
+    {"ft", UnitExpression::kLength, 1.0 / 0.3048, false, 0.0},
+    {"in", UnitExpression::kLength, 1.0 / 0.0254, false, 0.0},
     {"kg", UnitExpression::kMass, 1.0, false, 0.0},
     {"g", UnitExpression::kMass, 1000.0, false, 0.0},
-    {"lbm", UnitExpression::kMass, 2.2046, false, 0.0},
-    {"slug", UnitExpression::kMass, 0.06852, false, 0.0},
-    {"oz", UnitExpression::kMass, 35.27396, false, 0.0},
+    {"lbm", UnitExpression::kMass, 1.0 / 0.45359237, false, 0.0},
+    {"slug", UnitExpression::kMass, 0.3048 / (0.45359237 * 9.80665), false, 0.0},
+    {"oz", UnitExpression::kMass, 16.0 / 0.45359237, false, 0.0},
     {"c", UnitExpression::kTemperature, 1.0, true, -273.15},
     {"k", UnitExpression::kTemperature, 1.0, true, 0.0},
     {"f", UnitExpression::kTemperature, 1.8, true, -459.67},
@@ -38,12 +41,12 @@ constexpr UnitSymbol kSymbols[] = {
     {"hr", UnitExpression::kTime, 1.0 / 3600.0, false, 0.0},
     {"n", UnitExpression::kForce, 1.0, false, 0.0},
     {"kn", UnitExpression::kForce, 0.001, false, 0.0},
-    {"lbf", UnitExpression::kForce, 0.224808943, false, 0.0},
+    {"lbf", UnitExpression::kForce, 1.0 / (0.45359237 * 9.80665), false, 0.0},
     {"j", UnitExpression::kEnergy, 1.0, false, 0.0},
     {"kj", UnitExpression::kEnergy, 0.001, false, 0.0},
-    {"btu", UnitExpression::kEnergy, 0.00094787, false, 0.0},
-    {"cal", UnitExpression::kEnergy, 0.238846, false, 0.0},
-    {"kcal", UnitExpression::kEnergy, 0.000238846, false, 0.0},
+    {"btu", UnitExpression::kEnergy, 1.0 / 1055.05585262, false, 0.0},
+    {"cal", UnitExpression::kEnergy, 1.0 / 4.1868, false, 0.0},
+    {"kcal", UnitExpression::kEnergy, 1.0 / 4186.8, false, 0.0},
     {"w", UnitExpression::kEnergy, 1.0, false, 0.0, true},
     {"kw", UnitExpression::kEnergy, 0.001, false, 0.0, true},
 };

@@ -66,6 +66,10 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
   const char* keyword = corners == 3 ? "\ntriangle Elem_" : "\nquadrilateral Elem_";
   std::vector<int> ids;
   double xyz[3];
+  const std::string collector = it.CollectorName();
+  const std::string family = it.FamilyName();
+  long long written = 0;
+  int first = 0;
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
@@ -78,6 +82,7 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
     }
     out << keyword << id << "\n";
     ++records_;
+    if (written++ == 0) first = id;
     for (int k = 0; k < corners; ++k) {
       NodeCoords(fe, ids[static_cast<std::size_t>(k)], xyz);
       out << "p" << (k + 1) << "=\"" << xyz[0] << "\", \"" << xyz[1] << "\", \"" << xyz[2]
@@ -85,6 +90,13 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
     }
     out << closing;
   }
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string(corners == 3 ? "triangle primitives through their first "
+                                                      "three nodes"
+                                                    : "quadrilateral primitives through their "
+                                                      "first four nodes") +
+                               kNamedByElementId,
+                           "Elem_" + std::to_string(first));
 }
 
 void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
@@ -97,10 +109,15 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
   std::vector<int> ids;
   double a[3];
   double b[3];
+  const std::string collector = it.CollectorName();
+  const std::string family = it.FamilyName();
+  long long written = 0;
+  int first = 0;
   const TargetSystemScope units(loadSystem_);
   for (; !it.Done(); ++it) {
     const int id = it.Id();
     if (!BeamEnds(fe, it, lengthFactor_, ids, a, b)) continue;
+    if (written++ == 0) first = id;
     const double length = std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
                                     (b[2] - a[2]) * (b[2] - a[2]));
     const double d[3] = {(b[0] - a[0]) / length, (b[1] - a[1]) / length, (b[2] - a[2]) / length};
@@ -128,6 +145,12 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
     WriteTransform(out, placement);
     out << closing;
   }
+  char text[48];
+  *FormatG(text, radius, 6) = '\0';
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string("cylinder primitives of radius ") + text +
+                               " around their first two nodes" + kNamedByElementId,
+                           "Elem_" + std::to_string(first));
 }
 
 }  // namespace BrennVorn

@@ -64,7 +64,8 @@ std::string SolutionFile(const std::string& materialName, bool tableThickness) {
 
 // A TSS box with no material and no optics line (a warning naming the file
 // and the line).
-const char* const kTssBox = "box whole\nparam= 6, 1, 2, 3\nthickness= 0.5\nactive= both\n";
+const char* const kTssBox =
+    "box whole\nparam= 6, 1, 2, 3\nnbeta= 1\nngamma= 1\nntheta= 1\nthickness= 0.5\nactive= both\n";
 
 // A Thermica panel whose material the materials file does not hold (two
 // warnings naming the file and the line).

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,12 @@ TEST_F(RadiationRecordsTest, TssOpticalNamesPastTheSidesAreNamed) {
           geometry + ":20: Error: primitive \"solid\" is a solid, which has one optical "
                      "property (white): its second, black, is not imported\n"})
       EXPECT_THAT(log, HasSubstr(line)) << log;
-    // One name serves both sides, and says nothing.
-    EXPECT_THAT(log, Not(HasSubstr("\"one\"")));
+    // One name serves both sides, and says nothing (its mesh counts, left
+    // out, are named).
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("\"one\"") != std::string::npos)
+        EXPECT_THAT(line, HasSubstr("it is meshed in 1 division there (the default)"));
     EXPECT_THAT(log, Not(HasSubstr("No errors found")));
     const State back = Back();
     ASSERT_EQ(1u, back.primitives.count("three")) << log;

@@ -297,14 +297,13 @@ TEST_F(RadiationUnitsTest, TssMaterialValuesAreReadInTheUnitsTheirTextsName) {
     EXPECT_TRUE(Near(900 * specificHeat, si.at("SpecificHeat")));
     EXPECT_TRUE(Near(167 * conductivity, si.at("ThermalConductivity")))
         << si.at("ThermalConductivity");
-    // The British units by the factors of the reader's table, to 1e-4.
+    // The British units by their tabulated SI values: 1 lbm/ft^3 is
+    // 16.0184634 kg/m^3, 1 Btu/(lbm-F) 4186.8 J/(kg-K), 1 Btu/(hr-ft-F)
+    // 1.73073467 W/(m-K).
     const auto& british = saved.materials.at("british");
-    EXPECT_TRUE(
-        Near(100 * std::pow(3.2808, 3) / 2.2046 * density, british.at("MassDensity"), 1e-4));
-    EXPECT_TRUE(
-        Near(0.2 * 2.2046 * 1.8 / 0.00094787 * specificHeat, british.at("SpecificHeat"), 1e-4));
-    EXPECT_TRUE(Near(10 * 3.2808 * 1.8 / 3600 / 0.00094787 * conductivity,
-                     british.at("ThermalConductivity"), 1e-4));
+    EXPECT_TRUE(Near(100 * 16.0184634 * density, british.at("MassDensity"), 1e-7));
+    EXPECT_TRUE(Near(0.2 * 4186.8 * specificHeat, british.at("SpecificHeat"), 1e-7));
+    EXPECT_TRUE(Near(10 * 1.73073467 * conductivity, british.at("ThermalConductivity"), 1e-7));
     EXPECT_TRUE(Near(200 * conductivity, saved.materials.at("kilowatt").at("ThermalConductivity")));
   }
 }
@@ -334,8 +333,9 @@ TEST_F(RadiationUnitsTest, TssSpecHeatLineIsReadAndValuesWithoutUnitsAreNamed) {
                                                    "read in SI units"))
         << outcome.out;
     EXPECT_THAT(outcome.out, Not(HasSubstr("material al gives no units")));
-    // The other warning names the lines the bare plate leaves to their defaults.
-    EXPECT_THAT(outcome.out, HasSubstr("0 errors and 3 warnings reading " + geometry));
+    // The other warnings name the lines the bare plate leaves to their
+    // defaults: its mesh counts, thickness, active and optics lines.
+    EXPECT_THAT(outcome.out, HasSubstr("0 errors and 5 warnings reading " + geometry));
     EXPECT_THAT(outcome.out, HasSubstr("No errors found"));
     const Saved saved = Parse(ReadFile(SavedFile()));
     const double specificHeat = SpecificHeatUnit(host);

@@ -282,6 +282,34 @@ TEST_P(TssFileRulesTest, ExportWritesWhatTheFormatHolds) {
   EXPECT_THAT(out.out, HasSubstr("\"IrExtinctCoeff\""));
 }
 
+// Shell and beam elements, which TSS holds only as primitives, are named with
+// their collector: a quadratic shell's midside nodes are left out.
+TEST_P(TssFileRulesTest, ExportNamesElementsWrittenAsPrimitives) {
+  std::string state = ReadFile(kData + "/host/radiation.xml");
+  state = With(state, "      <node id=\"4\" xyz=\"0 1000 0\"/>\n",
+               "      <node id=\"4\" xyz=\"0 1000 0\"/>\n"
+               "      <node id=\"905\" xyz=\"500 0 0\"/>\n"
+               "      <node id=\"906\" xyz=\"1000 500 100\"/>\n"
+               "      <node id=\"907\" xyz=\"500 1000 0\"/>\n"
+               "      <node id=\"908\" xyz=\"0 500 0\"/>\n");
+  state = With(state,
+               "name=\"Panel quads\" family=\"QUAD4 Thin Shell\" recipe=\"Quad4 Thin Shell\" "
+               "type=\"TNS_4\" max-nodes=\"4\"",
+               "name=\"Panel quads\" family=\"QUAD8 Thin Shell\" recipe=\"Quad8 Thin Shell\" "
+               "type=\"TNS_8\" max-nodes=\"8\"");
+  state = With(state, "<element id=\"101\" nodes=\"1 2 3 4\"/>",
+               "<element id=\"101\" nodes=\"1 2 3 4 905 906 907 908\"/>");
+  const Outcome out = Export(Write("quadratic.xml", state), "TSS", File("out.tss"), Inches());
+  ASSERT_EQ(0, out.status) << out.out << out.err;
+  EXPECT_THAT(out.out, HasSubstr("Warning: collector Panel quads: its 1 QUAD8 Thin Shell elements "
+                                 "are written as quadrilateral primitives through their first "
+                                 "four nodes, named Elem_ and the element's id (the first "
+                                 "Elem_101); they read back as primitives, not elements\n"));
+  EXPECT_THAT(out.out, HasSubstr("Warning: collector Strut beams: its 1 BEAM elements are written "
+                                 "as cylinder primitives of radius "));
+  EXPECT_THAT(ReadFile(File("out.tss")), HasSubstr("quadrilateral Elem_101\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, TssFileRulesTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Inch" : "Millimetre");

@@ -123,7 +123,8 @@ inline bool GivesDefault(const std::string& content) {
 // Other spellings of a number: the table of number forms. Those that keep
 // its value (a sign, a leading or trailing point, an e or E exponent, all
 // digits) and those no TSS file means it by (mustName: a d or D exponent, a
-// decimal comma, text after the number).
+// decimal comma, text after the number, a second decimal point, a number that
+// overflows).
 struct NumberForm {
   std::string text;
   bool keepsValue;
@@ -159,6 +160,9 @@ inline std::vector<NumberForm> NumberForms(const std::string& number) {
   if (exact != number) forms.push_back({exact, true});
   if (number[0] != '-' && number[0] != '+') forms.push_back({"+" + number, true});
   forms.push_back({number + "mm", false});
+  // A second decimal point, and a number beyond the range of a double.
+  forms.push_back({number.substr(0, number.find_first_of("eE")) + (fraction ? ".5" : ".0.5"), false});
+  forms.push_back({"1e400", false});
   return forms;
 }
 

@@ -758,8 +758,23 @@ class TssRewriteTest : public TssImports, public ::testing::TestWithParam<Case> 
       return line != 0 && !MessagesAt(out, name, line).empty();
     };
     if (rewrite.mustName) {
-      EXPECT_TRUE(namedIn(in.outcome.out, rewrite.line) || namedIn(in.outcome.out, rewrite.record))
-          << "not named\n" << in.outcome.out;
+      // At its record's header (or a line of the record before it: a table's
+      // first line, which reads its rows), only a message the fixture's
+      // import does not give there names it, or one that leaves the whole
+      // record out (none of its values is read).
+      const auto newAt = [&name, &in, &base](std::size_t line) {
+        if (line == 0) return false;
+        const auto before = MessagesAt(base.outcome.out, name, line);
+        for (const auto& message : MessagesAt(in.outcome.out, name, line))
+          if (std::find(before.begin(), before.end(), message) == before.end() ||
+              message.find("\" is not imported: ") != std::string::npos)
+            return true;
+        return false;
+      };
+      bool named = namedIn(in.outcome.out, rewrite.line);
+      for (std::size_t line = rewrite.record; line != 0 && line < rewrite.line; ++line)
+        named = named || newAt(line);
+      EXPECT_TRUE(named) << "not named\n" << in.outcome.out;
       EXPECT_THAT(in.outcome.out, ::testing::Not(::testing::HasSubstr("No errors found")));
       return;
     }
@@ -804,6 +819,9 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
     for (std::size_t i = 0; i < rewrites.size(); ++i) {
       const tss_rewrite::Rewrite& rewrite = rewrites[i];
       if (!texts.insert(rewrite.text).second) continue;
+      // The shard's share: every shards-th rewrite, so that the rewrites of
+      // each kind (the number forms among them) spread over every shard.
+      if (i % c.shards != c.shard) continue;
       std::string changed;
       const bool keeps = rewrite.keepsMeaning, naming = rewrite.mustName;
       if (!(keeps || naming) || !OneLineChange(lines, rewrite, changed)) {
@@ -832,16 +850,6 @@ TEST_P(TssRewriteTest, ArrivesAsMeantOrIsNamed) {
       together.body = bodies[g];
       groups[g].text = together.Join();
     }
-    // The shard's share: every shards-th of the rewrites alone and of the
-    // groups.
-    const auto share = [&c](auto& all) {
-      std::size_t kept = 0;
-      for (std::size_t k = c.shard; k < all.size(); k += c.shards, ++kept)
-        if (kept != k) all[kept] = std::move(all[k]);
-      all.resize(kept);
-    };
-    share(alone);
-    share(groups);
   }
   std::vector<Job> jobs = {{text, c.file, c.geometry, false, {}}, {text, c.file, c.geometry, true, {}}};
   for (std::size_t i : alone) jobs.push_back({rewrites[i].text, c.file, c.geometry, english(i), {}});

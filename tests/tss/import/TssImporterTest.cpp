@@ -167,11 +167,11 @@ TEST(TssImporterTest, ProblemsNameFileAndLineAndDroppedPrimitivesFailTheImport) 
         "Error: 1 of 2 primitives of " + path}},
       {"box good\nparam=6,1,2,3\nrot1=w,3\n",
        0,
-       {":3: Warning: wrong coordinate system specification.\n", "0 errors and 2 warnings"}},
+       {":3: Warning: wrong coordinate system specification.\n", "0 errors and 5 warnings"}},
       // A count below 1 is reported and the primitive kept with the count 1.
       {"box good\nparam=6,1,2,3\ncylinder c\nnbeta=0\nparam=1,0,1,0,360\n",
        kImportPartial,
-       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "1 errors and 3 warnings"}},
+       {":4: Error : nbeta for primitive \"c\" <= 0.\n", "1 errors and 7 warnings"}},
   };
   for (const Case& c : cases) {
     std::ofstream(path) << c.geometry;

@@ -174,7 +174,8 @@ TEST(TssEvalTokenTest, IntegerOutOfRangeIsReportedAndReadAsZero) {
   EXPECT_EQ(Brenn::EvalIntToken("-1e300*1e300", Brenn::kTssValueDelimiters), 0);
   EXPECT_EQ(out.Text(),
             " Error: Value out of integer range in the value \"1e12\"\n"
-            " Error: Value out of integer range in the value \"-1e300*1e300\"\n");
+            " Error: Value out of range (it is not a finite number) in the value "
+            "\"-1e300*1e300\"\n");
 }
 
 TEST(TssMatParserTest, TableDefinitionTakesLinesOfNumbers) {
@@ -197,7 +198,11 @@ TEST(TssMatParserTest, TableContinuationAcceptsOnlyNumbersAndCommas) {
     std::string more = "x";
     EXPECT_TRUE(Brenn::tssMatParser::IsTableContinuation(line, more)) << line;
   }
-  for (const char* line : {"1\t2", "density", "e", "- +"}) {
+  // Tabs part and indent rows as blanks do.
+  std::string tabbed = "x";
+  EXPECT_TRUE(Brenn::tssMatParser::IsTableContinuation("\t1\t2", tabbed));
+  EXPECT_EQ(tabbed, "x  1 2");
+  for (const char* line : {"density", "e", "- +"}) {
     std::string unchanged = "x";
     EXPECT_FALSE(Brenn::tssMatParser::IsTableContinuation(line, unchanged)) << line;
     EXPECT_EQ(unchanged, "x");
@@ -212,7 +217,7 @@ TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
   Brenn::ExprEvaluator& evaluator = Brenn::ExprEvaluator::Instance();
   evaluator.ClearVariables();
   ReaderLog out;
-  for (const char* token : {"0", "7", "007", "-0", "-2.5", "+3", "5.", ".25", "-.5", "1.2.3",
+  for (const char* token : {"0", "7", "007", "-0", "-2.5", "+3", "5.", ".25", "-.5",
                             "123456789012345678901234567890", "0.1", "1e3", "2*3", "pi",
                             // Around the limits of exact division: 15 and 16 digits,
                             // 22 and 23 decimals, values that round.
@@ -226,9 +231,23 @@ TEST(TssEvalTokenTest, PlainNumbersReadAsTheEvaluatorReadsThem) {
     EXPECT_EQ(value, expected) << token;
     EXPECT_EQ(std::signbit(value), std::signbit(expected)) << token;
   }
-  // Two signs are a syntax error for the evaluator, and stay one.
+  // Two signs are a syntax error for the evaluator, and stay one; a second
+  // decimal point, which the evaluator reads up to, and an overflow are too.
+  const std::size_t before = Brenn::EvalFailures();
   EXPECT_EQ(Brenn::EvalRealToken("+-5", Brenn::kTssValueDelimiters), 0.0);
-  EXPECT_EQ(out.Text(), " Error: Syntax error in the value \"+-5\" at \"-\"\n");
+  EXPECT_EQ(Brenn::EvalRealToken("1.2.3", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(Brenn::EvalRealToken("2*1.5.1", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(Brenn::EvalRealToken("1e400", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(Brenn::EvalRealToken("a1.2", Brenn::kTssValueDelimiters), 0.0);
+  EXPECT_EQ(Brenn::EvalFailures() - before, 5u);
+  EXPECT_EQ(out.Text(),
+            " Error: Syntax error in the value \"+-5\" at \"-\"\n"
+            " Error: Syntax error (a number with a second decimal point) in the value \"1.2.3\" "
+            "at \".3\"\n"
+            " Error: Syntax error (a number with a second decimal point) in the value "
+            "\"2*1.5.1\" at \".1\"\n"
+            " Error: Value out of range (it is not a finite number) in the value \"1e400\"\n"
+            " Error: Unknown variable in the value \"a1.2\" at \"a1\"\n");
 }
 
 // A number in exponent form is the double nearest to it, as the same number

@@ -18,9 +18,10 @@ TEST(TssUnitExpressionTest, ConvertsWithAFreshObject) {
   const ConversionCase cases[] = {
       {15, "kg/m^3", 2700, 2700, 1e-9},
       {15, "g/cm^3", 2.7, 2700, 1e-9},
-      {15, "lbm/ft^3", 100, 1601.804, 5e-4},
+      // Tabulated: 1 lbm/ft^3 is 16.018463 kg/m^3, 1 Btu/(lbm-F) 4186.8 J/(kg-K).
+      {15, "lbm/ft^3", 100, 1601.8463, 1e-4},
       {7, "kj/(kg-c)", 0.9, 900, 1e-9},
-      {7, "btu/(lbm-f)", 1, 4186.52, 5e-3},
+      {7, "btu/(lbm-f)", 1, 4186.8, 1e-9},
       {3, "c", 20, 293.15, 1e-9},
       {3, "f", 32, 273.15, 1e-9},
       {59, "f", 212, 373.15, 1e-9},
@@ -76,7 +77,8 @@ TEST(TssUnitExpressionTest, TextsThatCannotBeKnownAreNamed) {
   const Case cases[] = {
       {26, "w/(m-k)", "", 167},
       {26, "", "", 167},
-      {26, "btu/(hr-ft-f)", "", 167 * 3.2808 * 1.8 / 3600 / 0.00094787},
+      // By the definitions: 1 Btu is 1055.05585262 J, 1 ft 0.3048 m, 1 F 1/1.8 K.
+      {26, "btu/(hr-ft-f)", "", 167 * 1055.05585262 * 1.8 / 3600 / 0.3048},
       {26, "/(m-k)", "\"/(m-k)\" names no time, energy unit", 0},
       {26, "kj/(m-k)", "\"kj/(m-k)\" names no time unit", 0},
       {15, "kg/yd^3", "\"yd\" in \"kg/yd^3\" is no unit", 0},
