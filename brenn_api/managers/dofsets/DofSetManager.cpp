@@ -62,10 +62,15 @@ int DofSetManager::IdByName(const std::string& name) const {
 
 int DofSetManager::IdOfVornDofSet(const DofSet::VornHandle& vornDofSet) {
   if (!vornDofSet) return -1;
-  for (const DofSet& dofSet : dofSets_) {
-    if (dofSet.VornDofSet() && dofSet.VornDofSet()->IsSame(*vornDofSet)) return dofSet.Id();
-  }
-  return -1;
+  const int position = hostLabels_.IndexOf(
+      dofSets_, vornDofSet->Label(),
+      [](const DofSet& dofSet, int& label) {
+        if (!dofSet.VornDofSet()) return false;
+        label = dofSet.VornDofSet()->Label();
+        return true;
+      },
+      [&](const DofSet& dofSet) { return dofSet.VornDofSet()->IsSame(*vornDofSet); });
+  return position < 0 ? -1 : dofSets_[static_cast<std::size_t>(position)].Id();
 }
 
 DofSet::VornHandle DofSetManager::GetVornDofSet(int id) {

@@ -14,6 +14,7 @@
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/access/agent/EntityLinks.h"
 #include "brenn_api/managers/dofsets/DofSet.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {
@@ -56,6 +57,8 @@ class DofSetManager : public DofSetLink {
  private:
   bool loaded_ = false;
   std::vector<DofSet> dofSets_;
+  // The sets by their host sets' labels, for IdOfVornDofSet.
+  RecordIds::HostLabels hostLabels_;
   std::map<int, DofSet::VornHandle> vornDofSets_;
 };
 

@@ -17,6 +17,7 @@
 #include "Trel/Caeapi/Ptr.h"
 #include "brenn_api/access/agent/EntityLinks.h"
 #include "brenn_api/managers/groups/GroupData.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {
@@ -94,6 +95,8 @@ class GroupManager : public GroupLink {
   // The position of each id's record, so that adding and finding cost the same
   // however many groups there are. A record's id never changes once held.
   std::map<int, int> positionOfId_;
+  // The groups by their host groups' labels, for IdOfHostGroup.
+  mutable RecordIds::HostLabels hostLabels_;
   std::map<int, GroupData::VornHandle> vornGroups_;
   Trel::Caeapi::CPtr<VornManager> vornGroupManager_;
 };

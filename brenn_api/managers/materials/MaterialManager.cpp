@@ -125,33 +125,15 @@ Trel::Caeapi::CPtr<Trel::Caeapi::IMaterial> MaterialManager::HostMaterialOf(int 
 
 int MaterialManager::MaxId() const { return RecordIds::MaxId(records_, sorted_); }
 
-void MaterialManager::IndexHostLabels() const {
-  if (indexedCount_ == records_.size()) return;
-  labelRuns_.reserve(records_.size());
-  nextSameLabel_.resize(records_.size(), -1);
-  for (; indexedCount_ < records_.size(); ++indexedCount_) {
-    const Material& record = records_[indexedCount_];
-    if (!record.HostMaterial()) continue;
-    const int index = static_cast<int>(indexedCount_);
-    const auto inserted = labelRuns_.emplace(record.HostLabel(), LabelRun{index, index});
-    if (!inserted.second) {
-      LabelRun& run = inserted.first->second;
-      nextSameLabel_[static_cast<size_t>(run.last)] = index;
-      run.last = index;
-    }
-  }
-}
-
 int MaterialManager::IndexOfHostMaterial(const Material::VornMaterial& vornMaterial) const {
   if (!vornMaterial) return -1;
-  IndexHostLabels();
-  const auto run = labelRuns_.find(vornMaterial->Label());
-  if (run == labelRuns_.end()) return -1;
-  for (int index = run->second.first; index >= 0;
-       index = nextSameLabel_[static_cast<size_t>(index)]) {
-    if (vornMaterial->IsSame(*records_[static_cast<size_t>(index)].HostMaterial())) return index;
-  }
-  return -1;
+  return hostLabels_.IndexOf(
+      records_, vornMaterial->Label(),
+      [](const Material& record, int& label) {
+        label = record.HostLabel();
+        return static_cast<bool>(record.HostMaterial());
+      },
+      [&](const Material& record) { return vornMaterial->IsSame(*record.HostMaterial()); });
 }
 
 int MaterialManager::FindByHostMaterial(const Material::VornMaterial& vornMaterial) {
@@ -206,15 +188,9 @@ void MaterialManager::SortAndRenumber() {
   firstOfId_.Forget();
   sortedIds_.Take(records_);
   sorted_ = true;
-  ForgetHostLabels();
+  hostLabels_.Forget();
 }
 
-void MaterialManager::ForgetHostLabels() {
-  if (indexedCount_ == 0) return;
-  labelRuns_.clear();
-  nextSameLabel_.clear();
-  indexedCount_ = 0;
-}
 
 int MaterialManager::InitializeFromVorn(const VornMaterialManager& vornManager) {
   if (!vornManager) return -1;
@@ -255,7 +231,7 @@ int MaterialManager::SendToVorn(const VornMaterialManagerForWrite& vornManager) 
     if (!created) return -1;
     created->SetLabel(record.Id());
     record.SetHostMaterial(created);
-    ForgetHostLabels();
+    hostLabels_.Forget();
     created->SetName(record.Name().c_str());
     const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyTable> table = created->PropertyTableForWrite();
     if (!table) return -1;

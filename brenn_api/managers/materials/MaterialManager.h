@@ -190,23 +190,10 @@ class MaterialManager : public AttAccessNthVorn<MaterialManager>, public Materia
   bool sorted_ = false;
   // The records' ids while sorted_.
   RecordIds::SortedIds sortedIds_;
-  // Brings the host-label index up to the records (see above).
-  void IndexHostLabels() const;
-  // Drops the index, for records that moved or are bound to other host materials.
-  void ForgetHostLabels();
-
   std::vector<Material> records_;
   AttVornAgentPtr agent_;
-  // The first indexedCount_ records by host material label: the first and last
-  // position of each label, and for each position the next one of the same
-  // label (-1 after the last), so a label's records are met in record order.
-  struct LabelRun {
-    int first;
-    int last;
-  };
-  mutable std::unordered_map<int, LabelRun> labelRuns_;
-  mutable std::vector<int> nextSameLabel_;
-  mutable size_t indexedCount_ = 0;
+  // The records by their host material's label.
+  mutable RecordIds::HostLabels hostLabels_;
   // While unsorted: the first position of each id.
   mutable RecordIds::FirstOfId firstOfId_;
 };

@@ -1,6 +1,6 @@
 // Id bookkeeping shared by the managers whose records carry an int id (Id(),
 // SetId()): lookups that bisect a sorted list and scan an unsorted one, the
-// largest id, and the sort that makes ids unique.
+// record of a host entity, the largest id, and the sort that makes ids unique.
 #pragma once
 
 #include <algorithm>
@@ -79,6 +79,59 @@ class FirstOfId {
 
  private:
   std::unordered_map<int, int> first_;
+  std::size_t indexed_ = 0;
+};
+
+// The positions of the records that hold a host entity, by that entity's label,
+// brought up to a list that is only appended to between sorts, as FirstOfId is.
+// A look-up walks only the records whose entity carries the label asked for, in
+// list order, and takes the first the caller's match accepts (the host's IsSame,
+// and whatever else the caller asks): the label narrows, the host decides. So
+// finding the record of a host entity costs the same however many records the
+// list holds. Forget it when records move or go.
+class HostLabels {
+ public:
+  // labelOf(record, label) says whether the record holds a host entity and gives
+  // its label; matches(record) whether it is the one sought. -1 when none is.
+  template <class Record, class LabelOf, class Matches>
+  int IndexOf(const std::vector<Record>& records, int label, LabelOf labelOf,
+              Matches matches) {
+    if (indexed_ > records.size()) Forget();
+    nextSameLabel_.resize(records.size(), -1);
+    for (; indexed_ < records.size(); ++indexed_) {
+      int held = 0;
+      if (!labelOf(records[indexed_], held)) continue;
+      const int index = static_cast<int>(indexed_);
+      const auto inserted = runs_.emplace(held, Run{index, index});
+      if (!inserted.second) {
+        Run& run = inserted.first->second;
+        nextSameLabel_[static_cast<std::size_t>(run.last)] = index;
+        run.last = index;
+      }
+    }
+    const auto run = runs_.find(label);
+    if (run == runs_.end()) return -1;
+    for (int index = run->second.first; index >= 0;
+         index = nextSameLabel_[static_cast<std::size_t>(index)]) {
+      if (matches(records[static_cast<std::size_t>(index)])) return index;
+    }
+    return -1;
+  }
+  void Forget() {
+    if (indexed_ == 0) return;
+    runs_.clear();
+    nextSameLabel_.clear();
+    indexed_ = 0;
+  }
+
+ private:
+  // The first and last position of a label; nextSameLabel_ links the ones between.
+  struct Run {
+    int first;
+    int last;
+  };
+  std::unordered_map<int, Run> runs_;
+  std::vector<int> nextSameLabel_;
   std::size_t indexed_ = 0;
 };
 

@@ -99,12 +99,19 @@ int PhysPropManager::MaxId() const { return RecordIds::MaxId(records_, sorted_);
 int PhysPropManager::FindByHostPhysical(const PhysProp::VornPhysical& vornPhysical,
                                         int elementLabel) {
   if (!vornPhysical) return -1;
-  for (const PhysProp& record : records_) {
-    const PhysProp::VornPhysical& held = record.HostPhysical();
-    if (!held || !vornPhysical->IsSame(*held)) continue;
-    if (!record.IsZoned() || record.ZoneContains(elementLabel)) return record.Id();
-  }
-  return -1;
+  // A laminate's zones share its host object, and so its label.
+  const int index = hostLabels_.IndexOf(
+      records_, vornPhysical->Label(),
+      [](const PhysProp& record, int& label) {
+        if (!record.HostPhysical()) return false;
+        label = record.HostPhysical()->Label();
+        return true;
+      },
+      [&](const PhysProp& record) {
+        return vornPhysical->IsSame(*record.HostPhysical()) &&
+               (!record.IsZoned() || record.ZoneContains(elementLabel));
+      });
+  return index < 0 ? -1 : records_[static_cast<size_t>(index)].Id();
 }
 
 PhysProp::VornPhysical PhysPropManager::HostPhysical(int id) {
@@ -162,6 +169,7 @@ int PhysPropManager::Add(int id, const std::string& name, const std::string& typ
 void PhysPropManager::SortAndRenumber() {
   RecordIds::SortAndRenumber(records_);
   firstOfId_.Forget();
+  hostLabels_.Forget();
   sortedIds_.Take(records_);
   sorted_ = true;
 }
@@ -283,6 +291,7 @@ int PhysPropManager::InitializeFromVorn(const VornPhysicalManager& vornManager) 
     // A failed load adds nothing.
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(before), records_.end());
     firstOfId_.Forget();
+    hostLabels_.Forget();
     throw;
   }
   SortAndRenumber();

@@ -192,6 +192,8 @@ class PhysPropManager : public AttAccessNthVorn<PhysPropManager>, public PhysPro
   RecordIds::SortedIds sortedIds_;
   // While unsorted: the first position of each id.
   mutable RecordIds::FirstOfId firstOfId_;
+  // The records by their host objects' labels, for FindByHostPhysical.
+  RecordIds::HostLabels hostLabels_;
   std::map<int, Trel::Caeapi::Ptr<Trel::Caeapi::IPhysical>> created_;
 };
 

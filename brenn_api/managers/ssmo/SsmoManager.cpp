@@ -82,10 +82,14 @@ int SsmoManager::MaxId() {
 
 int SsmoManager::IdOfVornSsmo(const CPtr<ISsmo>& vornSsmo) {
   if (!vornSsmo) return -1;
-  for (const Ssmo& record : records_) {
-    if (record.VornSsmo() && record.VornSsmo()->IsSame(*vornSsmo)) return record.Id();
-  }
-  return -1;
+  const int index = hostLabels_.IndexOf(
+      records_, vornSsmo->Label(),
+      [](const Ssmo& record, int& label) {
+        label = record.HostLabel();
+        return static_cast<bool>(record.VornSsmo());
+      },
+      [&](const Ssmo& record) { return record.VornSsmo()->IsSame(*vornSsmo); });
+  return index < 0 ? -1 : records_[static_cast<std::size_t>(index)].Id();
 }
 
 CPtr<ISsmo> SsmoManager::HostSsmo(int id) {
@@ -106,6 +110,7 @@ void SsmoManager::Add(int id, const std::string& name, const std::string& typeNa
 }
 
 void SsmoManager::SortAndRenumber() {
+  hostLabels_.Forget();
   const auto byId = [](const Ssmo& a, const Ssmo& b) { return a.Id() < b.Id(); };
   std::stable_sort(records_.begin(), records_.end(), byId);
   // Only a repeated id moves: every later holder of it takes the next id above the

@@ -35,6 +35,7 @@
 #include "brenn_api/access/attributes/AttAccessNthVorn.h"
 #include "brenn_api/access/attributes/Attributes.h"
 #include "brenn_api/access/getters/AttAccessVorn.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "brenn_api/managers/ssmo/Ssmo.h"
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 
@@ -128,6 +129,8 @@ class SsmoManager : public AttAccessNthVorn<SsmoManager>, public SsmoLink {
   bool WriteAttributes(Trel::Caeapi::ISsmo& vornSsmo, const Attributes& attributes) const;
 
   std::vector<Ssmo> records_;
+  // The records by their host objects' labels, for IdOfVornSsmo.
+  RecordIds::HostLabels hostLabels_;
   AttVornAgentPtr agent_;
   bool sorted_ = false;
   std::map<int, Trel::Caeapi::Ptr<Trel::Caeapi::ISsmo>> created_;
