@@ -4,6 +4,7 @@
 #include <cgnslib.h>
 #include <hdf5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -160,6 +161,67 @@ std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
   }
   H5Pclose(create);
   return error;
+}
+
+std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met) {
+  H5O_info_t info{};
+  if (H5Oget_info2(node, &info, H5O_INFO_BASIC) < 0) return {};
+  const auto added = met.emplace(std::make_pair(info.fileno, info.addr), std::string());
+  if (added.second) {
+    added.first->second = Hdf5NodePath(node);
+    return {};
+  }
+  const std::string& first = added.first->second;
+  const std::string path = Hdf5NodePath(node);
+  const bool loop = first == "/" || path.compare(0, first.size() + 1, first + "/") == 0;
+  return loop ? FormatHostMessage(
+                    "the node %s is the node %s again: an HDF5 hard link leads from a node back "
+                    "to itself or a node above it, a loop in the tree",
+                    path.c_str(), first.c_str())
+              : FormatHostMessage(
+                    "the node %s is the node %s again: an HDF5 hard link leads to a node that "
+                    "lies elsewhere in the tree, where each node has one place",
+                    path.c_str(), first.c_str());
+}
+
+std::string Hdf5SoftLinkFailure(hid_t group, const char* name) {
+  H5L_info_t info{};
+  if (H5Lget_info(group, name, &info, H5P_DEFAULT) < 0 || info.type != H5L_TYPE_SOFT ||
+      H5Oexists_by_name(group, name, H5P_DEFAULT) > 0)
+    return {};
+  std::vector<char> target(info.u.val_size + 1, '\0');
+  if (H5Lget_val(group, name, target.data(), info.u.val_size, H5P_DEFAULT) < 0) target[0] = '\0';
+  // A soft link that leads to a soft link in turn, over and over, ends in a loop (the
+  // HDF5 library follows 16 at the most); one whose path ends leads nowhere.
+  const std::string path = Below(Hdf5NodePath(group), name);
+  std::string to = target.data();
+  bool loops = false;
+  std::vector<std::string> followed = {path};
+  for (int step = 0; step <= 16 && !to.empty(); ++step) {
+    if (std::find(followed.begin(), followed.end(), to) != followed.end()) {
+      loops = true;
+      break;
+    }
+    followed.push_back(to);
+    H5L_info_t next{};
+    if (H5Lget_info(group, to.c_str(), &next, H5P_DEFAULT) < 0 || next.type != H5L_TYPE_SOFT)
+      break;
+    std::vector<char> value(next.u.val_size + 1, '\0');
+    if (H5Lget_val(group, to.c_str(), value.data(), next.u.val_size, H5P_DEFAULT) < 0) break;
+    to = value.data();
+    if (!to.empty() && to[0] != '/') {
+      const std::size_t slash = followed.back().find_last_of('/');
+      to = (slash == std::string::npos ? std::string() : followed.back().substr(0, slash + 1)) + to;
+    }
+    if (step == 16) loops = true;
+  }
+  return loops ? FormatHostMessage(
+                     "the node %s is an HDF5 soft link to %s, which leads round in a loop of "
+                     "soft links",
+                     path.c_str(), target.data())
+               : FormatHostMessage(
+                     "the node %s is an HDF5 soft link to %s, where there is no node",
+                     path.c_str(), target.data());
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // user imports them through vornhost: compressed data, a root without a name, a
 // longer format text, of library versions 3 and 4, arrive whole; data or nodes kept
 // in a file the CGNS file names outside its CGNS links (HDF5 external storage,
-// external links) are refused, naming the node and the file.
+// external links) are refused, naming the node and the file; HDF5 links that make a
+// loop of the tree, give a node two places or lead nowhere are refused as such.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -308,6 +309,62 @@ TEST(CgnsHdf5FormsTest, DataOrNodesInAFileNamedOutsideTheLinksAreRefused) {
     ASSERT_FALSE(attempt.before.empty());
     EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
   }
+}
+
+// HDF5 links that the CGNS tree cannot hold are refused at once, naming the link, and
+// the host is left as it was: a hard link from a zone back to itself or to the root
+// (a loop a walk would follow without end), a second hard link to a node (read once
+// for each way to it: a chain of them doubles the nodes at each step), a soft link
+// that leads nowhere or round in a loop.
+TEST(CgnsHdf5FormsTest, LinksThatLoopOrLeadNowhereAreNamed) {
+  MakeLattice(2);
+  struct Case {
+    const char* name;
+    const char* group;  // where the link is made
+    const char* link;
+    const char* target;
+    bool hard;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"a zone linked below itself", "/Base/Block", "Again", "/Base/Block", true,
+       ": the node /Base/Block/Again is the node /Base/Block again: an HDF5 hard link leads "
+       "from a node back to itself or a node above it, a loop in the tree\n"},
+      {"the root linked below a zone", "/Base/Block", "Root", "/", true,
+       ": the node /Base/Block/Root is the node / again: an HDF5 hard link leads from a node "
+       "back to itself or a node above it, a loop in the tree\n"},
+      {"a node linked twice", "/Base", "Copy", "/Base/Block/GridCoordinates", true,
+       "is the node /Base/Copy again: an HDF5 hard link leads to a node that lies elsewhere in "
+       "the tree, where each node has one place\n"},
+      {"a soft link to nothing", "/Base/Block", "Lost", "/Base/Nowhere", false,
+       ": the node /Base/Block/Lost is an HDF5 soft link to /Base/Nowhere, where there is no "
+       "node\n"},
+      {"a soft link to itself", "/Base/Block", "Round", "/Base/Block/Round", false,
+       ": the node /Base/Block/Round is an HDF5 soft link to /Base/Block/Round, which leads "
+       "round in a loop of soft links\n"},
+  };
+  for (const int version : {3, 4})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", version " + std::to_string(version));
+      ScratchDirectory dir;
+      const std::string path = dir.File("lattice.cgns");
+      WriteLatticeFile(path, version, false);
+      ASSERT_TRUE(Change(path, [&](hid_t file) {
+        const hid_t group = H5Gopen2(file, c.group, H5P_DEFAULT);
+        if (c.hard)
+          H5Lcreate_hard(file, c.target, group, c.link, H5P_DEFAULT, H5P_DEFAULT);
+        else
+          H5Lcreate_soft(c.target, group, c.link, H5P_DEFAULT, H5P_DEFAULT);
+        H5Gclose(group);
+      }));
+      const ImportAttempt attempt =
+          AttemptImport(dir, kData + "/host/import/mapping.xml", "4", path);
+      EXPECT_EQ(attempt.outcome.status, 1) << attempt.outcome.out << attempt.outcome.err;
+      EXPECT_THAT(attempt.outcome.out, HasSubstr("Error reading CGNS file " + path));
+      EXPECT_THAT(attempt.outcome.out, HasSubstr(c.refusal));
+      ASSERT_FALSE(attempt.before.empty());
+      EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
+    }
 }
 
 }  // namespace
