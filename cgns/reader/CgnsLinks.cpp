@@ -152,7 +152,12 @@ std::string WorkingFolder() {
 }  // namespace
 
 CgnsLibraryName::CgnsLibraryName(const std::string& path) {
-  const int fd = Brenn::OpenRegularFile(path, notRegular_);
+  // A name relative to the working folder the reading started in, wherever the
+  // process works now (an earlier read of the process left its private folder).
+  const std::string at = !path.empty() && path[0] != '/' && !StartingFolder().empty()
+                             ? StartingFolder() + "/" + path
+                             : path;
+  const int fd = Brenn::OpenRegularFile(at, notRegular_);
   if (fd < 0) return;
   fd_ = fd;
   const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);

@@ -163,6 +163,19 @@ std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
   return error;
 }
 
+std::string Hdf5FailureCause() {
+  std::string cause;
+  H5Ewalk2(
+      H5E_DEFAULT, H5E_WALK_UPWARD,
+      [](unsigned place, const H5E_error2_t* error, void* data) -> herr_t {
+        if (place == 0 && error != nullptr && error->desc != nullptr)
+          *static_cast<std::string*>(data) = error->desc;
+        return 0;
+      },
+      &cause);
+  return cause;
+}
+
 std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met) {
   H5O_info_t info{};
   if (H5Oget_info2(node, &info, H5O_INFO_BASIC) < 0) return {};

@@ -70,6 +70,11 @@ using Hdf5Objects = std::map<std::pair<unsigned long, haddr_t>, std::string>;
 // (read once for each way to it). Empty when it is new, or cannot be told.
 std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met);
 
+// What the HDF5 library said of its last failing call, at the place it failed
+// first (a filter it does not have, data that fail their checksum); empty when it
+// said nothing. Read before any other call of the library, which forgets it.
+std::string Hdf5FailureCause();
+
 // Why the child name of group cannot be opened as a node, when it is an HDF5 soft
 // link that leads nowhere or round in a loop; empty otherwise.
 std::string Hdf5SoftLinkFailure(hid_t group, const char* name);
