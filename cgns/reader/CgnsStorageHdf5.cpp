@@ -3,6 +3,7 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -296,6 +297,141 @@ bool SoftPathLeavesFile(hid_t group, std::string path, std::string& file, std::s
   return false;
 }
 
+// Whether a link message of bytes bytes at message decodes within them: its version,
+// the fields its flags announce, a name of at least one character, and what the
+// link holds (an address, or a path or a file's name and path of the length given).
+bool Hdf5LinkFits(const unsigned char* message, std::size_t bytes, std::size_t offsetBytes) {
+  if (bytes < 2 || message[0] != 1) return false;
+  const unsigned flags = message[1];
+  if ((flags & ~0x1Fu) != 0) return false;
+  std::size_t place = 2;
+  unsigned type = 0;
+  if ((flags & 0x08) != 0) {
+    if (place + 1 > bytes) return false;
+    type = message[place++];
+  }
+  if ((flags & 0x04) != 0) place += 8;
+  if ((flags & 0x10) != 0) place += 1;
+  const std::size_t width = std::size_t{1} << (flags & 3);
+  if (place + width > bytes) return false;
+  std::uint64_t name = 0;
+  for (std::size_t i = 0; i < width; ++i)
+    name |= static_cast<std::uint64_t>(message[place + i]) << (8 * i);
+  place += width;
+  if (name == 0 || name > bytes - place) return false;
+  place += static_cast<std::size_t>(name);
+  if (type == 0) return offsetBytes <= bytes - place;
+  if (type != 1 && type < 64) return false;
+  if (place + 2 > bytes) return false;
+  const std::size_t held = message[place] | (static_cast<std::size_t>(message[place + 1]) << 8);
+  return held <= bytes - place - 2 && (type != 1 || held > 0);
+}
+
+// Why the object a hard link of group leads to (at address) cannot be opened: it
+// lies past the end of the file, or its header declares more bytes than the file
+// holds (the first block's size in its prefix, or a continuation's length in its
+// messages), which the HDF5 library would take room for before reading them; empty
+// when it fits, or the file is not read through a descriptor that tells.
+std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
+  const hid_t file = H5Iget_file_id(group);
+  if (file < 0) return {};
+  hsize_t size = 0;
+  hsize_t base = 0;
+  std::size_t offsetBytes = 0, lengthBytes = 0;
+  void* handle = nullptr;
+  const hid_t access = H5Fget_access_plist(file);
+  const hid_t create = H5Fget_create_plist(file);
+  const bool known = access >= 0 && create >= 0 && H5Pget_driver(access) == H5FD_SEC2 &&
+                     H5Fget_filesize(file, &size) >= 0 && H5Pget_userblock(create, &base) >= 0 &&
+                     H5Pget_sizes(create, &offsetBytes, &lengthBytes) >= 0 &&
+                     offsetBytes >= 1 && offsetBytes <= 8 && lengthBytes >= 1 &&
+                     lengthBytes <= 8 &&
+                     H5Fget_vfd_handle(file, H5P_DEFAULT, &handle) >= 0 && handle != nullptr;
+  if (create >= 0) H5Pclose(create);
+  if (access >= 0) H5Pclose(access);
+  H5Fclose(file);
+  if (!known) return {};
+  const int fd = *static_cast<int*>(handle);
+  const auto past = [size](std::uint64_t at) {
+    return FormatHostMessage("leads to an HDF5 object at %llu bytes, past the file's end (%llu)",
+                             static_cast<unsigned long long>(at),
+                             static_cast<unsigned long long>(size));
+  };
+  const auto tooLong = [](std::uint64_t declared, std::uint64_t room) {
+    return FormatHostMessage(
+        "leads to an HDF5 object whose header declares %llu bytes, more than the %llu the file "
+        "holds there",
+        static_cast<unsigned long long>(declared), static_cast<unsigned long long>(room));
+  };
+  if (address == HADDR_UNDEF || address >= size || base > size - address) return past(address);
+  const auto number = [](const unsigned char* from, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(from[i]) << (8 * i);
+    return value;
+  };
+  hsize_t at = base + address;
+  unsigned char prefix[32] = {};
+  const ssize_t got = ::pread(fd, prefix, sizeof prefix, static_cast<off_t>(at));
+  if (got <= 0) return {};
+  // The header's first block, after the prefix: after the signature, version and
+  // flags (and the times and attribute limits the flags announce) of a version 2
+  // header, or the fixed fields of a version 1 header.
+  const bool second = got >= 6 && std::memcmp(prefix, "OHDR", 4) == 0;
+  unsigned flags = 0;
+  std::uint64_t declared = 0;
+  if (second) {
+    flags = prefix[5];
+    const std::size_t place = 6 + ((flags & 0x20) != 0 ? 16 : 0) + ((flags & 0x10) != 0 ? 4 : 0);
+    const std::size_t width = std::size_t{1} << (flags & 3);
+    if (place + width > static_cast<std::size_t>(got)) return {};
+    declared = number(prefix + place, width);
+    at += place + width;
+  } else if (got >= 16 && prefix[0] == 1) {
+    declared = number(prefix + 8, 4);
+    at += 16;
+  } else {
+    return {};
+  }
+  // Each block of messages in turn, the continuations its messages name checked
+  // before they are read (at most as many blocks as the file could hold).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {{at, declared}};
+  for (std::size_t next = 0; next < blocks.size() && next < 4096; ++next) {
+    const std::uint64_t from = blocks[next].first, length = blocks[next].second;
+    if (from > size) return past(from);
+    if (length > size - from) return tooLong(length, size - from);
+    std::vector<unsigned char> block(static_cast<std::size_t>(length));
+    if (length == 0 ||
+        ::pread(fd, block.data(), block.size(), static_cast<off_t>(from)) !=
+            static_cast<ssize_t>(block.size()))
+      continue;
+    // A version 2 continuation block starts with its signature and ends with a checksum.
+    std::size_t place = second && next > 0 ? 4 : 0;
+    const std::size_t end = second ? (block.size() >= 4 ? block.size() - 4 : 0) : block.size();
+    const std::size_t head = second ? 4 + ((flags & 0x04) != 0 ? 2 : 0) : 8;
+    while (place + head <= end) {
+      const unsigned type = second ? block[place] : static_cast<unsigned>(number(&block[place], 2));
+      const std::size_t bytes =
+          static_cast<std::size_t>(second ? number(&block[place + 1], 2) : number(&block[place + 2], 2));
+      place += head;
+      if (bytes > end - place) break;
+      // A link: whole within its message, as the HDF5 library decodes it (which
+      // frees what it never made when a link of a group's list does not decode).
+      if (type == 0x06 && !Hdf5LinkFits(&block[place], bytes, offsetBytes))
+        return "leads to an HDF5 object that holds a link message that does not decode";
+      // A continuation: where the next block lies and its length.
+      if (type == 0x10 && bytes >= offsetBytes + lengthBytes) {
+        const std::uint64_t where = number(&block[place], offsetBytes);
+        const std::uint64_t count = number(&block[place + offsetBytes], lengthBytes);
+        if (where >= size || base > size - where) return past(where);
+        blocks.push_back({base + where, count});
+      }
+      place += bytes;
+      if (!second) place = (place + 7) / 8 * 8;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
@@ -355,6 +491,17 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
               "in the file \"%s\"%s",
               what().c_str(), target.data(), object.c_str(), file.c_str(), kOnlyCgnsLinks);
           return 1;
+        }
+        // Nothing a hard link leads to is opened before its header was seen to fit
+        // in the file.
+        if (info->type == H5L_TYPE_HARD) {
+          const std::string outside = Hdf5ObjectOutside(group, info->u.address);
+          if (!outside.empty()) {
+            const std::string path = Hdf5NodePath(found.node);
+            found.error = FormatHostMessage("the HDF5 link %s %s", Below(path, name).c_str(),
+                                            outside.c_str());
+            return 1;
+          }
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;
         H5O_info_t object{};
