@@ -3,6 +3,7 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -1049,6 +1050,10 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     return "the file is neither an ADF nor an HDF5 file";
   } else {
     KeepHdf5CacheBlocks();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string rootError = fd >= 0 ? CheckHdf5RootBeforeOpen(fd, fileSize) : std::string();
+    if (fd >= 0) ::close(fd);
+    if (!rootError.empty()) return rootError;
   }
   in.close();
   files.chain.push_back(CgnsCanonicalPath(path));

@@ -327,11 +327,15 @@ bool Hdf5LinkFits(const unsigned char* message, std::size_t bytes, std::size_t o
   return held <= bytes - place - 2 && (type != 1 || held > 0);
 }
 
-// Why the object a hard link of group leads to (at address) cannot be opened: it
-// lies past the end of the file, or its header declares more bytes than the file
+// Why the object at address of the file group lies in cannot be opened (what it is,
+// for a message): it lies past the end of the file, or its header declares more bytes than the file
 // holds (the first block's size in its prefix, or a continuation's length in its
 // messages), which the HDF5 library would take room for before reading them; empty
 // when it fits, or the file is not read through a descriptor that tells.
+std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
+                            std::size_t offsetBytes, std::size_t lengthBytes,
+                            std::uint64_t address);
+
 std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
   const hid_t file = H5Iget_file_id(group);
   if (file < 0) return {};
@@ -351,25 +355,31 @@ std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
   if (access >= 0) H5Pclose(access);
   H5Fclose(file);
   if (!known) return {};
-  const int fd = *static_cast<int*>(handle);
+  return Hdf5HeaderFault(*static_cast<int*>(handle), size, base, offsetBytes, lengthBytes,
+                         address);
+}
+
+std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
+                            std::size_t offsetBytes, std::size_t lengthBytes,
+                            std::uint64_t address) {
   const auto past = [size](std::uint64_t at) {
-    return FormatHostMessage("leads to an HDF5 object at %llu bytes, past the file's end (%llu)",
+    return FormatHostMessage("an HDF5 object at %llu bytes, past the file's end (%llu)",
                              static_cast<unsigned long long>(at),
                              static_cast<unsigned long long>(size));
   };
   const auto tooLong = [](std::uint64_t declared, std::uint64_t room) {
     return FormatHostMessage(
-        "leads to an HDF5 object whose header declares %llu bytes, more than the %llu the file "
-        "holds there",
+        "an HDF5 object whose header declares %llu bytes, more than the %llu the file holds "
+        "there",
         static_cast<unsigned long long>(declared), static_cast<unsigned long long>(room));
   };
-  if (address == HADDR_UNDEF || address >= size || base > size - address) return past(address);
+  if (address >= size || base > size - address) return past(address);
   const auto number = [](const unsigned char* from, std::size_t width) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(from[i]) << (8 * i);
     return value;
   };
-  hsize_t at = base + address;
+  std::uint64_t at = base + address;
   unsigned char prefix[32] = {};
   const ssize_t got = ::pread(fd, prefix, sizeof prefix, static_cast<off_t>(at));
   if (got <= 0) return {};
@@ -417,7 +427,7 @@ std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
       // A link: whole within its message, as the HDF5 library decodes it (which
       // frees what it never made when a link of a group's list does not decode).
       if (type == 0x06 && !Hdf5LinkFits(&block[place], bytes, offsetBytes))
-        return "leads to an HDF5 object that holds a link message that does not decode";
+        return "an HDF5 object that holds a link message that does not decode";
       // A continuation: where the next block lies and its length.
       if (type == 0x10 && bytes >= offsetBytes + lengthBytes) {
         const std::uint64_t where = number(&block[place], offsetBytes);
@@ -433,6 +443,42 @@ std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
 }
 
 }  // namespace
+
+std::string CheckHdf5RootBeforeOpen(int fd, std::int64_t fileSize) {
+  if (fileSize <= 0) return {};
+  const std::uint64_t size = static_cast<std::uint64_t>(fileSize);
+  // The superblock: at the start, or at a power of two from 512.
+  for (std::uint64_t at = 0; at + 64 <= size; at = at == 0 ? 512 : 2 * at) {
+    unsigned char block[96] = {};
+    if (::pread(fd, block, sizeof block, static_cast<off_t>(at)) < 64) return {};
+    if (std::memcmp(block, "\x89HDF\r\n\x1a\n", 8) != 0) continue;
+    const unsigned version = block[8];
+    std::size_t offsetBytes = 0, lengthBytes = 0, root = 0;
+    if (version <= 1) {
+      offsetBytes = block[13];
+      lengthBytes = block[14];
+      // Past the fixed fields, four addresses and the root entry's name offset.
+      root = (version == 0 ? 24 : 28) + 5 * offsetBytes;
+    } else if (version <= 3) {
+      offsetBytes = block[9];
+      lengthBytes = block[10];
+      root = 12 + 3 * offsetBytes;
+    } else {
+      return {};
+    }
+    if (offsetBytes < 1 || offsetBytes > 8 || lengthBytes < 1 || lengthBytes > 8 ||
+        root + offsetBytes > sizeof block)
+      return {};
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i < offsetBytes; ++i)
+      address |= static_cast<std::uint64_t>(block[root + i]) << (8 * i);
+    // Addresses count from the superblock (the base address the library uses unless
+    // the file gives another).
+    const std::string fault = Hdf5HeaderFault(fd, size, at, offsetBytes, lengthBytes, address);
+    return fault.empty() ? fault : "the file's root group is " + fault;
+  }
+  return {};
+}
 
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
   struct Search {
@@ -498,8 +544,8 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
           const std::string outside = Hdf5ObjectOutside(group, info->u.address);
           if (!outside.empty()) {
             const std::string path = Hdf5NodePath(found.node);
-            found.error = FormatHostMessage("the HDF5 link %s %s", Below(path, name).c_str(),
-                                            outside.c_str());
+            found.error = FormatHostMessage("the HDF5 link %s leads to %s",
+                                            Below(path, name).c_str(), outside.c_str());
             return 1;
           }
         }
@@ -677,6 +723,12 @@ std::string CheckHdf5Header(hid_t file, bool version, float* written) {
   static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true}};
   if (written != nullptr) *written = 0;
+  // The root's own links are read next: they must decode.
+  H5O_info_t root{};
+  if (H5Oget_info2(file, &root, H5O_INFO_BASIC) >= 0) {
+    const std::string outside = Hdf5ObjectOutside(file, root.addr);
+    if (!outside.empty()) return "the file's root group is " + outside;
+  }
   std::string error = CheckHdf5OtherFiles(file, false);
   if (!error.empty()) return error;
   const float read = version ? Hdf5LibraryVersion(file) : 0;

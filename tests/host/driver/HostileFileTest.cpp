@@ -210,6 +210,21 @@ std::vector<Case> Cases() {
                             "the HDF5 link /Base leads to an HDF5 object that holds a link "
                             "message that does not decode");
        }},
+      {"HDF5 root link message that does not decode", "4",
+       FuzzFind("hdf5-root-link-message-that-does-not-decode"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the file's root group is an HDF5 object that holds a link message "
+                            "that does not decode");
+       }},
+      {"HDF5 root header larger than the file", "4",
+       FuzzFind("hdf5-root-header-larger-than-the-file"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the file's root group is an HDF5 object whose header declares "
+                            "1152921504606847048 bytes, more than the 50455 the file holds "
+                            "there");
+       }},
       {"folder given as a solver XML file", "3",
        [](const std::string& path) { return std::filesystem::create_directory(path); },
        [](const std::string& path) {
