@@ -3,7 +3,6 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -1050,9 +1049,14 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     return "the file is neither an ADF nor an HDF5 file";
   } else {
     KeepHdf5CacheBlocks();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const std::string rootError = fd >= 0 ? CheckHdf5RootBeforeOpen(fd, fileSize) : std::string();
-    if (fd >= 0) ::close(fd);
+    const std::string rootError = CheckHdf5RootBeforeOpen(
+        [&in](std::uint64_t at, void* into, std::size_t bytes) -> std::int64_t {
+          in.clear();
+          in.seekg(static_cast<std::streamoff>(at));
+          in.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes));
+          return static_cast<std::int64_t>(in.gcount());
+        },
+        fileSize);
     if (!rootError.empty()) return rootError;
   }
   in.close();

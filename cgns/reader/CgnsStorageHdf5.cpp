@@ -332,7 +332,7 @@ bool Hdf5LinkFits(const unsigned char* message, std::size_t bytes, std::size_t o
 // holds (the first block's size in its prefix, or a continuation's length in its
 // messages), which the HDF5 library would take room for before reading them; empty
 // when it fits, or the file is not read through a descriptor that tells.
-std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
+std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint64_t base,
                             std::size_t offsetBytes, std::size_t lengthBytes,
                             std::uint64_t address);
 
@@ -355,11 +355,15 @@ std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
   if (access >= 0) H5Pclose(access);
   H5Fclose(file);
   if (!known) return {};
-  return Hdf5HeaderFault(*static_cast<int*>(handle), size, base, offsetBytes, lengthBytes,
-                         address);
+  const int fd = *static_cast<int*>(handle);
+  return Hdf5HeaderFault(
+      [fd](std::uint64_t at, void* into, std::size_t bytes) {
+        return static_cast<std::int64_t>(::pread(fd, into, bytes, static_cast<off_t>(at)));
+      },
+      size, base, offsetBytes, lengthBytes, address);
 }
 
-std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
+std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint64_t base,
                             std::size_t offsetBytes, std::size_t lengthBytes,
                             std::uint64_t address) {
   const auto past = [size](std::uint64_t at) {
@@ -381,7 +385,7 @@ std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
   };
   std::uint64_t at = base + address;
   unsigned char prefix[32] = {};
-  const ssize_t got = ::pread(fd, prefix, sizeof prefix, static_cast<off_t>(at));
+  const std::int64_t got = read(at, prefix, sizeof prefix);
   if (got <= 0) return {};
   // The header's first block, after the prefix: after the signature, version and
   // flags (and the times and attribute limits the flags announce) of a version 2
@@ -411,12 +415,13 @@ std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
     if (length > size - from) return tooLong(length, size - from);
     std::vector<unsigned char> block(static_cast<std::size_t>(length));
     if (length == 0 ||
-        ::pread(fd, block.data(), block.size(), static_cast<off_t>(from)) !=
-            static_cast<ssize_t>(block.size()))
+        read(from, block.data(), block.size()) != static_cast<std::int64_t>(block.size()))
       continue;
     // A version 2 continuation block starts with its signature and ends with a checksum.
     std::size_t place = second && next > 0 ? 4 : 0;
-    const std::size_t end = second ? (block.size() >= 4 ? block.size() - 4 : 0) : block.size();
+    // (The first block's length leaves out its checksum.)
+    const std::size_t end =
+        second && next > 0 ? (block.size() >= 4 ? block.size() - 4 : 0) : block.size();
     const std::size_t head = second ? 4 + ((flags & 0x04) != 0 ? 2 : 0) : 8;
     while (place + head <= end) {
       const unsigned type = second ? block[place] : static_cast<unsigned>(number(&block[place], 2));
@@ -444,13 +449,13 @@ std::string Hdf5HeaderFault(int fd, std::uint64_t size, std::uint64_t base,
 
 }  // namespace
 
-std::string CheckHdf5RootBeforeOpen(int fd, std::int64_t fileSize) {
+std::string CheckHdf5RootBeforeOpen(const Hdf5Read& read, std::int64_t fileSize) {
   if (fileSize <= 0) return {};
   const std::uint64_t size = static_cast<std::uint64_t>(fileSize);
   // The superblock: at the start, or at a power of two from 512.
   for (std::uint64_t at = 0; at + 64 <= size; at = at == 0 ? 512 : 2 * at) {
     unsigned char block[96] = {};
-    if (::pread(fd, block, sizeof block, static_cast<off_t>(at)) < 64) return {};
+    if (read(at, block, sizeof block) < 64) return {};
     if (std::memcmp(block, "\x89HDF\r\n\x1a\n", 8) != 0) continue;
     const unsigned version = block[8];
     std::size_t offsetBytes = 0, lengthBytes = 0, root = 0;
@@ -474,7 +479,7 @@ std::string CheckHdf5RootBeforeOpen(int fd, std::int64_t fileSize) {
       address |= static_cast<std::uint64_t>(block[root + i]) << (8 * i);
     // Addresses count from the superblock (the base address the library uses unless
     // the file gives another).
-    const std::string fault = Hdf5HeaderFault(fd, size, at, offsetBytes, lengthBytes, address);
+    const std::string fault = Hdf5HeaderFault(read, size, at, offsetBytes, lengthBytes, address);
     return fault.empty() ? fault : "the file's root group is " + fault;
   }
   return {};

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -70,12 +71,16 @@ using Hdf5Objects = std::map<std::pair<unsigned long, haddr_t>, std::string>;
 // (read once for each way to it). Empty when it is new, or cannot be told.
 std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met);
 
-// Why the HDF5 file open at fd (of fileSize bytes) cannot be opened: the root
+// Reads bytes bytes of a file at at into into; how many it read (fewer at the end,
+// -1 when it cannot).
+using Hdf5Read = std::function<std::int64_t(std::uint64_t at, void* into, std::size_t bytes)>;
+
+// Why the HDF5 file read through read (of fileSize bytes) cannot be opened: the root
 // group's header, read from where the superblock puts it, declares more than the file
 // holds or holds a link that does not decode (which the HDF5 library would take room
 // for, or free without having made, as it opens the file); empty when it fits or
 // cannot be told.
-std::string CheckHdf5RootBeforeOpen(int fd, std::int64_t fileSize);
+std::string CheckHdf5RootBeforeOpen(const Hdf5Read& read, std::int64_t fileSize);
 
 // What the HDF5 library said of its last failing call, at the place it failed
 // first (a filter it does not have, data that fail their checksum); empty when it
