@@ -260,14 +260,15 @@ class GridReader : public CgnsJoinReport {
     }
     unitSystem = coordinates_.FinishFile();
     if (coordinates_.ReadsUnhandledUnit()) ++doubtful_;
-    // A file the library opened by a name that no longer leads to the file the check
-    // read may not be the one it read.
-    const std::string moved = name.MovedLinked();
-    if (!moved.empty())
-      return Fail(
-          FormatHostMessage("Error reading CGNS file %s: the linked file %s was removed, "
-                            "or another was put in its place, while it was being read\n",
-                            path_.c_str(), moved.c_str()));
+    // A linked file whose name no longer leads to the file the check read may not be
+    // the one the library read; one that changed may have been read half old, half
+    // new. (The imported file is watched by the import.)
+    std::string how;
+    const std::string changed = name.ChangedLinked(&how);
+    if (!changed.empty())
+      return Fail(FormatHostMessage(
+          "Error reading CGNS file %s: the linked file %s %s while it was being read\n",
+          path_.c_str(), changed.c_str(), how.c_str()));
     return true;
   }
 

@@ -728,11 +728,12 @@ class WalkedSource : public GridSource {
         (space >= 0 && memory >= 0 && H5Sget_simple_extent_ndims(space) == 1 &&
          H5Sselect_hyperslab(space, H5S_SELECT_SET, &first, nullptr, &count, nullptr) >= 0 &&
          H5Dread(set, H5T_NATIVE_INT, memory, space, H5P_DEFAULT, values) >= 0);
+    const std::string cause = read ? std::string() : cgns_storage::Hdf5FailureCause();
     if (memory >= 0) H5Sclose(memory);
     if (space >= 0) H5Sclose(space);
     if (set >= 0) H5Dclose(set);
     if (read) return CG_OK;
-    error_ = "the data of an element array cannot be read";
+    error_ = "the data of an element array cannot be read" + Because(cause);
     return CG_ERROR;
   }
 
@@ -774,12 +775,18 @@ class WalkedSource : public GridSource {
         space >= 0 && memory >= 0 && H5Sget_simple_extent_ndims(space) == dimensions &&
         H5Sselect_hyperslab(space, H5S_SELECT_SET, start, nullptr, count, nullptr) >= 0 &&
         H5Dread(set, H5T_NATIVE_DOUBLE, memory, space, H5P_DEFAULT, values) >= 0;
+    const std::string cause = read ? std::string() : cgns_storage::Hdf5FailureCause();
     if (memory >= 0) H5Sclose(memory);
     if (space >= 0) H5Sclose(space);
     if (set >= 0) H5Dclose(set);
     if (read) return CG_OK;
-    error_ = "the data of a coordinate array cannot be read";
+    error_ = "the data of a coordinate array cannot be read" + Because(cause);
     return CG_ERROR;
+  }
+
+  // What the HDF5 library said, in brackets, when it said something.
+  static std::string Because(const std::string& cause) {
+    return cause.empty() ? cause : " (the HDF5 library: " + cause + ")";
   }
 
   int Status(int status) {

@@ -152,7 +152,12 @@ std::string WorkingFolder() {
 }  // namespace
 
 CgnsLibraryName::CgnsLibraryName(const std::string& path) {
-  const int fd = Brenn::OpenRegularFile(path, notRegular_);
+  // A name relative to the working folder the reading started in, wherever the
+  // process works now (an earlier read of the process left its private folder).
+  const std::string at = !path.empty() && path[0] != '/' && !StartingFolder().empty()
+                             ? StartingFolder() + "/" + path
+                             : path;
+  const int fd = Brenn::OpenRegularFile(at, notRegular_);
   if (fd < 0) return;
   fd_ = fd;
   const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
@@ -232,28 +237,6 @@ std::string CgnsLibraryName::UnnamedLinked() const {
     if (held.second.fd != fd_ && Unnamed(held.second.fd)) return held.second.path;
   for (const Held& held : byName_)
     if (Unnamed(held.fd)) return held.path;
-  return {};
-}
-
-namespace {
-
-// Whether the path no longer leads to the file open at fd.
-bool Moved(const std::string& path, int fd) {
-  struct stat named {}, read {};
-  return ::stat(path.c_str(), &named) != 0 || ::fstat(fd, &read) != 0 ||
-         named.st_dev != read.st_dev || named.st_ino != read.st_ino;
-}
-
-}  // namespace
-
-std::string CgnsLibraryName::MovedLinked() const {
-  for (const Held& held : byName_)
-    if (Moved(held.opened, held.fd)) return held.path;
-  // The HDF5 library follows a link to another file by the path it finds beside the
-  // linking file's own path, which it takes through the private folder's links.
-  for (const auto& held : held_)
-    if (held.second.fd != fd_ && held.second.byName && Moved(held.second.opened, held.second.fd))
-      return held.second.path;
   return {};
 }
 
@@ -397,6 +380,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
              ", and no private folder could be made to give it to the CGNS library";
     }
     byName_.push_back({fd, opened, opened, true});
+    watch_.Add(opened, opened, fd);
     HandBack(byName_.back());
     name = opened;
   } else {
@@ -424,6 +408,7 @@ std::string CgnsLibraryName::Linked(const std::string& from, const std::string& 
       }
       made_.push_back(beside);
       held_[beside] = {fd, found, opened, KindOf(fd) == Kind::kHdf5};
+      watch_.Add(found, opened, fd);
       if (held_[beside].byName) HandBack(held_[beside]);
     }
     name = beside;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/files/ReadFileWatch.h"
+
 namespace BrennVorn {
 
 // The names the CGNS library opens the files of one import by: the file imported
@@ -35,7 +37,7 @@ namespace BrennVorn {
 //
 // A link by an absolute name is opened by the library by that name: the check reads
 // the file found there, and the library opens it once more. That file is held too,
-// and MovedLinked tells, once the file was read, whether its name still leads to it;
+// and ChangedLinked tells, once the file was read, whether its name still leads to it;
 // in a reading apart, the importing process is told of it as it is found (see
 // CgnsHandBackOpenedByName).
 //
@@ -63,11 +65,10 @@ class CgnsLibraryName {
   // The path (as found) of the first linked file held that no longer has a name;
   // empty when each still has one.
   std::string UnnamedLinked() const;
-  // The path of the first linked file the library may open by a name of its own (a
-  // link's absolute name, or an HDF5 file's path, which the HDF5 library finds beside
-  // the path of the file that links to it) whose name no longer leads to the file
-  // the check read; empty when each still does.
-  std::string MovedLinked() const;
+  // The path of the first linked file whose name no longer leads to the file the
+  // check read, or which changed since it was opened (see Brenn::ReadFileWatch);
+  // empty when none did. what receives how it changed.
+  std::string ChangedLinked(std::string* what) const { return watch_.Changed(what); }
 
   // For a process that does nothing but read CGNS files: from now on each object
   // works in its private folder while it lives (so that a name the library tries in
@@ -95,7 +96,7 @@ class CgnsLibraryName {
     int fd;
     std::string path;    // as found (the imported file: as given)
     std::string opened;  // the path it was opened by
-    // Whether the library may open it once more by that path (see MovedLinked).
+    // Whether the library may open it once more by that path.
     bool byName;
   };
   // Hands a file the library opens by a name of its own back to the importing
@@ -131,6 +132,8 @@ class CgnsLibraryName {
   // The names given for each (file named from, link text), and what was found.
   std::map<std::pair<std::string, std::string>, std::string> given_;
   std::vector<Found> found_;
+  // The linked files held, as they were when they were found.
+  Brenn::ReadFileWatch watch_;
 };
 
 // Why the private folders of the reading are not made in the folder TMPDIR names

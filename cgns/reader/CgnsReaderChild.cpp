@@ -2,6 +2,7 @@
 // library and hands the grid, the log and the result back to the importing
 // process (see CgnsReaderProcess.h).
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -113,20 +114,35 @@ bool ReadReplies(std::string* answer) {
 // copy), and a file the system cannot grow fails the write, which ends the read as
 // one short of memory does (a write through a mapping would end the reader with
 // SIGBUS).
+//
+// Where the size of the files the process writes is limited (RLIMIT_FSIZE), which
+// a memory file obeys as any other, the runs follow in their records instead, in
+// the pipe, which no such limit reaches; they take their turns in the slots all the
+// same, so that no more of them are under way at once.
 class SharedRuns {
  public:
-  explicit SharedRuns(int fd) : fd_(fd) {}
+  explicit SharedRuns(int fd) : fd_(fd) {
+    rlimit size {};
+    inRecord_ = ::getrlimit(RLIMIT_FSIZE, &size) != 0 || size.rlim_cur != RLIM_INFINITY;
+  }
   SharedRuns(const SharedRuns&) = delete;
   SharedRuns& operator=(const SharedRuns&) = delete;
 
   // Writes a run of the parts given (one after the other, count of them) into the
-  // next slot; its offset in the file.
-  std::uint64_t Write(const iovec* parts, int count) {
+  // next slot; its offset in the file. Or appends them to record, and kRunInRecord.
+  std::uint64_t Write(const iovec* parts, int count, std::string& record) {
     std::size_t bytes = 0;
     for (int part = 0; part < count; ++part) bytes += parts[part].iov_len;
     Slot& slot = slots_[placed_ % kCgnsReaderSlots];
     while (placed_ - runsTaken >= kCgnsReaderSlots)
       if (!ReadReplies(nullptr)) ::_exit(1);
+    if (inRecord_) {
+      record.reserve(bytes);
+      for (int part = 0; part < count; ++part)
+        record.append(static_cast<const char*>(parts[part].iov_base), parts[part].iov_len);
+      ++placed_;
+      return kRunInRecord;
+    }
     if (slot.size < bytes) {
       if (slot.size > 0)
         ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
@@ -165,6 +181,7 @@ class SharedRuns {
   }
 
   int fd_;
+  bool inRecord_ = false;
   Slot slots_[kCgnsReaderSlots];
   std::uint64_t end_ = 0;
   std::uint64_t placed_ = 0;
@@ -237,7 +254,8 @@ class PipeSink : public CgnsGridSink {
                      const int* nodeIds, std::size_t count) {
     const std::size_t bytes = count * static_cast<std::size_t>(nodesPerElement) * sizeof(int);
     iovec part{const_cast<int*>(nodeIds), bytes};
-    const std::uint64_t offset = runs_.Write(&part, bytes > 0 ? 1 : 0);
+    std::string run;
+    const std::uint64_t offset = runs_.Write(&part, bytes > 0 ? 1 : 0, run);
     std::string head;
     AppendText(head, collector);
     Append(head, code);
@@ -245,7 +263,7 @@ class PipeSink : public CgnsGridSink {
     Append(head, nodesPerElement);
     Append(head, static_cast<std::uint64_t>(count));
     Append(head, offset);
-    writer_.Put(kElements, head);
+    writer_.Put(kElements, head + run);
   }
 
   void AddNodeRun(int firstId, const double* x, const double* y, const double* z,
@@ -255,12 +273,13 @@ class PipeSink : public CgnsGridSink {
     iovec parts[3] = {{const_cast<double*>(x), axis},
                       {const_cast<double*>(y), axis},
                       {const_cast<double*>(z), axis}};
-    const std::uint64_t offset = runs_.Write(parts, count > 0 ? 3 : 0);
+    std::string run;
+    const std::uint64_t offset = runs_.Write(parts, count > 0 ? 3 : 0, run);
     std::string head;
     Append(head, firstId);
     Append(head, static_cast<std::uint64_t>(count));
     Append(head, offset);
-    writer_.Put(kNodes, head);
+    writer_.Put(kNodes, head + run);
   }
 
   void Expect(char tag, std::size_t count) const {

@@ -203,6 +203,12 @@ class Payload {
     return true;
   }
   bool Done() const { return at_ == bytes_.size(); }
+  // The rest of the bytes, when there are count of them (null otherwise).
+  const char* Rest(std::uint64_t count) {
+    if (count != bytes_.size() - at_) return nullptr;
+    at_ = bytes_.size();
+    return bytes_.data() + (bytes_.size() - count);
+  }
 
  private:
   const std::string& bytes_;
@@ -287,19 +293,20 @@ class GridFile {
   explicit GridFile(int fd) : fd_(fd) {}
 
   // The bytes bytes at offset (where the reader places runs), read; null when they
-  // do not lie there whole.
-  const char* Read(std::uint64_t offset, std::uint64_t bytes) {
+  // do not lie there whole. A run that follows in its record (kRunInRecord) is taken
+  // from the rest of payload.
+  const char* Read(std::uint64_t offset, std::uint64_t bytes, Payload& payload) {
+    if (offset == kRunInRecord && bytes > 0 && bytes <= kLongestRun) {
+      const char* from = payload.Rest(bytes);
+      if (from == nullptr) return nullptr;
+      char* into = Room(bytes);
+      std::memcpy(into, from, static_cast<std::size_t>(bytes));
+      return into;
+    }
     if (offset % kSlotAlignment != 0 || bytes == 0 || bytes > kLongestRun ||
         offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - bytes)
       return nullptr;
-    // Held as doubles, so that coordinates read into it lie where doubles may.
-    const std::size_t words =
-        static_cast<std::size_t>((bytes + sizeof(double) - 1) / sizeof(double));
-    if (words > held_) {
-      buffer_.reset(new double[words]);
-      held_ = words;
-    }
-    char* into = reinterpret_cast<char*>(buffer_.get());
+    char* into = Room(bytes);
     for (std::uint64_t at = 0; at < bytes;) {
       const ssize_t got = ::pread(fd_, into + at, static_cast<std::size_t>(bytes - at),
                                   static_cast<off_t>(offset + at));
@@ -311,6 +318,18 @@ class GridFile {
   }
 
  private:
+  // The buffer, of bytes at least.
+  char* Room(std::uint64_t bytes) {
+    // Held as doubles, so that coordinates read into it lie where doubles may.
+    const std::size_t words =
+        static_cast<std::size_t>((bytes + sizeof(double) - 1) / sizeof(double));
+    if (words > held_) {
+      buffer_.reset(new double[words]);
+      held_ = words;
+    }
+    return reinterpret_cast<char*>(buffer_.get());
+  }
+
   int fd_;
   // Not cleared: only what a read filled is handed on.
   std::unique_ptr<double[]> buffer_;
@@ -326,10 +345,12 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
   std::uint64_t count = 0, offset = 0;
   int id = 0;
   if (tag == kNodes) {
-    if (!payload.Get(id) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
+    if (!payload.Get(id) || !payload.Get(count) || !payload.Get(offset) ||
         count > kLongestRun / (3 * sizeof(double)))
       return false;
-    const char* at = count == 0 ? nullptr : grid.Read(offset, 3 * sizeof(double) * count);
+    const char* at =
+        count == 0 ? nullptr : grid.Read(offset, 3 * sizeof(double) * count, payload);
+    if (!payload.Done()) return false;
     if ((at == nullptr && count > 0) || !Reply(answers, kTaken)) return false;
     const auto* x = reinterpret_cast<const double*>(at);
     sink.AddNodes(id, x, x == nullptr ? x : x + count, x == nullptr ? x : x + 2 * count,
@@ -339,11 +360,12 @@ bool TakeRun(char tag, const std::string& bytes, CgnsGridSink& sink, GridFile& g
   std::string collector;
   int code = 0, width = 0;
   if (!payload.GetText(collector) || !payload.Get(code) || !payload.Get(id) ||
-      !payload.Get(width) || !payload.Get(count) || !payload.Get(offset) || !payload.Done() ||
-      width < 1 || count > kLongestRun / sizeof(int) / static_cast<std::uint64_t>(width))
+      !payload.Get(width) || !payload.Get(count) || !payload.Get(offset) || width < 1 ||
+      count > kLongestRun / sizeof(int) / static_cast<std::uint64_t>(width))
     return false;
   const std::uint64_t runBytes = count * static_cast<std::uint64_t>(width) * sizeof(int);
-  const char* at = count == 0 ? nullptr : grid.Read(offset, runBytes);
+  const char* at = count == 0 ? nullptr : grid.Read(offset, runBytes, payload);
+  if (!payload.Done()) return false;
   if ((at == nullptr && count > 0) || !Reply(answers, kTaken)) return false;
   sink.AddElements(collector, code, id, width, reinterpret_cast<const int*>(at),
                    static_cast<std::size_t>(count));

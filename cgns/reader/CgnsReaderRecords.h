@@ -13,7 +13,7 @@ namespace cgns_records {
 // A record is a tag, the length of what follows (8 bytes) and that many bytes.
 // The arrays of a run of nodes or elements do not travel in the pipe: the reader
 // writes them into the shared grid file (SharedRuns in CgnsReaderChild.cpp) and
-// the record says where.
+// the record says where (but see kRunInRecord).
 enum Tag : char {
   kLog = 'L',
   kNode = 'n',
@@ -40,6 +40,10 @@ enum ReplyKind : char {
 
 // Where a run's arrays lie in the grid file: a multiple of this.
 constexpr std::uint64_t kSlotAlignment = 1 << 16;
+// Where a run's arrays lie when they follow in its record: a process whose files
+// may not grow past a size (RLIMIT_FSIZE, as batch systems set it) cannot write the
+// grid file, which no user sees, past it either.
+constexpr std::uint64_t kRunInRecord = ~std::uint64_t{0};
 
 // Nodes in a run of the grid file at most (384 KiB of coordinates), and node
 // numbers of elements (512 KiB): small enough that a run stays in the processor's

@@ -181,6 +181,9 @@ class TreeWalk {
     };
     std::vector<Place> places = {{-1, 0, Scope{}}};
     std::set<double> seen = {root};
+    // An HDF5 node is known by its object's place in the file.
+    Hdf5Objects met;
+    if (hdf5_) Hdf5MetAgain(Hdf5Handle(root), met);
     std::vector<double> children;
     while (!pending_.empty()) {
       const double id = pending_.back();
@@ -206,8 +209,13 @@ class TreeWalk {
         places.push_back({self, static_cast<int>(i), childScope});
       if (!error.empty()) return error;
       if (!textError_.empty()) return textError_;  // met while recording
-      for (const double child : children)
+      for (const double child : children) {
         if (adf && !seen.insert(child).second) return "a node is reached twice in the tree";
+        if (hdf5_) {
+          const std::string again = Hdf5MetAgain(Hdf5Handle(child), met);
+          if (!again.empty()) return again;
+        }
+      }
     }
     if (links_.empty()) return {};
     // The files linked from this one were walked within this walk.
@@ -229,6 +237,7 @@ class TreeWalk {
     labelRead_ = false;
     nameRead_ = false;
     linkRead_ = false;
+    softLinkError_.clear();
     CloseData();
     direct_ = false;
     int linkLength = 0;
@@ -266,6 +275,8 @@ class TreeWalk {
         return FormatHostMessage("a node declares %d children", static_cast<int>(children.size()));
       return {};
     }
+    // A child behind a soft link that leads nowhere is named as such.
+    if (!softLinkError_.empty()) return softLinkError_;
     if (cgio_number_children(cgio_, id, &count) != CG_OK) return LibraryError();
     // Every child takes at least a name and a node header in the file.
     if (count < 0 || static_cast<std::int64_t>(count) * 32 > fileSize_)
@@ -283,6 +294,7 @@ class TreeWalk {
     struct Listing {
       std::vector<hid_t> groups;
       bool failed = false;
+      std::string softLink;
     } listing;
     const herr_t status = H5Literate(
         Hdf5Handle(id), H5_INDEX_CRT_ORDER, H5_ITER_INC, nullptr,
@@ -292,6 +304,7 @@ class TreeWalk {
           const hid_t child = H5Gopen2(group, name, H5P_DEFAULT);
           if (child < 0) {
             found.failed = true;
+            found.softLink = Hdf5SoftLinkFailure(group, name);
             return 1;
           }
           found.groups.push_back(child);
@@ -301,6 +314,7 @@ class TreeWalk {
     if (status < 0 || listing.failed) {
       for (const hid_t group : listing.groups) H5Gclose(group);
       listDirect_ = listing.failed;
+      softLinkError_ = listing.softLink;
       return false;
     }
     for (const hid_t group : listing.groups) {
@@ -978,6 +992,8 @@ class TreeWalk {
   float written_ = 0;
   bool direct_ = false;
   bool listDirect_ = true;
+  // Why the last listing of children read straight failed at a soft link.
+  std::string softLinkError_;
   hid_t data_ = -1;
   std::string textError_;
   // The links of the file met by the walk, and the nodes still to be checked in
@@ -1033,6 +1049,15 @@ std::string CheckFile(const std::string& path, std::int64_t& fileSize, LinkedFil
     return "the file is neither an ADF nor an HDF5 file";
   } else {
     KeepHdf5CacheBlocks();
+    const std::string rootError = CheckHdf5RootBeforeOpen(
+        [&in](std::uint64_t at, void* into, std::size_t bytes) -> std::int64_t {
+          in.clear();
+          in.seekg(static_cast<std::streamoff>(at));
+          in.read(static_cast<char*>(into), static_cast<std::streamsize>(bytes));
+          return static_cast<std::int64_t>(in.gcount());
+        },
+        fileSize);
+    if (!rootError.empty()) return rootError;
   }
   in.close();
   files.chain.push_back(CgnsCanonicalPath(path));

@@ -3,7 +3,9 @@
 #include <cgns_io.h>
 #include <cgnslib.h>
 #include <hdf5.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -162,6 +164,80 @@ std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name) {
   return error;
 }
 
+std::string Hdf5FailureCause() {
+  std::string cause;
+  H5Ewalk2(
+      H5E_DEFAULT, H5E_WALK_UPWARD,
+      [](unsigned place, const H5E_error2_t* error, void* data) -> herr_t {
+        if (place == 0 && error != nullptr && error->desc != nullptr)
+          *static_cast<std::string*>(data) = error->desc;
+        return 0;
+      },
+      &cause);
+  return cause;
+}
+
+std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met) {
+  H5O_info_t info{};
+  if (H5Oget_info2(node, &info, H5O_INFO_BASIC) < 0) return {};
+  const auto added = met.emplace(std::make_pair(info.fileno, info.addr), std::string());
+  if (added.second) {
+    added.first->second = Hdf5NodePath(node);
+    return {};
+  }
+  const std::string& first = added.first->second;
+  const std::string path = Hdf5NodePath(node);
+  const bool loop = first == "/" || path.compare(0, first.size() + 1, first + "/") == 0;
+  return loop ? FormatHostMessage(
+                    "the node %s is the node %s again: an HDF5 hard link leads from a node back "
+                    "to itself or a node above it, a loop in the tree",
+                    path.c_str(), first.c_str())
+              : FormatHostMessage(
+                    "the node %s is the node %s again: an HDF5 hard link leads to a node that "
+                    "lies elsewhere in the tree, where each node has one place",
+                    path.c_str(), first.c_str());
+}
+
+std::string Hdf5SoftLinkFailure(hid_t group, const char* name) {
+  H5L_info_t info{};
+  if (H5Lget_info(group, name, &info, H5P_DEFAULT) < 0 || info.type != H5L_TYPE_SOFT ||
+      H5Oexists_by_name(group, name, H5P_DEFAULT) > 0)
+    return {};
+  std::vector<char> target(info.u.val_size + 1, '\0');
+  if (H5Lget_val(group, name, target.data(), info.u.val_size, H5P_DEFAULT) < 0) target[0] = '\0';
+  // A soft link that leads to a soft link in turn, over and over, ends in a loop (the
+  // HDF5 library follows 16 at the most); one whose path ends leads nowhere.
+  const std::string path = Below(Hdf5NodePath(group), name);
+  std::string to = target.data();
+  bool loops = false;
+  std::vector<std::string> followed = {path};
+  for (int step = 0; step <= 16 && !to.empty(); ++step) {
+    if (std::find(followed.begin(), followed.end(), to) != followed.end()) {
+      loops = true;
+      break;
+    }
+    followed.push_back(to);
+    H5L_info_t next{};
+    if (H5Lget_info(group, to.c_str(), &next, H5P_DEFAULT) < 0 || next.type != H5L_TYPE_SOFT)
+      break;
+    std::vector<char> value(next.u.val_size + 1, '\0');
+    if (H5Lget_val(group, to.c_str(), value.data(), next.u.val_size, H5P_DEFAULT) < 0) break;
+    to = value.data();
+    if (!to.empty() && to[0] != '/') {
+      const std::size_t slash = followed.back().find_last_of('/');
+      to = (slash == std::string::npos ? std::string() : followed.back().substr(0, slash + 1)) + to;
+    }
+    if (step == 16) loops = true;
+  }
+  return loops ? FormatHostMessage(
+                     "the node %s is an HDF5 soft link to %s, which leads round in a loop of "
+                     "soft links",
+                     path.c_str(), target.data())
+               : FormatHostMessage(
+                     "the node %s is an HDF5 soft link to %s, where there is no node",
+                     path.c_str(), target.data());
+}
+
 namespace {
 
 // Whether the path an HDF5 soft link in group holds passes through an HDF5 external
@@ -221,7 +297,193 @@ bool SoftPathLeavesFile(hid_t group, std::string path, std::string& file, std::s
   return false;
 }
 
+// Whether a link message of bytes bytes at message decodes within them: its version,
+// the fields its flags announce, a name of at least one character, and what the
+// link holds (an address, or a path or a file's name and path of the length given).
+bool Hdf5LinkFits(const unsigned char* message, std::size_t bytes, std::size_t offsetBytes) {
+  if (bytes < 2 || message[0] != 1) return false;
+  const unsigned flags = message[1];
+  if ((flags & ~0x1Fu) != 0) return false;
+  std::size_t place = 2;
+  unsigned type = 0;
+  if ((flags & 0x08) != 0) {
+    if (place + 1 > bytes) return false;
+    type = message[place++];
+  }
+  if ((flags & 0x04) != 0) place += 8;
+  if ((flags & 0x10) != 0) place += 1;
+  const std::size_t width = std::size_t{1} << (flags & 3);
+  if (place + width > bytes) return false;
+  std::uint64_t name = 0;
+  for (std::size_t i = 0; i < width; ++i)
+    name |= static_cast<std::uint64_t>(message[place + i]) << (8 * i);
+  place += width;
+  if (name == 0 || name > bytes - place) return false;
+  place += static_cast<std::size_t>(name);
+  if (type == 0) return offsetBytes <= bytes - place;
+  if (type != 1 && type < 64) return false;
+  if (place + 2 > bytes) return false;
+  const std::size_t held = message[place] | (static_cast<std::size_t>(message[place + 1]) << 8);
+  return held <= bytes - place - 2 && (type != 1 || held > 0);
+}
+
+// Why the object at address of the file group lies in cannot be opened (what it is,
+// for a message): it lies past the end of the file, or its header declares more bytes than the file
+// holds (the first block's size in its prefix, or a continuation's length in its
+// messages), which the HDF5 library would take room for before reading them; empty
+// when it fits, or the file is not read through a descriptor that tells.
+std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint64_t base,
+                            std::size_t offsetBytes, std::size_t lengthBytes,
+                            std::uint64_t address);
+
+std::string Hdf5ObjectOutside(hid_t group, haddr_t address) {
+  const hid_t file = H5Iget_file_id(group);
+  if (file < 0) return {};
+  hsize_t size = 0;
+  hsize_t base = 0;
+  std::size_t offsetBytes = 0, lengthBytes = 0;
+  void* handle = nullptr;
+  const hid_t access = H5Fget_access_plist(file);
+  const hid_t create = H5Fget_create_plist(file);
+  const bool known = access >= 0 && create >= 0 && H5Pget_driver(access) == H5FD_SEC2 &&
+                     H5Fget_filesize(file, &size) >= 0 && H5Pget_userblock(create, &base) >= 0 &&
+                     H5Pget_sizes(create, &offsetBytes, &lengthBytes) >= 0 &&
+                     offsetBytes >= 1 && offsetBytes <= 8 && lengthBytes >= 1 &&
+                     lengthBytes <= 8 &&
+                     H5Fget_vfd_handle(file, H5P_DEFAULT, &handle) >= 0 && handle != nullptr;
+  if (create >= 0) H5Pclose(create);
+  if (access >= 0) H5Pclose(access);
+  H5Fclose(file);
+  if (!known) return {};
+  const int fd = *static_cast<int*>(handle);
+  return Hdf5HeaderFault(
+      [fd](std::uint64_t at, void* into, std::size_t bytes) {
+        return static_cast<std::int64_t>(::pread(fd, into, bytes, static_cast<off_t>(at)));
+      },
+      size, base, offsetBytes, lengthBytes, address);
+}
+
+std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint64_t base,
+                            std::size_t offsetBytes, std::size_t lengthBytes,
+                            std::uint64_t address) {
+  const auto past = [size](std::uint64_t at) {
+    return FormatHostMessage("an HDF5 object at %llu bytes, past the file's end (%llu)",
+                             static_cast<unsigned long long>(at),
+                             static_cast<unsigned long long>(size));
+  };
+  const auto tooLong = [](std::uint64_t declared, std::uint64_t room) {
+    return FormatHostMessage(
+        "an HDF5 object whose header declares %llu bytes, more than the %llu the file holds "
+        "there",
+        static_cast<unsigned long long>(declared), static_cast<unsigned long long>(room));
+  };
+  if (address >= size || base > size - address) return past(address);
+  const auto number = [](const unsigned char* from, std::size_t width) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(from[i]) << (8 * i);
+    return value;
+  };
+  std::uint64_t at = base + address;
+  unsigned char prefix[32] = {};
+  const std::int64_t got = read(at, prefix, sizeof prefix);
+  if (got <= 0) return {};
+  // The header's first block, after the prefix: after the signature, version and
+  // flags (and the times and attribute limits the flags announce) of a version 2
+  // header, or the fixed fields of a version 1 header.
+  const bool second = got >= 6 && std::memcmp(prefix, "OHDR", 4) == 0;
+  unsigned flags = 0;
+  std::uint64_t declared = 0;
+  if (second) {
+    flags = prefix[5];
+    const std::size_t place = 6 + ((flags & 0x20) != 0 ? 16 : 0) + ((flags & 0x10) != 0 ? 4 : 0);
+    const std::size_t width = std::size_t{1} << (flags & 3);
+    if (place + width > static_cast<std::size_t>(got)) return {};
+    declared = number(prefix + place, width);
+    at += place + width;
+  } else if (got >= 16 && prefix[0] == 1) {
+    declared = number(prefix + 8, 4);
+    at += 16;
+  } else {
+    return {};
+  }
+  // Each block of messages in turn, the continuations its messages name checked
+  // before they are read (at most as many blocks as the file could hold).
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {{at, declared}};
+  for (std::size_t next = 0; next < blocks.size() && next < 4096; ++next) {
+    const std::uint64_t from = blocks[next].first, length = blocks[next].second;
+    if (from > size) return past(from);
+    if (length > size - from) return tooLong(length, size - from);
+    std::vector<unsigned char> block(static_cast<std::size_t>(length));
+    if (length == 0 ||
+        read(from, block.data(), block.size()) != static_cast<std::int64_t>(block.size()))
+      continue;
+    // A version 2 continuation block starts with its signature and ends with a checksum.
+    std::size_t place = second && next > 0 ? 4 : 0;
+    // (The first block's length leaves out its checksum.)
+    const std::size_t end =
+        second && next > 0 ? (block.size() >= 4 ? block.size() - 4 : 0) : block.size();
+    const std::size_t head = second ? 4 + ((flags & 0x04) != 0 ? 2 : 0) : 8;
+    while (place + head <= end) {
+      const unsigned type = second ? block[place] : static_cast<unsigned>(number(&block[place], 2));
+      const std::size_t bytes =
+          static_cast<std::size_t>(second ? number(&block[place + 1], 2) : number(&block[place + 2], 2));
+      place += head;
+      if (bytes > end - place) break;
+      // A link: whole within its message, as the HDF5 library decodes it (which
+      // frees what it never made when a link of a group's list does not decode).
+      if (type == 0x06 && !Hdf5LinkFits(&block[place], bytes, offsetBytes))
+        return "an HDF5 object that holds a link message that does not decode";
+      // A continuation: where the next block lies and its length.
+      if (type == 0x10 && bytes >= offsetBytes + lengthBytes) {
+        const std::uint64_t where = number(&block[place], offsetBytes);
+        const std::uint64_t count = number(&block[place + offsetBytes], lengthBytes);
+        if (where >= size || base > size - where) return past(where);
+        blocks.push_back({base + where, count});
+      }
+      place += bytes;
+      if (!second) place = (place + 7) / 8 * 8;
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string CheckHdf5RootBeforeOpen(const Hdf5Read& read, std::int64_t fileSize) {
+  if (fileSize <= 0) return {};
+  const std::uint64_t size = static_cast<std::uint64_t>(fileSize);
+  // The superblock: at the start, or at a power of two from 512.
+  for (std::uint64_t at = 0; at + 64 <= size; at = at == 0 ? 512 : 2 * at) {
+    unsigned char block[96] = {};
+    if (read(at, block, sizeof block) < 64) return {};
+    if (std::memcmp(block, "\x89HDF\r\n\x1a\n", 8) != 0) continue;
+    const unsigned version = block[8];
+    std::size_t offsetBytes = 0, lengthBytes = 0, root = 0;
+    if (version <= 1) {
+      offsetBytes = block[13];
+      lengthBytes = block[14];
+      // Past the fixed fields, four addresses and the root entry's name offset.
+      root = (version == 0 ? 24 : 28) + 5 * offsetBytes;
+    } else if (version <= 3) {
+      offsetBytes = block[9];
+      lengthBytes = block[10];
+      root = 12 + 3 * offsetBytes;
+    } else {
+      return {};
+    }
+    if (offsetBytes < 1 || offsetBytes > 8 || lengthBytes < 1 || lengthBytes > 8 ||
+        root + offsetBytes > sizeof block)
+      return {};
+    std::uint64_t address = 0;
+    for (std::size_t i = 0; i < offsetBytes; ++i)
+      address |= static_cast<std::uint64_t>(block[root + i]) << (8 * i);
+    // Addresses count from the superblock (the base address the library uses unless
+    // the file gives another).
+    const std::string fault = Hdf5HeaderFault(read, size, at, offsetBytes, lengthBytes, address);
+    return fault.empty() ? fault : "the file's root group is " + fault;
+  }
+  return {};
+}
 
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
   struct Search {
@@ -280,6 +542,17 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
               "in the file \"%s\"%s",
               what().c_str(), target.data(), object.c_str(), file.c_str(), kOnlyCgnsLinks);
           return 1;
+        }
+        // Nothing a hard link leads to is opened before its header was seen to fit
+        // in the file.
+        if (info->type == H5L_TYPE_HARD) {
+          const std::string outside = Hdf5ObjectOutside(group, info->u.address);
+          if (!outside.empty()) {
+            const std::string path = Hdf5NodePath(found.node);
+            found.error = FormatHostMessage("the HDF5 link %s leads to %s",
+                                            Below(path, name).c_str(), outside.c_str());
+            return 1;
+          }
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;
         H5O_info_t object{};
@@ -455,6 +728,12 @@ std::string CheckHdf5Header(hid_t file, bool version, float* written) {
   static const Room kRooms[] = {{"/ hdf5version", CGIO_MAX_VERSION_LENGTH + 1, true},
                                 {"/ version", CGIO_MAX_VERSION_LENGTH + 1, true}};
   if (written != nullptr) *written = 0;
+  // The root's own links are read next: they must decode.
+  H5O_info_t root{};
+  if (H5Oget_info2(file, &root, H5O_INFO_BASIC) >= 0) {
+    const std::string outside = Hdf5ObjectOutside(file, root.addr);
+    if (!outside.empty()) return "the file's root group is " + outside;
+  }
   std::string error = CheckHdf5OtherFiles(file, false);
   if (!error.empty()) return error;
   const float read = version ? Hdf5LibraryVersion(file) : 0;

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace BrennVorn {
 namespace cgns_storage {
@@ -59,6 +62,34 @@ std::string CheckHdf5NodeTexts(hid_t node, Hdf5NodeTexts* texts = nullptr);
 std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink);
 // The same for one data set, name below node: empty, or why it is refused.
 std::string CheckHdf5DataElsewhere(hid_t set, hid_t node, const char* name);
+
+// The HDF5 objects a walk of a tree has met, each with the path it was first met by.
+using Hdf5Objects = std::map<std::pair<unsigned long, haddr_t>, std::string>;
+// Adds the object open as node to met; why it cannot be walked when it was met
+// before: a hard link that leads back to the node itself or an ancestor (a loop, which
+// a walk would follow without end), or to a node that lies elsewhere in the tree
+// (read once for each way to it). Empty when it is new, or cannot be told.
+std::string Hdf5MetAgain(hid_t node, Hdf5Objects& met);
+
+// Reads bytes bytes of a file at at into into; how many it read (fewer at the end,
+// -1 when it cannot).
+using Hdf5Read = std::function<std::int64_t(std::uint64_t at, void* into, std::size_t bytes)>;
+
+// Why the HDF5 file read through read (of fileSize bytes) cannot be opened: the root
+// group's header, read from where the superblock puts it, declares more than the file
+// holds or holds a link that does not decode (which the HDF5 library would take room
+// for, or free without having made, as it opens the file); empty when it fits or
+// cannot be told.
+std::string CheckHdf5RootBeforeOpen(const Hdf5Read& read, std::int64_t fileSize);
+
+// What the HDF5 library said of its last failing call, at the place it failed
+// first (a filter it does not have, data that fail their checksum); empty when it
+// said nothing. Read before any other call of the library, which forgets it.
+std::string Hdf5FailureCause();
+
+// Why the child name of group cannot be opened as a node, when it is an HDF5 soft
+// link that leads nowhere or round in a loop; empty otherwise.
+std::string Hdf5SoftLinkFailure(hid_t group, const char* name);
 // The most a compressed data set's values can unpack to, per byte stored: deflate
 // (gzip) expands at most 1032 times; a data set of another filter that unpacks to
 // more is refused.

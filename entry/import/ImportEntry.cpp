@@ -24,6 +24,7 @@
 #include "foundation/core/ScopeExit.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/ReadFileWatch.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/services/Logger.h"
 #include "foundation/services/MessageList.h"
@@ -150,12 +151,16 @@ int CheckSolutionSent(FeModel& model, int status) {
 // Whether every file the import reads is a regular file; each that is not is
 // named. A reader would wait without end on a FIFO without a writer (or on a
 // device); a file that does not open is left to the reader, which names it.
-bool AllRegularFiles(const std::vector<std::string>& paths) {
+// Each is watched for changes while it is read (see Brenn::ReadFileWatch).
+bool AllRegularFiles(const std::vector<std::string>& paths, Brenn::ReadFileWatch& watch) {
   bool regular = true;
   for (const std::string& path : paths) {
     std::string notRegular;
     const int fd = Brenn::OpenRegularFile(path, notRegular);
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+      watch.Add(path, fd);
+      ::close(fd);
+    }
     if (notRegular.empty()) continue;
     Brenn::LogError(FormatHostMessage("Error: %s is %s; nothing was imported\n", path.c_str(),
                                       notRegular.c_str()));
@@ -164,8 +169,15 @@ bool AllRegularFiles(const std::vector<std::string>& paths) {
   return regular;
 }
 
-// The driver of the import type; -2 for a type without one.
+int DispatchWatched(FeModel& model, const ImportRequest& request);
+
+// The driver of the import type; -2 for a type without one. Every file the import
+// reads (those named to it, those its readers open, the files a converter made) is
+// watched while it is read: the send refuses what was read of a file that changed
+// meanwhile (see SendModel).
 int Dispatch(FeModel& model, const ImportRequest& request) {
+  Brenn::ReadFileWatch watch;
+  const Brenn::ReadFileWatch::Scope watching(watch);
   const std::string path = request.SolverInputFileFullPath();
   const int type = request.ImportType();
   if (type >= 0 && type <= 6) {
@@ -174,8 +186,13 @@ int Dispatch(FeModel& model, const ImportRequest& request) {
       for (const std::string& extra : {request.MatFile(), request.OptFile()})
         if (!extra.empty()) paths.push_back(extra);
     }
-    if (!AllRegularFiles(paths)) return 1;
+    if (!AllRegularFiles(paths, watch)) return 1;
   }
+  return DispatchWatched(model, request);
+}
+
+int DispatchWatched(FeModel& model, const ImportRequest& request) {
+  const std::string path = request.SolverInputFileFullPath();
   switch (request.ImportType()) {
     case 0:
     case 1: {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/files/FileHandler.h"
+#include "foundation/files/ReadFileWatch.h"
 
 namespace Brenn {
 
@@ -19,6 +20,7 @@ InputFile::InputFile(const std::string& path) : std::istream(nullptr), path_(pat
   }
   struct stat info {};
   if (::fstat(fd, &info) == 0) size_ = static_cast<long long>(info.st_size);
+  if (ReadFileWatch* watch = ReadFileWatch::Current()) watch->Add(path, fd);
   buffer_.Attach(fd);
   rdbuf(&buffer_);
 }

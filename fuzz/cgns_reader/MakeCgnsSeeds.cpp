@@ -3,7 +3,10 @@
 // a link) as HDF5, as ADF and as ADF of the later header layout; and copies of the
 // HDF5 file with the name, label or data type of one node lengthened past the CGNS
 // library's room, for every node of the tree, and with its link's path lengthened;
-// and both rich files through every rewrite of the CGNS metamorphic tests.
+// copies with HDF5 links the CGNS tree cannot hold (a hard link back to a zone or
+// the root, a second hard link to a node, soft links that lead nowhere, round in a
+// loop or through an external link, an external link); and both rich files through
+// every rewrite of the CGNS metamorphic tests.
 //
 //   cgns_make_seeds FOLDER
 #include <hdf5.h>
@@ -50,6 +53,54 @@ bool Copy(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// Opens the HDF5 file at path, lets change alter it through its root, and closes it.
+template <class Change>
+bool Change(const std::string& path, const Change& change) {
+  const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  if (file < 0) return false;
+  const bool changed = change(file);
+  return H5Fclose(file) >= 0 && changed;
+}
+
+// The HDF5 links of the seeds that hold them: each made at its place in the rich file.
+struct Link {
+  const char* seed;
+  const char* at;
+  const char* target;  // for an external link, the object in the file "other.cgns"
+  H5L_type_t type;
+};
+
+const Link kLinks[] = {
+    {"hard-loop-zone", "/Base/Zone 1/Again", "/Base/Zone 1", H5L_TYPE_HARD},
+    {"hard-loop-root", "/Base/Zone 1/GridCoordinates/Root", "/", H5L_TYPE_HARD},
+    {"hard-shared", "/Base/Copy", "/Base/Zone 1/GridCoordinates", H5L_TYPE_HARD},
+    {"soft-nowhere", "/Base/Zone 1/Lost", "/Base/Nowhere", H5L_TYPE_SOFT},
+    {"soft-loop", "/Base/Zone 1/Round", "/Base/Zone 1/Round", H5L_TYPE_SOFT},
+    {"soft-to-zone", "/Base/Zone 1/Back", "/Base/Zone 1", H5L_TYPE_SOFT},
+    {"soft-data", "/Base/Zone 1/GridCoordinates/CoordinateX/ data2",
+     "/Base/Zone 1/GridCoordinates/CoordinateY/ data", H5L_TYPE_SOFT},
+    {"external-node", "/Base/Zone 1/Outside", "/Base/Zone 1", H5L_TYPE_EXTERNAL},
+};
+
+bool AddLink(hid_t file, const Link& link) {
+  const std::string at = link.at;
+  const std::size_t slash = at.rfind('/');
+  const std::string group = slash == 0 ? "/" : at.substr(0, slash);
+  const std::string name = at.substr(slash + 1);
+  const hid_t parent = H5Gopen2(file, group.c_str(), H5P_DEFAULT);
+  if (parent < 0) return false;
+  herr_t made = -1;
+  if (link.type == H5L_TYPE_HARD)
+    made = H5Lcreate_hard(file, link.target, parent, name.c_str(), H5P_DEFAULT, H5P_DEFAULT);
+  else if (link.type == H5L_TYPE_SOFT)
+    made = H5Lcreate_soft(link.target, parent, name.c_str(), H5P_DEFAULT, H5P_DEFAULT);
+  else
+    made = H5Lcreate_external("other.cgns", link.target, parent, name.c_str(), H5P_DEFAULT,
+                              H5P_DEFAULT);
+  H5Gclose(parent);
+  return made >= 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +137,13 @@ int main(int argc, char** argv) {
   const std::string link = folder + "long-link-path.cgns";
   if (Copy(rich, link) && cgnsdamage::LengthenLinkText(link, "/Base/Notes/MachLink", " path", 5000))
     ++written;
+  for (const Link& shape : kLinks) {
+    const std::string seed = folder + "link-" + shape.seed + ".cgns";
+    if (Copy(rich, seed) && Change(seed, [&](hid_t file) { return AddLink(file, shape); }))
+      ++written;
+    else
+      std::remove(seed.c_str());
+  }
   // The rich files rewritten as the metamorphic tests rewrite the fixtures.
   for (const std::string& from : {rich, adf})
     for (const cgnsrewrite::Rewriter& rewriter : cgnsrewrite::Rewriters()) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <ctime>
 #include <new>
+#include <string>
 
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -11,6 +12,7 @@
 #include "foundation/core/OptionMap.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/files/ReadFileWatch.h"
 #include "foundation/services/ImportLimits.h"
 #include "foundation/services/ListedLabels.h"
 #include "foundation/services/MessageList.h"
@@ -107,6 +109,18 @@ void NameDroppedNodes(HostModel& model) {
 }  // namespace
 
 int SendModel(FeModel& fe, HostModel& model) {
+  // What was read of a file that changed while it was read may be half the old file
+  // and half the new: nothing of it is sent.
+  if (const Brenn::ReadFileWatch* watch = Brenn::ReadFileWatch::Current()) {
+    std::string what;
+    const std::string changed = watch->Changed(&what);
+    if (!changed.empty()) {
+      Brenn::LogError(FormatHostMessage(
+          "\nError: the file %s %s while it was being read; nothing was sent to Vorn\n\n",
+          changed.c_str(), what.c_str()));
+      return 1;
+    }
+  }
   NameDroppedNodes(model);
   // Told to the closing line whatever the send's outcome.
   Brenn::OptionMap::Instance().SetInt(kTextsChangedOption, model.textsChanged);

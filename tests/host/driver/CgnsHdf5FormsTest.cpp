@@ -2,7 +2,8 @@
 // user imports them through vornhost: compressed data, a root without a name, a
 // longer format text, of library versions 3 and 4, arrive whole; data or nodes kept
 // in a file the CGNS file names outside its CGNS links (HDF5 external storage,
-// external links) are refused, naming the node and the file.
+// external links) are refused, naming the node and the file; HDF5 links that make a
+// loop of the tree, give a node two places or lead nowhere are refused as such.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -307,6 +309,140 @@ TEST(CgnsHdf5FormsTest, DataOrNodesInAFileNamedOutsideTheLinksAreRefused) {
     EXPECT_THAT(attempt.outcome.out, Not(HasSubstr("No errors found")));
     ASSERT_FALSE(attempt.before.empty());
     EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
+  }
+}
+
+// HDF5 links that the CGNS tree cannot hold are refused at once, naming the link, and
+// the host is left as it was: a hard link from a zone back to itself or to the root
+// (a loop a walk would follow without end), a second hard link to a node (read once
+// for each way to it: a chain of them doubles the nodes at each step), a soft link
+// that leads nowhere or round in a loop.
+TEST(CgnsHdf5FormsTest, LinksThatLoopOrLeadNowhereAreNamed) {
+  MakeLattice(2);
+  struct Case {
+    const char* name;
+    const char* group;  // where the link is made
+    const char* link;
+    const char* target;
+    bool hard;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"a zone linked below itself", "/Base/Block", "Again", "/Base/Block", true,
+       ": the node /Base/Block/Again is the node /Base/Block again: an HDF5 hard link leads "
+       "from a node back to itself or a node above it, a loop in the tree\n"},
+      {"the root linked below a zone", "/Base/Block", "Root", "/", true,
+       ": the node /Base/Block/Root is the node / again: an HDF5 hard link leads from a node "
+       "back to itself or a node above it, a loop in the tree\n"},
+      {"a node linked twice", "/Base", "Copy", "/Base/Block/GridCoordinates", true,
+       "is the node /Base/Copy again: an HDF5 hard link leads to a node that lies elsewhere in "
+       "the tree, where each node has one place\n"},
+      {"a soft link to nothing", "/Base/Block", "Lost", "/Base/Nowhere", false,
+       ": the node /Base/Block/Lost is an HDF5 soft link to /Base/Nowhere, where there is no "
+       "node\n"},
+      {"a soft link to itself", "/Base/Block", "Round", "/Base/Block/Round", false,
+       ": the node /Base/Block/Round is an HDF5 soft link to /Base/Block/Round, which leads "
+       "round in a loop of soft links\n"},
+  };
+  for (const int version : {3, 4})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", version " + std::to_string(version));
+      ScratchDirectory dir;
+      const std::string path = dir.File("lattice.cgns");
+      WriteLatticeFile(path, version, false);
+      ASSERT_TRUE(Change(path, [&](hid_t file) {
+        const hid_t group = H5Gopen2(file, c.group, H5P_DEFAULT);
+        if (c.hard)
+          H5Lcreate_hard(file, c.target, group, c.link, H5P_DEFAULT, H5P_DEFAULT);
+        else
+          H5Lcreate_soft(c.target, group, c.link, H5P_DEFAULT, H5P_DEFAULT);
+        H5Gclose(group);
+      }));
+      const ImportAttempt attempt =
+          AttemptImport(dir, kData + "/host/import/mapping.xml", "4", path);
+      EXPECT_EQ(attempt.outcome.status, 1) << attempt.outcome.out << attempt.outcome.err;
+      EXPECT_THAT(attempt.outcome.out, HasSubstr("Error reading CGNS file " + path));
+      EXPECT_THAT(attempt.outcome.out, HasSubstr(c.refusal));
+      ASSERT_FALSE(attempt.before.empty());
+      EXPECT_TRUE(ModelOf(attempt.after) == attempt.before) << attempt.after;
+    }
+}
+
+// Data that fail their checksum (the x coordinates kept with a Fletcher32 checksum,
+// one byte of them changed since), in a file of library version 3 (of the plain
+// shape read from the walk of its tree) or 4 given by a
+// relative or an absolute path: the import is refused with the same words either
+// way, saying why the data cannot be read (the HDF5 library's own word in a file of
+// version 4, which this import reads without the CGNS library), never that the file
+// cannot be opened.
+TEST(CgnsHdf5FormsTest, DataThatCannotBeReadAreRefusedForTheirCause) {
+  MakeLattice(2);
+  for (const int version : {3, 4}) {
+    SCOPED_TRACE("version " + std::to_string(version));
+    ScratchDirectory dir;
+    const std::string path = dir.File("lattice.cgns");
+    if (version == 3) {
+      // Without units: a file of the plain shape, whose grid is read from the
+      // check's walk of its tree, and read again through the library when that fails.
+      cgnsfixture::Writer file("plain.cgns");
+      const int z = file.Unstructured(file.Base(3), lattice, 1, "Block");
+      file.Section(1, z, "Tet", CGNS_ENUMV(TETRA_4), 1, 1, {1, 2, 11, 101});
+      file.Close();
+      std::filesystem::copy_file(file.Path(), path);
+    } else {
+      WriteLatticeFile(path, version, false);
+    }
+    haddr_t chunk = HADDR_UNDEF;
+    ASSERT_TRUE(Change(path, [&](hid_t file) {
+      const hid_t node = H5Gopen2(file, kCoordinateX, H5P_DEFAULT);
+      const std::vector<double> values = Values(node, " data");
+      H5Ldelete(node, " data", H5P_DEFAULT);
+      const hsize_t size = values.size();
+      const hid_t space = H5Screate_simple(1, &size, nullptr);
+      const hid_t create = H5Pcreate(H5P_DATASET_CREATE);
+      H5Pset_chunk(create, 1, &size);
+      H5Pset_fletcher32(create);
+      const hid_t set =
+          H5Dcreate2(node, " data", H5T_NATIVE_DOUBLE, space, H5P_DEFAULT, create, H5P_DEFAULT);
+      H5Dwrite(set, H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data());
+      H5Dflush(set);
+      hsize_t offset[1] = {};
+      unsigned mask = 0;
+      hsize_t bytes = 0;
+      H5Dget_chunk_info(set, space, 0, offset, &mask, &chunk, &bytes);
+      H5Dclose(set);
+      H5Pclose(create);
+      H5Sclose(space);
+      H5Gclose(node);
+    }));
+    ASSERT_NE(chunk, HADDR_UNDEF);
+    {
+      std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekg(static_cast<std::streamoff>(chunk) + 100);
+      char byte = 0;
+      file.read(&byte, 1);
+      file.seekp(static_cast<std::streamoff>(chunk) + 100);
+      byte = static_cast<char>(byte ^ 0x55);
+      file.write(&byte, 1);
+    }
+    std::string said[2];
+    for (const bool relative : {false, true}) {
+      const Outcome outcome = dir.Run(
+          {"import", "--type", "4", "--file", relative ? "lattice.cgns" : path},
+          vornhost_test::CleanEnvironment({}), dir.Path());
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      const std::string start =
+          "Error reading CGNS file " + (relative ? std::string("lattice.cgns") : path) + ": ";
+      const std::size_t at = outcome.out.find(start);
+      ASSERT_NE(at, std::string::npos) << outcome.out;
+      said[relative] = outcome.out.substr(at + start.size(),
+                                          outcome.out.find('\n', at) - at - start.size());
+      EXPECT_THAT(said[relative], Not(HasSubstr("cannot be opened")));
+    }
+    EXPECT_EQ(said[0], said[1]);
+    if (version == 4)
+      EXPECT_THAT(said[0], HasSubstr("cannot be read (the HDF5 library: data error detected "
+                                     "by Fletcher32 checksum)"));
   }
 }
 

@@ -177,9 +177,10 @@ TEST(CgnsLinkImportTest, ALinkToALoopOfLinksIsRefusedAsOne) {
 
 // Once the import has opened a linked file, a damaged file or a FIFO renamed over it
 // never reaches the CGNS library: the library is given the file the check opened and
-// read. From an ADF file it reads as it was checked; the HDF5 library, which opens a
-// file only by a name, cannot open a file whose name went, and the import is refused
-// naming the linked file. The host never dies and the import never hangs.
+// read. From an ADF file it reads as it was checked, but what it read is not sent, the
+// file's name now leading to another; the HDF5 library, which opens a file only by a
+// name, cannot open a file whose name went. Either way the import is refused naming
+// the linked file. The host never dies and the import never hangs.
 TEST(CgnsLinkImportTest, AFileRenamedOverALinkedFileIsNotRead) {
   for (const int fileType : {CG_FILE_ADF, CG_FILE_HDF5})
     for (const bool fifo : {false, true}) {
@@ -207,19 +208,13 @@ TEST(CgnsLinkImportTest, AFileRenamedOverALinkedFileIsNotRead) {
       const Outcome outcome = WaitAtMost(running, 60, hung);
       EXPECT_FALSE(hung) << outcome.out;
       EXPECT_FALSE(std::filesystem::exists(from));  // it was renamed over the name
-      if (fileType == CG_FILE_ADF) {
-        EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
-        EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 8\n"));
-        EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.\n"));
-        EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 8);
-      } else {
-        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
-        EXPECT_THAT(outcome.out,
-                    HasSubstr("Error reading CGNS file " + linking + ": the linked file " + linked +
-                              " was removed, or another was put in its place, while it was "
-                              "being read\n"));
-        EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
-      }
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out,
+                  HasSubstr("Error reading CGNS file " + linking + ": the linked file " + linked +
+                            " was removed, or another was put in its place, while it was "
+                            "being read\n"));
+      EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
+      EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 0);
     }
 }
 

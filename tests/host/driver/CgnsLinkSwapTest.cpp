@@ -261,6 +261,56 @@ TEST(CgnsLinkSwapKillTest, AReaderKilledAfterASwapIsReportedAsTheSwap) {
     }
 }
 
+// The imported file, or the file it links to, written over in place with a sound
+// file of another grid once the reader has opened it (the import checked the
+// imported file before, the reader found the linked one; the library opens it again
+// by its name): the import is refused, naming the file, and nothing arrives, for
+// HDF5 and ADF files, links by a relative and an absolute name.
+TEST(CgnsLinkSwapKillTest, AFileWrittenOverWhileItIsReadIsRefused) {
+  for (const int fileType : {CG_FILE_HDF5, CG_FILE_ADF})
+    for (const bool absolute : {false, true})
+      for (const bool linkedChanges : {false, true}) {
+        if (!linkedChanges && absolute) continue;
+        SCOPED_TRACE(std::string(fileType == CG_FILE_ADF ? "ADF" : "HDF5") +
+                     (absolute ? ", absolute link" : ", relative link") +
+                     (linkedChanges ? ", the linked file changes" : ", the imported file changes"));
+        ScratchDirectory dir;
+        const std::string linking = dir.File("model/A.cgns"), linked = dir.File("model/B.cgns");
+        const std::string from = dir.File("other");
+        WriteLinkingFile(linking, fileType, absolute ? linked : "B.cgns", "/Base/Zone 1");
+        ASSERT_TRUE(cgnsdamage::WriteRichFile(linked, fileType));
+        if (linkedChanges) {
+          ASSERT_TRUE(cgnsdamage::WriteRichFile(from, fileType, 100));
+        } else {
+          const std::string other = dir.File("other linking.cgns");
+          WriteLinkingFile(other, fileType, "B.cgns", "/Base/Zone 1");
+          std::filesystem::rename(other, from);
+        }
+        const std::string saved = dir.File("saved.xml");
+        const std::string watched = linkedChanges ? linked : linking;
+        // In the reader: the imported file's first open, or the linked file's second
+        // (the first found it).
+        const Outcome outcome = dir.Run(
+            {"--save", saved, "import", "--type", "4", "--file", linking},
+            CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + watched,
+                              "SWAP_FROM=" + from, "SWAP_IN_PLACE=open", "SWAP_ANY_OPEN=1",
+                              "SWAP_IN=brenn_cgns_reader",
+                              std::string("SWAP_AFTER_OPENS=") + (linkedChanges ? "2" : "1"),
+                              vornhost_test::AsanOptionsForPreload()}));
+        EXPECT_FALSE(std::filesystem::exists(from)) << "never written over";
+        EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+        EXPECT_THAT(outcome.out,
+                    HasSubstr(linkedChanges
+                                  ? "Error reading CGNS file " + linking + ": the linked file " +
+                                        linked + " was changed while it was being read\n"
+                                  : "Error: the file " + linking +
+                                        " was changed while it was being read; nothing was sent "
+                                        "to Vorn\n"))
+            << outcome.out;
+        EXPECT_EQ(Count(ReadFile(saved), "<node "), 0);
+      }
+}
+
 // A file put in place of a linked one that the CGNS library fails on (a CGNS file
 // without the node the link names), just before the library opens it by its name
 // again, is reported as the replacement, after the library's own word; nothing

@@ -1,13 +1,15 @@
 // The CGNS reader program as the import runs it, through vornhost: only the program
 // beside the plug-in is run (a plug-in placed elsewhere without it names the
-// program it could not run), a reader's server that stops answering is
-// replaced at once, the log saying so, and a stopped server with its reading
-// child does not outlive a vornhost stopped by a signal.
+// program it could not run), a reader's server that stops answering is replaced at
+// once, the log saying so, a stopped server with its reading child does not
+// outlive a vornhost stopped by a signal, and a limit on the size of the files
+// vornhost writes does not reach the grid the reader hands over.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -198,6 +200,35 @@ TEST(CgnsReaderRunTest, AStoppedServerAndItsChildEndWithAStoppedVornhost) {
     EXPECT_THAT(vornhost_test::ProcessesLeftNaming(dir.Path()), ::testing::IsEmpty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
   }
+}
+
+// A limit on the size of the files vornhost writes (RLIMIT_FSIZE, as batch systems
+// set it: `ulimit -f`) far below the grid's size: the import writes no file of that
+// size, and the grid of 64,000 nodes (1.5 MB of coordinates) arrives whole.
+TEST(CgnsReaderRunTest, AFileSizeLimitDoesNotReachTheGrid) {
+  ScratchDirectory dir;
+  const std::string path = dir.File("block.cgns");
+  {
+    std::vector<double> axis;
+    for (int i = 0; i < 40; ++i) axis.push_back(i);
+    cgnsfixture::Writer file("block.cgns");
+    file.Grid(file.Base(3), "block", axis, axis, axis);
+    file.Close();
+    std::filesystem::copy_file(file.Path(), path);
+  }
+  rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 256 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const ScratchDirectory::Running running =
+      dir.Start({"import", "--type", "4", "--file", path}, CleanEnvironment({}));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  const Outcome outcome = ScratchDirectory::Wait(running);
+  EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 64000\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Number of elements read: 59319\n"));
+  EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found."));
 }
 
 }  // namespace

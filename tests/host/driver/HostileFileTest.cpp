@@ -55,6 +55,15 @@ Maker PatchedAdf(const std::string& node, std::size_t offset, const std::string&
   };
 }
 
+// A copy of an input the fuzzing of the CGNS reader found.
+Maker FuzzFind(const std::string& name) {
+  return [=](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::copy_file(kData + "/../../fuzz/crashes/cgns_reader/" + name, path,
+                                      error);
+  };
+}
+
 std::string RefusedCgns(const std::string& path, const std::string& why) {
   return "Error reading CGNS file " + path + ": " + why + "\n";
 }
@@ -177,6 +186,45 @@ std::vector<Case> Cases() {
        [](const std::string& path) {
          return "Error: " + path + " is a FIFO, not a regular file; nothing was imported\n";
        }},
+      // Inputs the fuzzing of the reader found, on which the HDF5 library would take
+      // room for what the file cannot hold, or free what it never made.
+      {"HDF5 object header larger than the file", "4",
+       FuzzFind("hdf5-object-header-larger-than-the-file"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 link /Base leads to an HDF5 object whose header declares "
+                            "21137011532365872 bytes, more than the 18296 the file holds there");
+       }},
+      {"HDF5 object continuation past the file", "4",
+       FuzzFind("hdf5-object-continuation-past-the-file"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 link /CGNSLibraryVersion leads to an HDF5 object whose "
+                            "header declares 34359738520 bytes, more than the 21808 the file "
+                            "holds there");
+       }},
+      {"HDF5 link message that does not decode", "4",
+       FuzzFind("hdf5-link-message-that-does-not-decode"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the HDF5 link /Base leads to an HDF5 object that holds a link "
+                            "message that does not decode");
+       }},
+      {"HDF5 root link message that does not decode", "4",
+       FuzzFind("hdf5-root-link-message-that-does-not-decode"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the file's root group is an HDF5 object that holds a link message "
+                            "that does not decode");
+       }},
+      {"HDF5 root header larger than the file", "4",
+       FuzzFind("hdf5-root-header-larger-than-the-file"),
+       [](const std::string& path) {
+         return RefusedCgns(path,
+                            "the file's root group is an HDF5 object whose header declares "
+                            "1152921504606847048 bytes, more than the 50455 the file holds "
+                            "there");
+       }},
       {"folder given as a solver XML file", "3",
        [](const std::string& path) { return std::filesystem::create_directory(path); },
        [](const std::string& path) {
@@ -250,8 +298,9 @@ TEST(HostileFileTest, TheSoundFileImportsWholeInEveryLayout) {
 }
 
 // A damaged file renamed over the one being imported once the import has opened and
-// checked it never reaches the CGNS library: an ADF file is read as it was checked;
-// an HDF5 file, which its library opens only by a name, is refused, named.
+// checked it never reaches the CGNS library: an ADF file is read as it was checked,
+// but what was read is not sent, the file's name now leading to another; an HDF5
+// file, which its library opens only by a name, is refused, named.
 TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
   ScratchDirectory dir;
   for (const int type : {CG_FILE_ADF, CG_FILE_HDF5}) {
@@ -272,8 +321,11 @@ TEST(HostileFileTest, AFileRenamedOverTheCheckedOneIsNotRead) {
                                   vornhost_test::AsanOptionsForPreload()}));
     EXPECT_FALSE(std::filesystem::exists(damaged));  // it was renamed over the name
     if (type == CG_FILE_ADF) {
-      EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
       EXPECT_THAT(outcome.out, HasSubstr("Number of nodes read: 20\n"));
+      EXPECT_THAT(outcome.out, HasSubstr("Error: the file " + path +
+                                         " was removed, or another was put in its place, while "
+                                         "it was being read; nothing was sent to Vorn\n"));
     } else {
       EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
       EXPECT_THAT(outcome.out,

@@ -55,8 +55,11 @@ TEST(ImportFormatsTest, RefusedFilesLeaveTheHostAsItWas) {
        ": the ADF child table of the node named Base is damaged"},
       // An HDF5 file whose version text fills the room the library reads it into
       // without an end, which the library then copied on past that room.
+      // Its base's header also names a continuation longer than the file: refused
+      // for that before anything of the base is read.
       {"4", "", "", kData + "/cgns/hdf5-version-text-without-end.cgns",
-       ": the HDF5 dataset \" hdf5version\" holds a text without an end"},
+       ": the HDF5 link /Base leads to an HDF5 object whose header declares 4503599627370656 "
+       "bytes, more than the 6864 the file holds there"},
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;

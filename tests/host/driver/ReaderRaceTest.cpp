@@ -3,7 +3,10 @@
 // file over the input right after an open of it that does not wait. The import
 // opens the input twice so: once to check what it is, once in the reader, which
 // reads that descriptor. A FIFO put there between the two is refused, named, and
-// never waited on; anything put there after the reader's open is never read.
+// never waited on; anything put there after the reader's open is never read, and
+// the import that read the file whose name now leads elsewhere is refused.
+// Every file any import reads, written over in place while it is read, has the
+// import refused, naming the file: nothing of it reaches the host.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -24,6 +27,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::ModelOf;
 using vornhost_test::Outcome;
@@ -151,6 +155,7 @@ TEST_P(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
   ASSERT_FALSE(stopped);
   const std::string model = ModelOf(ReadFile(saved));
   ASSERT_EQ(alone.status, 0) << alone.out << alone.err;
+  EXPECT_FALSE(model.empty());
   // The host before any import, saved by a command that changes nothing.
   const std::string empty = dir.File("empty.xml");
   dir.Run({"--save", empty, "version"}, CleanEnvironment({}));
@@ -180,14 +185,104 @@ TEST_P(ReaderRaceTest, EachReaderReadsTheFileItChecked) {
       EXPECT_THAT(outcome.out, HasSubstr("Error importing JEX model to Vorn\n"));
       EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
     } else {
-      EXPECT_EQ(outcome.status, alone.status) << outcome.out << outcome.err;
-      EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
-      EXPECT_TRUE(ModelOf(ReadFile(saved)) == model) << ReadFile(saved);
+      // What the reader read is the file it opened, but another has its name now.
+      EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+      EXPECT_THAT(outcome.out, HasSubstr("Error: the file " + path +
+                                         " was removed, or another was put in its place, "
+                                         "while it was being read; nothing was sent to Vorn\n"))
+          << outcome.out;
+      EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
     }
     std::remove(path.c_str());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ReaderRaceTest, ::testing::ValuesIn(Readers()));
+
+// A file that one import reads, of each kind of file any import reads, written over
+// in place as its reader starts to read it (the universal file, the solver XML,
+// TSS and its two side files, Thermica and its materials file, ESARAD, the
+// universal file a converter made): the import is refused, naming the file, and the
+// host keeps nothing of it. Undisturbed, each imports (the test's own check).
+TEST(ReaderChangeTest, AFileWrittenOverWhileItIsReadIsRefusedByName) {
+  const std::string data = BRENN_TEST_DATA;
+  struct Case {
+    std::string name;
+    std::vector<std::string> words;  // after "import"
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string watched;  // of files, or the converter's output
+    int afterOpens;       // the watched file's open in vornhost after which it changes
+  };
+  std::vector<Case> cases;
+  for (const Reader& reader : Readers()) {
+    std::vector<std::string> words = reader.type;
+    words.insert(words.end(), {"--file", reader.file});
+    // The import checks the input first, then its reader opens it.
+    cases.push_back({reader.name, words, {{reader.file, reader.content}}, reader.file, 2});
+  }
+  const std::vector<std::pair<std::string, std::string>> tss = {
+      {"plates.tss", ReadFile(data + "/tss/tables/plates.tss")},
+      {"plates.mat", ReadFile(data + "/tss/tables/plates.mat")},
+      {"plates.opt", ReadFile(data + "/tss/tables/plates.opt")}};
+  const std::vector<std::string> tssWords = {"--type", "6", "--rad-type", "TSS", "--file",
+                                             "plates.tss", "--mat", "plates.mat", "--opt",
+                                             "plates.opt"};
+  cases.push_back({"TSS materials", tssWords, tss, "plates.mat", 2});
+  cases.push_back({"TSS optics", tssWords, tss, "plates.opt", 2});
+  cases.push_back({"Thermica materials",
+                   {"--type", "6", "--rad-type", "Thermica", "--file", "model.thm"},
+                   {{"model.thm", ReadFile(data + "/thermica/import/model.thm")},
+                    {"mats.sysmat", ReadFile(data + "/thermica/import/mats.sysmat")}},
+                   "mats.sysmat",
+                   1});
+  cases.push_back({"the Plot3d converter's universal file",
+                   {"--type", "5", "--file", "wing.x.p3d"},
+                   {{"wing.x.p3d", ReadFile(data + "/host/import/wing.x.p3d")}},
+                   "wing.x.unv",
+                   1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory dir;
+    const std::string empty = dir.File("empty.xml");
+    dir.Run({"--save", empty, "version"}, CleanEnvironment({}));
+    const std::string before = ModelOf(ReadFile(empty));
+    const std::string saved = dir.File("saved.xml");
+    const std::string watched = dir.File(c.watched);
+    std::string content;
+    for (const auto& [name, text] : c.files) {
+      std::ofstream(dir.File(name), std::ios::binary) << text;
+      if (name == c.watched) content = text;
+    }
+    std::vector<std::string> words = {"--kit", KIT_STANDIN_DIR, "--state", empty, "--save",
+                                      saved,   "import"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    for (std::string& word : words)
+      for (const auto& file : c.files)
+        if (word == file.first) word = dir.File(file.first);
+    const Outcome alone = dir.Run(words, CleanEnvironment({}));
+    EXPECT_THAT(alone.out, HasSubstr("Import complete.")) << alone.out;
+    EXPECT_FALSE(ModelOf(ReadFile(saved)) == before);
+    std::remove(saved.c_str());
+    // The same text with a line more at its end (a converter's output: a sound
+    // universal file of its own).
+    const std::string from = dir.File("newcomer");
+    std::ofstream(from, std::ios::binary)
+        << (content.empty() ? ReadFile(data + "/host/import/block.unv") : content + "\n");
+    const Outcome outcome = dir.Run(
+        words, CleanEnvironment({"LD_PRELOAD=" SWAP_AFTER_OPEN_PATH, "SWAP_PATH=" + watched,
+                                 "SWAP_FROM=" + from, "SWAP_IN_PLACE=1", "SWAP_ANY_OPEN=1",
+                                 "SWAP_IN=vornhost",
+                                 "SWAP_AFTER_OPENS=" + std::to_string(c.afterOpens),
+                                 vornhost_test::AsanOptionsForPreload()}));
+    EXPECT_FALSE(std::filesystem::exists(from)) << "never written over";
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_THAT(outcome.out, HasSubstr("Error: the file "));
+    EXPECT_THAT(outcome.out, HasSubstr(c.watched + " was changed while it was being read; "
+                                                    "nothing was sent to Vorn\n"))
+        << outcome.out;
+    EXPECT_THAT(outcome.out, Not(HasSubstr("No errors found")));
+    EXPECT_TRUE(ModelOf(ReadFile(saved)) == before) << ReadFile(saved);
+  }
+}
 
 }  // namespace
