@@ -21,8 +21,9 @@ struct BareMesh {
   std::vector<int> elementIds, descriptors, physicals, materials, colours, nodeCounts, nodes;
 };
 
-// A std::getline loop that parses the node and element records of path into mesh;
-// false on a malformed record.
+// A careful parser of the node and element records of path into mesh: the file read
+// in blocks of 1 MiB, each line parsed in place with std::from_chars (no copy of a
+// line, no allocation but the arrays' own, no locale); false on a malformed record.
 bool BareRead(const std::string& path, BareMesh& mesh);
 
 // As the import entry runs a universal-file import: a creating model with the

@@ -1,9 +1,10 @@
 // A universal file of N hexahedra (a block of 100 x 100 x N/10,000 cells) read by
 // the universal-file reader, and imported whole (reader, conversion into the import
 // model, send into a fresh stand-in host), each against a bare reader measured in
-// the same run: a std::getline loop that parses the same node and element records
-// into flat arrays. Every iteration times (thread CPU time and its system part; the
-// ratio of wall times is reported too) the bare reader and then ours; the first
+// the same run: a careful parser that reads the file in large blocks and parses the
+// same node and element records in place with std::from_chars into flat arrays.
+// Every iteration times (thread CPU time and its system part; the ratio of wall
+// times is reported too) the bare reader and then ours; the first
 // iteration (cold) is reported apart from the mean of the others (warm). Heap peaks
 // are those of one run each. The 10x size reports its cost over the 1x size's. The
 // warm runs are repeated with an allocator that keeps freed memory (kept_*): with
@@ -207,8 +208,19 @@ bool ReadOnly(const std::string& path, int hexahedra) {
 
 bool ImportWhole(const std::string& path, int) { return unv_bench::ImportWhole(path); }
 
+// The log goes to /dev/null (or UNV_BENCH_LOG), opened once the first benchmark
+// runs: the logger's own statics are not yet made while this file's are.
+void LogToNull() {
+  static const bool opened = [] {
+    Brenn::OpenLogFile(std::getenv("UNV_BENCH_LOG") ? std::getenv("UNV_BENCH_LOG") : "/dev/null");
+    return true;
+  }();
+  static_cast<void>(opened);
+}
+
 // The steps of ImportFile one by one, for where the time of the whole import goes.
 void BM_UnvImportSteps(benchmark::State& state) {
+  LogToNull();
   const int hexahedra = static_cast<int>(state.range(0));
   const std::string& path = HexFile(hexahedra);
   double read = 0.0, convert = 0.0, send = 0.0;
@@ -274,14 +286,15 @@ void BM_UnvImportSteps(benchmark::State& state) {
   state.counters["send_faults"] = sendFaults / n;
 }
 
-void BM_UnvReader(benchmark::State& state) { Compare(state, "reader", ReadOnly); }
-void BM_UnvImport(benchmark::State& state) { Compare(state, "import", ImportWhole); }
+void BM_UnvReader(benchmark::State& state) {
+  LogToNull();
+  Compare(state, "reader", ReadOnly);
+}
+void BM_UnvImport(benchmark::State& state) {
+  LogToNull();
+  Compare(state, "import", ImportWhole);
+}
 
-struct LogToNull {
-  LogToNull() {
-    Brenn::OpenLogFile(std::getenv("UNV_BENCH_LOG") ? std::getenv("UNV_BENCH_LOG") : "/dev/null");
-  }
-} g_log;
 
 BENCHMARK(BM_UnvReader)
     ->Arg(100000)

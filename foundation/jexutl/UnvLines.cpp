@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace Brenn {
@@ -56,56 +57,61 @@ bool ReadInt(const std::string& text, std::string::size_type& pos, int& value) {
   return true;
 }
 
-// The C locale, for converting reals independently of the process locale.
+// The C locale, for the rare real that from_chars leaves (beyond the range of a
+// double), converted independently of the process locale.
 locale_t CLocale() {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return cLocale;
 }
 
-// Reads one real at pos: a sign, digits with an optional decimal point, and an
-// optional exponent introduced by E, e, D or d (or, after a decimal point, by its
-// sign alone), making up the whole field. Only this
-// decimal form is taken, so "nan", "inf" and hexadecimal reals are refused; so is a
-// value beyond the range of double. A value too small for a double reads as zero.
-bool ReadDouble(const std::string& text, std::string::size_type& pos, double& value) {
-  const std::string::size_type start = SkipSpace(text, pos);
-  std::string::size_type i = start;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::string::size_type intEnd = SkipDigits(text, i);
-  std::string::size_type end = intEnd;
-  bool hasDigits = intEnd > i;
-  if (end < text.size() && text[end] == '.') {
-    const std::string::size_type fracEnd = SkipDigits(text, end + 1);
-    hasDigits = hasDigits || fracEnd > end + 1;
-    end = fracEnd;
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+const char* SkipDigits(const char* p, const char* end) {
+  while (p < end && IsDigit(*p)) ++p;
+  return p;
+}
+
+// The real of a field [start, stop) checked by UnvParseDouble, rebuilt in the form
+// from_chars takes (no leading '+', 'e' for the exponent); values beyond the range
+// of a double are left to strtod, which tells a value too large (refused) from one
+// too small (zero).
+bool ConvertDouble(const char* start, const char* mantissaEnd, const char* exponent,
+                   const char* exponentEnd, double& value) {
+  std::string number;
+  char text[96];
+  const char* digits = *start == '+' ? start + 1 : start;
+  const std::size_t mantissa = static_cast<std::size_t>(mantissaEnd - digits);
+  const std::size_t exponentLength =
+      exponent ? static_cast<std::size_t>(exponentEnd - exponent) : 0;
+  char* first = text;
+  std::size_t length = mantissa + (exponent ? exponentLength + 1 : 0);
+  if (length + 1 > sizeof text) {
+    number.resize(length);
+    first = &number[0];
   }
-  if (!hasDigits) return false;
-  const bool point = end > intEnd;
-  std::string number = text.substr(start, end - start);
-  if (end < text.size() && std::string("eEdD").find(text[end]) != std::string::npos) {
-    std::string::size_type e = end + 1;
-    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-    const std::string::size_type expEnd = SkipDigits(text, e);
-    if (expEnd > e) {
-      number += 'e';
-      number.append(text, end + 1, expEnd - end - 1);
-      end = expEnd;
-    }
-  } else if (point && end + 1 < text.size() && (text[end] == '+' || text[end] == '-')) {
-    // A signed exponent straight after the digits: Fortran's E format writes an
-    // exponent of three digits without its letter (1.0000000000000000-100).
-    const std::string::size_type expEnd = SkipDigits(text, end + 1);
-    if (expEnd > end + 1) {
-      number += 'e';
-      number.append(text, end, expEnd - end);
-      end = expEnd;
-    }
+  std::memcpy(first, digits, mantissa);
+  if (exponent) {
+    first[mantissa] = 'e';
+    std::memcpy(first + mantissa + 1, exponent, exponentLength);
   }
-  if (!EndsField(text, end)) return false;
-  const double parsed = strtod_l(number.c_str(), nullptr, CLocale());
+  double parsed = 0.0;
+  const auto result = std::from_chars(first, first + length, parsed);
+  if (result.ec != std::errc() || result.ptr != first + length) {
+    if (first == text) text[length] = '\0';
+    parsed = strtod_l(first, nullptr, CLocale());
+  }
   if (!std::isfinite(parsed)) return false;
   value = parsed;
-  pos = end;
+  return true;
+}
+
+// Reads one real at pos, as UnvParseDouble does.
+bool ReadDouble(const std::string& text, std::string::size_type& pos, double& value) {
+  const char* p = text.data() + pos;
+  if (!UnvParseDouble(p, text.data() + text.size(), value)) return false;
+  pos = static_cast<std::string::size_type>(p - text.data());
   return true;
 }
 
@@ -123,6 +129,59 @@ int Scan(const std::string& text, int count, std::vector<T>& out, Reader read) {
 }
 
 }  // namespace
+
+bool UnvParseDouble(const char*& p, const char* end, double& value) {
+  while (p < end && IsBlank(*p)) ++p;
+  // Most fields are plain decimal reals that from_chars takes whole: what it reads
+  // up to a blank or the end is the value the full form below gives.
+  double quick = 0.0;
+  const auto fast = std::from_chars(p, end, quick);
+  if (fast.ec == std::errc() && (fast.ptr == end || IsBlank(*fast.ptr)) && std::isfinite(quick) &&
+      (IsDigit(*p) || *p == '-' || *p == '.')) {
+    value = quick;
+    p = fast.ptr;
+    return true;
+  }
+  const char* start = p;
+  const char* i = start;
+  if (i < end && (*i == '+' || *i == '-')) ++i;
+  const char* intEnd = SkipDigits(i, end);
+  const char* stop = intEnd;
+  bool hasDigits = intEnd > i;
+  if (stop < end && *stop == '.') {
+    const char* fracEnd = SkipDigits(stop + 1, end);
+    hasDigits = hasDigits || fracEnd > stop + 1;
+    stop = fracEnd;
+  }
+  if (!hasDigits) return false;
+  const bool point = stop > intEnd;
+  const char* mantissaEnd = stop;
+  const char* exponent = nullptr;
+  const char* exponentEnd = nullptr;
+  if (stop < end && (*stop == 'e' || *stop == 'E' || *stop == 'd' || *stop == 'D')) {
+    const char* e = stop + 1;
+    if (e < end && (*e == '+' || *e == '-')) ++e;
+    const char* expEnd = SkipDigits(e, end);
+    if (expEnd > e) {
+      exponent = stop + 1;
+      exponentEnd = expEnd;
+      stop = expEnd;
+    }
+  } else if (point && stop + 1 < end && (*stop == '+' || *stop == '-')) {
+    // A signed exponent straight after the digits: Fortran's E format writes an
+    // exponent of three digits without its letter (1.0000000000000000-100).
+    const char* expEnd = SkipDigits(stop + 1, end);
+    if (expEnd > stop + 1) {
+      exponent = stop;
+      exponentEnd = expEnd;
+      stop = expEnd;
+    }
+  }
+  if (stop < end && !IsBlank(*stop)) return false;
+  if (!ConvertDouble(start, mantissaEnd, exponent, exponentEnd, value)) return false;
+  p = stop;
+  return true;
+}
 
 const std::string& UnvDelimiter() {
   static const std::string delimiter = "    -1";

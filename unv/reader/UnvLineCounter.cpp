@@ -1,6 +1,7 @@
 #include "unv/reader/UnvLineCounter.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Brenn {
 
@@ -19,7 +20,7 @@ long long UnvLineCounter::RemainingBytes() const {
   return sourceEnd_ < 0 ? -1 : std::max(0LL, sourceEnd_ - Position());
 }
 
-long long UnvLineCounter::CurrentLine() const {
+void UnvLineCounter::CountToRead() const {
   // The block's start moves only with Retire and seeks, which reset the mark; a mark
   // outside the read part of the block is counted again from the start.
   if (countedTo_ == nullptr || countedTo_ < eback() || countedTo_ > gptr()) {
@@ -28,6 +29,24 @@ long long UnvLineCounter::CurrentLine() const {
   }
   countedInBlock_ += std::count(countedTo_, static_cast<const char*>(gptr()), '\n');
   countedTo_ = gptr();
+}
+
+bool UnvLineCounter::TakeWholeLine(std::string& line) {
+  const char* from = gptr();
+  const auto* newline =
+      static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(egptr() - from)));
+  if (newline == nullptr) return false;
+  CountToRead();
+  const char* to = newline > from && newline[-1] == '\r' ? newline - 1 : newline;
+  line.assign(from, to);
+  gbump(static_cast<int>(newline + 1 - from));
+  ++countedInBlock_;
+  countedTo_ = gptr();
+  return true;
+}
+
+long long UnvLineCounter::CurrentLine() const {
+  CountToRead();
   const long long inBlock = countedInBlock_;
   const char last = gptr() > eback() ? gptr()[-1] : lastRetired_;
   // After a line end the line just completed is meant, not the next one.

@@ -15,7 +15,7 @@
 
 namespace Brenn {
 
-class UnvLineCounter : public std::streambuf {
+class UnvLineCounter final : public std::streambuf {
  public:
   explicit UnvLineCounter(std::streambuf* source);
   UnvLineCounter(const UnvLineCounter&) = delete;
@@ -25,6 +25,11 @@ class UnvLineCounter : public std::streambuf {
   // line just completed when the last character read was its line end; 1 before
   // anything was read.
   long long CurrentLine() const;
+  // Takes the next line, without its line end, when the block read holds it whole
+  // up to its LF: what reading it through the stream would give, without the
+  // stream's per-line work, and counted as it is taken. False, with nothing taken,
+  // when the line reaches past the block (the stream then reads it).
+  bool TakeWholeLine(std::string& line);
   // The bytes of the source that follow the last character read; -1 when the source
   // cannot tell its size. A hint for sizing tables, never a bound on reading.
   long long RemainingBytes() const;
@@ -58,6 +63,8 @@ class UnvLineCounter : public std::streambuf {
   std::size_t tailSize_ = 0;
   // Keeps the last characters of [from, to) after those kept before.
   void KeepTail(const char* from, const char* to);
+  // Counts the newlines of the block up to the last character read.
+  void CountToRead() const;
   // Newlines of the current block before countedTo_ (within the block).
   mutable const char* countedTo_ = nullptr;
   mutable long long countedInBlock_ = 0;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "unv/reader/UnvLineCounter.h"
 
@@ -61,76 +60,9 @@ bool FieldInt(const char*& p, const char* end, int& value) {
   return true;
 }
 
-// One whole-field real at p (after blanks), as Doubles reads it: sign, digits with
-// an optional point, an optional exponent after E, e, D or d (or after a point, its
-// sign alone); NaN, infinity and values beyond a double refused. p moves past it.
+// One whole-field real at p (after blanks), as Doubles reads it; p moves past it.
 bool FieldDouble(const char*& p, const char* end, double& value) {
-  while (p < end && IsBlank(*p)) ++p;
-  const char* start = p;
-  const char* i = start;
-  if (i < end && (*i == '+' || *i == '-')) ++i;
-  const char* intEnd = SkipDigits(i, end);
-  const char* stop = intEnd;
-  bool hasDigits = intEnd > i;
-  if (stop < end && *stop == '.') {
-    const char* fracEnd = SkipDigits(stop + 1, end);
-    hasDigits = hasDigits || fracEnd > stop + 1;
-    stop = fracEnd;
-  }
-  if (!hasDigits) return false;
-  const bool point = stop > intEnd;
-  const char* mantissaEnd = stop;
-  const char* exponent = nullptr;
-  const char* exponentEnd = nullptr;
-  if (stop < end && std::strchr("eEdD", *stop) != nullptr && *stop != '\0') {
-    const char* e = stop + 1;
-    if (e < end && (*e == '+' || *e == '-')) ++e;
-    const char* expEnd = SkipDigits(e, end);
-    if (expEnd > e) {
-      exponent = stop + 1;
-      exponentEnd = expEnd;
-      stop = expEnd;
-    }
-  } else if (point && stop < end && (*stop == '+' || *stop == '-')) {
-    // The exponent Fortran writes without its letter (1.0000000000000000-100).
-    const char* expEnd = SkipDigits(stop + 1, end);
-    if (expEnd > stop + 1) {
-      exponent = stop;
-      exponentEnd = expEnd;
-      stop = expEnd;
-    }
-  }
-  if (stop < end && !IsBlank(*stop)) return false;
-  // The number in the form from_chars takes: no leading '+', 'e' for the exponent.
-  char text[96];
-  const char* digits = *start == '+' ? start + 1 : start;
-  const std::size_t mantissa = static_cast<std::size_t>(mantissaEnd - digits);
-  const std::size_t exponentLength =
-      exponent ? static_cast<std::size_t>(exponentEnd - exponent) : 0;
-  double parsed = 0.0;
-  bool done = false;
-  if (mantissa + exponentLength + 1 <= sizeof text) {
-    std::memcpy(text, digits, mantissa);
-    std::size_t length = mantissa;
-    if (exponent) {
-      text[length++] = 'e';
-      std::memcpy(text + length, exponent, exponentLength);
-      length += exponentLength;
-    }
-    const auto result = std::from_chars(text, text + length, parsed);
-    done = result.ec == std::errc() && result.ptr == text + length;
-  }
-  if (!done) {
-    // Long texts and values at the edges of the range (too large: refused; too
-    // small: zero) are left to the shared scanner.
-    std::vector<double> one;
-    if (UnvScanDoubles(std::string(start, stop), 1, one) != 0) return false;
-    parsed = one[0];
-  }
-  if (!std::isfinite(parsed)) return false;
-  value = parsed;
-  p = stop;
-  return true;
+  return UnvParseDouble(p, end, value);
 }
 
 template <typename T, typename Field>
@@ -149,6 +81,16 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
 }
 
 }  // namespace
+
+bool Line(std::istream& in, std::string& line) {
+  // The reader's stream counts its lines: a line its block holds whole is taken
+  // straight from it.
+  std::streambuf* buffer = in.rdbuf();
+  if (buffer != nullptr && typeid(*buffer) == typeid(UnvLineCounter) && in.good() &&
+      static_cast<UnvLineCounter*>(buffer)->TakeWholeLine(line))
+    return true;
+  return UnvReadLine(in, line) == 0;
+}
 
 bool ScanInts(const std::string& line, int count, int* out) {
   const char* p = line.data();

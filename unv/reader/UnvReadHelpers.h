@@ -14,7 +14,7 @@ namespace Brenn {
 namespace UnvRead {
 
 // Reads one line (CR LF accepted); false at the end of the file.
-inline bool Line(std::istream& in, std::string& line) { return UnvReadLine(in, line) == 0; }
+bool Line(std::istream& in, std::string& line);
 
 // True when the line is the dataset delimiter and blanks alone (UnvIsDelimiter).
 inline bool IsDelimiter(const std::string& line) { return UnvIsDelimiter(line); }

@@ -230,8 +230,10 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
     // Labels are not negative: the host knows no such node.
     const bool labelLine = IsNodeLabelLine(line, label);
     const bool labelRead = labelLine && label >= 0;
-    const std::string record = labelLine ? Record("node", label) : RecordOf("node", line);
-    if (!Line(in, next)) return Fail(record, kFileEnds);
+    // The record's name, made only when it fails, from its label line (line holds it
+    // until the failure is told).
+    auto recordName = [&] { return labelLine ? Record("node", label) : RecordOf("node", line); };
+    if (!Line(in, next)) return Fail(recordName(), kFileEnds);
     int nextLabel = 0;
     const bool nextEnds = IsDelimiter(next);
     const bool nextIsLabel = !nextEnds && IsNodeLabelLine(next, nextLabel);
@@ -243,11 +245,12 @@ int UnvReader::ReadNodes(std::istream& in, UnvModel& model) {
       else
         nodeRuns_.emplace_back(label, label);
       nodes.Add(label, xyz[0], xyz[1], xyz[2]);
-      if (!Line(in, line)) return Fail(record, kFileEnds);
+      if (!Line(in, line)) return Fail(Record("node", label), kFileEnds);
       room.Stored(0, nodes.NodeBytes(), 0,
                   [&nodes](std::size_t more, std::size_t) { nodes.ReserveMore(more); });
       continue;
     }
+    const std::string record = recordName();
     if (!labelRead)
       LeaveOut(model, first, record, labelLine ? "negative label" : "bad label line");
     else if (nextEnds || nextIsLabel)
@@ -370,10 +373,11 @@ int UnvReader::ReadElements(std::istream& in, UnvModel& model) {
   // its nodes: the line after it tells.
   while (!IsDelimiter(line)) {
     const long long firstLine = CurrentLine() - (held.holding ? 1 : 0);
-    first = line;
+    // The header moves to first; line takes the record's next lines.
+    first.swap(line);
     std::string fault;
     long long own = -1;  // lines of the record after its header, when known
-    const bool headRead = ScanAllInts(line, head, 6) == 6;
+    const bool headRead = ScanAllInts(first, head, 6) == 6;
     const int label = head[0];
     const int count = head[5];
     const int descriptor = headRead ? MapLegacyElementType(head[1]) : 0;

@@ -257,5 +257,30 @@ TEST(FemMeshTest, LineCounterCountsOnAcrossBlocks) {
   }
 }
 
+// Lines taken straight from the counter's block and lines read through the stream,
+// mixed, give the same text (a CR LF end dropped, wherever a block ends) and the
+// same line numbers; a last line without its end is read too.
+TEST(FemMeshTest, LinesTakenFromTheBlockMatchTheStream) {
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 20000; ++i) {
+    expected.push_back(std::to_string(i) + std::string(static_cast<std::size_t>(i % 11), 'x'));
+    text += expected.back() + (i % 4 == 0 ? "\r\n" : "\n");
+  }
+  expected.push_back("last");
+  text += expected.back();
+  std::istringstream source(text);
+  UnvLineCounter counter(source.rdbuf());
+  std::istream in(&counter);
+  std::string line;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const bool taken = i % 3 != 0 ? UnvRead::Line(in, line) : UnvReadLine(in, line) == 0;
+    ASSERT_TRUE(taken) << i;
+    ASSERT_EQ(line, expected[i]);
+    ASSERT_EQ(counter.CurrentLine(), static_cast<long long>(i + 1));
+  }
+  EXPECT_FALSE(UnvRead::Line(in, line));
+}
+
 }  // namespace
 }  // namespace Brenn
