@@ -2,12 +2,14 @@
 
 #include <initializer_list>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -26,6 +28,15 @@ constexpr int kThermalText = 531;
 constexpr int kFlow3DText = 532;
 constexpr int kCoupledText = 533;
 constexpr int kRadiationText = 534;
+
+// A double parameter times its unit factor. One the solution does not hold
+// (the not-set mark) is written as the mark itself, which the solver takes for
+// none, never scaled into a number, and named.
+double ParameterValue(Solution& solution, const std::string& key, double factor) {
+  const double value = solution.GetSolverParamD(key.c_str());
+  if (IsUnsetDouble(value)) return ScxUnheld::Mark("solution " + solution.Name(), key);
+  return value * factor;
+}
 
 void WriteItems(const ScxSolverParametersWriter& writer, Brenn::XmlElement& out, Solution& solution,
                 Items items) {
@@ -217,7 +228,7 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
             property.AddValue(BoolValue(solution.GetSolverParamB(name)));
             break;
           case kDouble:
-            property.AddValue(DoubleValue(solution.GetSolverParamD(name) * factor));
+            property.AddValue(DoubleValue(ParameterValue(solution, key, factor)));
             break;
           case kDoubleArray:
             property.AddAttribute(
@@ -239,7 +250,7 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
               const Table table = solution.GetSolverParamTable(name);
               if (table.IsValid()) WriteSolverTableValues(property, table, unitCode);
             } else {
-              property.AddValue(DoubleValue(solution.GetSolverParamD(name) * factor));
+              property.AddValue(DoubleValue(ParameterValue(solution, key, factor)));
             }
             break;
           default:

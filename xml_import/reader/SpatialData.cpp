@@ -177,7 +177,10 @@ class OwnValue {
     given_ = held != bag.Doubles().end();
     if (given_) inFile_ = Brenn::UnitSelector::Get().ToFile(held->second, unitKind_);
     writerScale_ = given_ && inFile_ != 0.0 ? inFile_ : 1.0;
-    replaced_ = !given_ || std::fabs(ToHost(inFile_)) < 1e-6;
+    // Only a temperature's zero comes of a conversion, which rounds; any other
+    // own value scales the values unless it is 0 itself, however small it is
+    // in the file's units.
+    replaced_ = !given_ || (temperature_ ? std::fabs(ToHost(inFile_)) < 1e-6 : inFile_ == 0.0);
     givenValue_ = inFile_;
     if (replaced_) inFile_ = temperature_ ? temperature_->ToFile(1.0) : 1.0;
     hostOwn_ = ToHost(inFile_);

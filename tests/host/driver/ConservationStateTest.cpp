@@ -1254,10 +1254,12 @@ const char* const kOpticalAttributes[] = {"opticalProperty",       "advOpticalPr
 // advanced optical property are one kind to the properties that name them.
 // What it cannot follow it names in `problems`.
 std::string PerKindIds(const std::string& file, const Generated& generated, std::string& problems) {
+  // (The file's solution parameters are those of its one solution.)
+  const std::string solution = "<SolutionParameters>";
   std::set<std::pair<std::string, std::string>> references;  // (object, property)
   for (const Reference& r : generated.references)
     if (r.target.rfind("ssmo|", 0) == 0 && r.entity.family != "element-set")
-      references.insert({r.entity.name, r.property});
+      references.insert({r.entity.family == "solution" ? solution : r.entity.name, r.property});
   std::map<std::string, int> next;                // by kind
   std::map<std::string, std::string> renumbered;  // id in the file -> id per kind
   std::vector<std::string> lines = sxv::Lines(file);
@@ -1286,6 +1288,7 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
   for (std::string& line : lines) {
     const std::string name = AttributeOf(line, "uname");
     if (!name.empty()) owner = name;
+    if (line.find("<SolutionParameters") != std::string::npos) owner = solution;
     if (line.find("<Set elementType=") != std::string::npos) {
       for (const char* attribute : kOpticalAttributes)
         line = WithAttribute(
@@ -1294,9 +1297,12 @@ std::string PerKindIds(const std::string& file, const Generated& generated, std:
     } else if (line.find("<Property name=\"") != std::string::npos) {
       pending = references.count({owner, AttributeOf(line, "name")}) != 0;
     } else if (pending && line.find("<Value>") != std::string::npos) {
+      // Every entry of a list.
       const std::size_t from = line.find("<Value>") + 7;
       const std::size_t end = line.find("</Value>", from);
       line = line.substr(0, from) + follow(line.substr(from, end - from), owner) + line.substr(end);
+      pending = line.find("</Property>") == std::string::npos;
+    } else if (line.find("</Property>") != std::string::npos) {
       pending = false;
     }
     text += line + "\n";
@@ -1643,10 +1649,12 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         if (got.what == "no such object" && !where.empty() && Named(notRead, where)) continue;
         ++compared;
         const bool named = NamedTogether(hostLog, given.entity.name, given.property);
-        // The mark arrives as a value not set, or as the mark.
+        // The mark arrives as a value not set, or as the mark; or the file
+        // holds the writer's 0 for it, which its export named.
         if (given.kind == Given::Kind::kMark &&
             (got.what == "unset" || named ||
-             (got.numbers.size() == 1 && got.numbers[0] == kMark)))
+             (got.numbers.size() == 1 && got.numbers[0] == kMark) ||
+             NamedTogether(exportLog, given.entity.name, given.property)))
           continue;
         const std::vector<double> want = Expected(given, generated.hostSystem, to, 1);
         std::vector<double> wantAxis;
@@ -1708,6 +1716,15 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           wrong += "  reference " + r.property + " of \"" + r.entity.name + "\" to another kind" +
                    into + ": not named\n";
         if (got == r.target) continue;
+        // The object an integer one names is one the file has no place for,
+        // which the export names: the file's integer names none.
+        const std::size_t bar = r.target.find('|');
+        if (r.integer && got.empty() && bar != std::string::npos &&
+            NamedTogether(exportLog,
+                          r.target.substr(bar + 1, r.target.rfind('|') - bar - 1) + " " +
+                              r.target.substr(r.target.rfind('|') + 1) + " is not written",
+                          ""))
+          continue;
         // A reference the import could not follow is named with its object
         // and property.
         if (got != r.target && r.integer && NamedTogether(hostLog, r.entity.name, r.property) &&

@@ -93,12 +93,15 @@ TEST_F(ScxSolverParametersWriterTest, WritesValuesAsReadInTheListedOrder) {
             PropertyNames(thermal));
   const std::string text = Text(thermal);
   EXPECT_NE(std::string::npos, text.find("<Value>3</Value>"));
-  // An unset parameter is written as read.
+  // An unset parameter is written as the mark, named.
   EXPECT_NE(std::string::npos, text.find("<Value>-7.7777700E+005</Value>"));
+  EXPECT_NE(std::string::npos,
+            Log().find(": property Steady State - Maximum Temperature Change holds no value; "
+                       "written as the not-set mark -777777\n"));
   EXPECT_NE(std::string::npos, text.find("<Value> 1.8663580E+004</Value>"));
   EXPECT_NE(std::string::npos, text.find("<Value> 5.0000000E-001</Value>"));
   EXPECT_NE(std::string::npos, text.find("<Value>0</Value>"));
-  EXPECT_EQ(9, Warnings(Log()));
+  EXPECT_EQ(10, Warnings(Log()));
   EXPECT_NE(std::string::npos,
             Log().find("Vorn Thermal/Flow exporter: Warning, solver property Global Fraction "
                        "not found\n"));
