@@ -62,14 +62,8 @@ int DofSetManager::IdByName(const std::string& name) const {
 
 int DofSetManager::IdOfVornDofSet(const DofSet::VornHandle& vornDofSet) {
   if (!vornDofSet) return -1;
-  const int position = hostLabels_.IndexOf(
-      dofSets_, vornDofSet->Label(),
-      [](const DofSet& dofSet, int& label) {
-        if (!dofSet.VornDofSet()) return false;
-        label = dofSet.VornDofSet()->Label();
-        return true;
-      },
-      [&](const DofSet& dofSet) { return dofSet.VornDofSet()->IsSame(*vornDofSet); });
+  const int position = hostLabels_.IndexOfEntity(
+      dofSets_, *vornDofSet, [](const DofSet& dofSet) -> const auto& { return dofSet.VornDofSet(); });
   return position < 0 ? -1 : dofSets_[static_cast<std::size_t>(position)].Id();
 }
 

@@ -125,14 +125,8 @@ void GroupManager::CollectMembers(const std::vector<BrennVorn::Uid>& uids,
 
 int GroupManager::IdOfHostGroup(const GroupData::VornHandle& vornGroup) const {
   if (!vornGroup) return -1;
-  const int position = hostLabels_.IndexOf(
-      groups_, vornGroup->Label(),
-      [](const GroupData& group, int& label) {
-        if (!group.HostGroup()) return false;
-        label = group.HostGroup()->Label();
-        return true;
-      },
-      [&](const GroupData& group) { return group.HostGroup()->IsSame(*vornGroup); });
+  const int position = hostLabels_.IndexOfEntity(
+      groups_, *vornGroup, [](const GroupData& group) -> const auto& { return group.HostGroup(); });
   return position < 0 ? -1 : groups_[static_cast<std::size_t>(position)].Id();
 }
 

@@ -127,13 +127,9 @@ int MaterialManager::MaxId() const { return RecordIds::MaxId(records_, sorted_);
 
 int MaterialManager::IndexOfHostMaterial(const Material::VornMaterial& vornMaterial) const {
   if (!vornMaterial) return -1;
-  return hostLabels_.IndexOf(
-      records_, vornMaterial->Label(),
-      [](const Material& record, int& label) {
-        label = record.HostLabel();
-        return static_cast<bool>(record.HostMaterial());
-      },
-      [&](const Material& record) { return vornMaterial->IsSame(*record.HostMaterial()); });
+  return hostLabels_.IndexOfEntity(
+      records_, *vornMaterial,
+      [](const Material& record) -> const auto& { return record.HostMaterial(); });
 }
 
 int MaterialManager::FindByHostMaterial(const Material::VornMaterial& vornMaterial) {

@@ -117,6 +117,26 @@ class HostLabels {
     }
     return -1;
   }
+  // The position of the first record whose host entity (handleOf(record), a
+  // handle that may be empty) is `entity` and that `also` accepts; -1 when none.
+  template <class Record, class Entity, class HandleOf, class Also>
+  int IndexOfEntity(const std::vector<Record>& records, const Entity& entity, HandleOf handleOf,
+                    Also also) {
+    return IndexOf(
+        records, entity.Label(),
+        [&](const Record& record, int& label) {
+          const auto& handle = handleOf(record);
+          if (!handle) return false;
+          label = handle->Label();
+          return true;
+        },
+        [&](const Record& record) { return entity.IsSame(*handleOf(record)) && also(record); });
+  }
+  template <class Record, class Entity, class HandleOf>
+  int IndexOfEntity(const std::vector<Record>& records, const Entity& entity, HandleOf handleOf) {
+    return IndexOfEntity(records, entity, handleOf, [](const Record&) { return true; });
+  }
+
   void Forget() {
     if (indexed_ == 0) return;
     runs_.clear();

@@ -100,17 +100,10 @@ int PhysPropManager::FindByHostPhysical(const PhysProp::VornPhysical& vornPhysic
                                         int elementLabel) {
   if (!vornPhysical) return -1;
   // A laminate's zones share its host object, and so its label.
-  const int index = hostLabels_.IndexOf(
-      records_, vornPhysical->Label(),
-      [](const PhysProp& record, int& label) {
-        if (!record.HostPhysical()) return false;
-        label = record.HostPhysical()->Label();
-        return true;
-      },
-      [&](const PhysProp& record) {
-        return vornPhysical->IsSame(*record.HostPhysical()) &&
-               (!record.IsZoned() || record.ZoneContains(elementLabel));
-      });
+  const int index = hostLabels_.IndexOfEntity(
+      records_, *vornPhysical,
+      [](const PhysProp& record) -> const auto& { return record.HostPhysical(); },
+      [&](const PhysProp& record) { return !record.IsZoned() || record.ZoneContains(elementLabel); });
   return index < 0 ? -1 : records_[static_cast<size_t>(index)].Id();
 }
 

@@ -82,13 +82,8 @@ int SsmoManager::MaxId() {
 
 int SsmoManager::IdOfVornSsmo(const CPtr<ISsmo>& vornSsmo) {
   if (!vornSsmo) return -1;
-  const int index = hostLabels_.IndexOf(
-      records_, vornSsmo->Label(),
-      [](const Ssmo& record, int& label) {
-        label = record.HostLabel();
-        return static_cast<bool>(record.VornSsmo());
-      },
-      [&](const Ssmo& record) { return record.VornSsmo()->IsSame(*vornSsmo); });
+  const int index = hostLabels_.IndexOfEntity(
+      records_, *vornSsmo, [](const Ssmo& record) -> const auto& { return record.VornSsmo(); });
   return index < 0 ? -1 : records_[static_cast<std::size_t>(index)].Id();
 }
 
