@@ -329,9 +329,13 @@ void FeModel::GetMeshMatingFromVorn() {
 void FeModel::GetSsmosFromVorn() {
   Impl& m = *impl_;
   // Both parts' objects: optical properties an import created in the FEM part
-  // are named by collectors and objects of the SIM as well.
-  if (m.vornFemSsmos) m.ssmoManager.InitializeFromVorn(m.vornFemSsmos, Ssmo::kFemSide);
+  // are named by collectors and objects of the SIM as well. The SIM's come first,
+  // so that where a label is in both parts the SIM's object keeps it: properties
+  // that name a modeling object by its number (a thermostat, a head loss, an
+  // orbit) name one of the SIM, while the FEM's are named by the objects
+  // themselves and follow their moved ids.
   if (m.vornSimSsmos) m.ssmoManager.InitializeFromVorn(m.vornSimSsmos);
+  if (m.vornFemSsmos) m.ssmoManager.InitializeFromVorn(m.vornFemSsmos, Ssmo::kFemSide);
 }
 
 void FeModel::GetGroupsFromVorn() { impl_->groupManager.InitializeFromVorn(impl_->vornFem); }
