@@ -96,10 +96,10 @@ bool LeftOutUnheld(const MaterialIterator& material, const std::string& key) {
   return key == "PhaseTemp" && !HoldsValue(material, key) && !IsNeeded(material, key);
 }
 
-// The double-or-zero rule writes 0 for a value the material does not hold; it
-// is named, whether the solver takes the 0 as a value or as none.
+// The double-or-zero rule writes 0 for a value the material does not hold: one
+// the solver takes is named (the 0 of one it does not take means none).
 double UnheldValue(const MaterialIterator& material, const std::string& key) {
-  return ScxUnheld::Zero("material " + material.Name(), key);
+  return IsNeeded(material, key) ? ScxUnheld::Zero("material " + material.Name(), key) : 0.0;
 }
 
 }  // namespace

@@ -49,12 +49,10 @@ TEST_F(ScxMaterialWriterTest, IsotropicMaterialWithConstantAndTable) {
   EXPECT_EQ(0u, table.find("<Property name=\"Thermal Conductivity\" type=\"XYTable\" "
                            "x=\"Temperature\">"));
   EXPECT_EQ(2u, material.Children()[1].ValueCount());
-  // An unset constant is written as zero, and named.
+  // An unset constant is written as zero.
   EXPECT_NE(std::string::npos, Text(material.Children()[2]).find("<Value> 0.0000000E+000</Value>"));
-  EXPECT_NE(std::string::npos,
-            Log().find("Warning, material A&B<C: property ElecResist holds no value; written as 0\n"));
-  // Nine rows of the isotropic list are missing (and the unset one is named).
-  EXPECT_EQ(10, Warnings(Log()));
+  // Nine rows of the isotropic list are missing.
+  EXPECT_EQ(9, Warnings(Log()));
   EXPECT_NE(std::string::npos,
             Log().find("Vorn Thermal/Flow exporter: Warning, material property LatentHeat not "
                        "found\n"));
