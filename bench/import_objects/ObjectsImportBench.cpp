@@ -25,8 +25,18 @@
 // BM_SaveAndLoadState: the stand-in's state file of the host after the import of each
 // kind read (what vornhost --state reads) and written again (what --save
 // writes), against a bare parse of the state file, at both sizes.
+//
+// BM_CommandOnModel: each command over the model that works on all of it (the
+// solver input export, the model check, the TSS, ESARAD and Thermica exports),
+// run by vornhost on the state of the imported model, each in a process of its
+// own, against vornhost loading the same state and calling nothing that reads
+// the model (the reference, in the same run). own_s is the command's CPU time
+// above the reference's; own_x_vs_tenth its growth from the size ten times
+// smaller, which stays near 10 when the command's cost per object does not grow
+// with their number.
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -37,8 +47,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ProcessRuns.h"
 #include "bench/support/FreshHost.h"
 #include "bench/support/ReaderVsReference.h"
 #include "bench/xml_import/XmlHexBlock.h"
@@ -317,6 +329,81 @@ void BM_SaveAndLoadState(benchmark::State& state) {
   CountInstructions(state, family, count, least);
 }
 
+enum Command { kExport = 0, kCheck = 1, kTss = 2, kEsarad = 3, kThermica = 4 };
+const char* const kCommandNames[] = {"export", "check", "tss", "esarad", "thermica"};
+
+// vornhost's arguments for the command on the state, its files in the folder it
+// runs in; any other number gives the reference, which loads the state and asks
+// the plug-in's version only.
+std::vector<std::string> CommandArgs(int command, const std::string& state) {
+  std::vector<std::string> args = {BRENN_VORNHOST, "--state", state};
+  const char* const radTypes[] = {"TSS", "ESARAD", "Thermica"};
+  switch (command) {
+    case kExport:
+      args.insert(args.end(), {"export", "--file", "out.xml"});
+      break;
+    case kCheck:
+      args.insert(args.end(), {"check", "--quiet"});
+      break;
+    case kTss:
+    case kEsarad:
+    case kThermica:
+      args.insert(args.end(), {"export", "--type", "Radiation Model", "--rad-type",
+                               radTypes[command - kTss], "--target", "out.rad"});
+      break;
+    default:
+      args.push_back("version");
+  }
+  return args;
+}
+
+void BM_CommandOnModel(benchmark::State& state) {
+  Quiet();
+  const int command = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const std::string& path = StateFile(kModel, count);
+  if (path.empty()) {
+    state.SkipWithError("the state could not be written");
+    return;
+  }
+  state.SetLabel(kCommandNames[command]);
+  // The command's files, and the log it writes where it runs, in a folder of its
+  // own that goes with the bench's files (its files named first, so that they go
+  // first).
+  const std::string name = std::string(kCommandNames[command]) + "_" + std::to_string(count);
+  for (const char* written : {"jexexport.log", "out.xml", "out.map", "out.rad", "stdout", "stderr"})
+    static_cast<void>(Files().Path(name + "/" + written));
+  const std::string folder = Files().Path(name);
+  ::mkdir(folder.c_str(), 0700);
+  std::vector<double> commandCpu, referenceCpu, commandRss, referenceRss;
+  for (auto _ : state) {
+    const bench_support::ProcessRun reference = bench_support::RunOnce(
+        CommandArgs(-1, path), folder + "/stdout", folder + "/stderr", folder);
+    const bench_support::ProcessRun run = bench_support::RunOnce(
+        CommandArgs(command, path), folder + "/stdout", folder + "/stderr", folder);
+    if (!reference.ok || !run.ok) {
+      state.SkipWithError("vornhost failed (its output: " + folder + "/stdout, stderr)");
+      return;
+    }
+    state.SetIterationTime(run.wallS);
+    commandCpu.push_back(run.userS + run.sysS);
+    referenceCpu.push_back(reference.userS + reference.sysS);
+    commandRss.push_back(run.rssMb);
+    referenceRss.push_back(reference.rssMb);
+  }
+  const double own = bench_support::Median(commandCpu) - bench_support::Median(referenceCpu);
+  bench_support::Spread(state, "cpu_s", commandCpu);
+  bench_support::Spread(state, "ref_cpu_s", referenceCpu);
+  state.counters["own_s"] = own;
+  state.counters["rss_mb"] = bench_support::Median(commandRss);
+  state.counters["ref_rss_mb"] = bench_support::Median(referenceRss);
+  static std::map<std::pair<int, int>, double> owns;
+  owns[{command, count}] = own;
+  const auto tenth = owns.find({command, count / 10});
+  if (count % 10 == 0 && tenth != owns.end() && tenth->second > 0)
+    state.counters["own_x_vs_tenth"] = own / tenth->second;
+}
+
 // Each kind at 10,000 and 100,000 objects, three timed runs each.
 void KindsAtBothSizes(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"kind", "objects"});
@@ -335,5 +422,11 @@ void ModelAtBothSizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_Import)->Apply(KindsAtBothSizes);
 BENCHMARK(BM_ImportIntoHostWithTemplates)->Apply(ModelAtBothSizes);
 BENCHMARK(BM_SaveAndLoadState)->Apply(KindsAtBothSizes);
+BENCHMARK(BM_CommandOnModel)->Apply([](benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"command", "objects"});
+  for (const int command : {kExport, kCheck, kTss, kEsarad, kThermica})
+    for (const int count : {10000, 100000}) bench->Args({command, count});
+  bench->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+});
 
 }  // namespace

@@ -38,7 +38,7 @@ VmCounts ReadVmCounts() {
 }  // namespace
 
 ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output,
-                   const std::string& errors) {
+                   const std::string& errors, const std::string& folder) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -54,6 +54,7 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   if (!errors.empty())
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;

@@ -24,9 +24,10 @@ struct ProcessRun {
 };
 
 // Runs args to its end; with output, the process's standard output goes to that
-// file, and with errors its standard error. ok when it exited with status 0.
+// file, and with errors its standard error; with folder, it runs there. ok when it
+// exited with status 0.
 ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& output = "",
-                   const std::string& errors = "");
+                   const std::string& errors = "", const std::string& folder = "");
 
 double Median(std::vector<double> values);
 
