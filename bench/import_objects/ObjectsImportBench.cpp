@@ -382,7 +382,8 @@ void BM_CommandOnModel(benchmark::State& state) {
     const bench_support::ProcessRun run = bench_support::RunOnce(
         CommandArgs(command, path), folder + "/stdout", folder + "/stderr", folder);
     if (!reference.ok || !run.ok) {
-      state.SkipWithError("vornhost failed (its output: " + folder + "/stdout, stderr)");
+      const std::string failed = "vornhost failed (its output: " + folder + "/stdout, stderr)";
+      state.SkipWithError(failed.c_str());
       return;
     }
     state.SetIterationTime(run.wallS);
