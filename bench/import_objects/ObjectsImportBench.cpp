@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -357,11 +358,23 @@ std::vector<std::string> CommandArgs(int command, const std::string& state) {
   return args;
 }
 
+// The state of the model imported into a host that holds its templates, as
+// vornhost's does, once per size: the commands read the properties a real host's
+// objects have.
+const std::string& CommandStateFile(int count) {
+  static std::map<int, std::string> paths;
+  std::string& path = paths[count];
+  if (!path.empty()) return path;
+  path = Files().Path("state_commands_" + std::to_string(count) + ".xml");
+  if (!Import(SolutionFile(kModel, count), kModel, count, path, true)) path.clear();
+  return path;
+}
+
 void BM_CommandOnModel(benchmark::State& state) {
   Quiet();
   const int command = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
-  const std::string& path = StateFile(kModel, count);
+  const std::string& path = CommandStateFile(count);
   if (path.empty()) {
     state.SkipWithError("the state could not be written");
     return;
@@ -381,8 +394,13 @@ void BM_CommandOnModel(benchmark::State& state) {
         CommandArgs(-1, path), folder + "/stdout", folder + "/stderr", folder);
     const bench_support::ProcessRun run = bench_support::RunOnce(
         CommandArgs(command, path), folder + "/stdout", folder + "/stderr", folder);
-    if (!reference.ok || !run.ok) {
-      state.SkipWithError("vornhost failed (its output: " + folder + "/stdout, stderr)");
+    // The check ends 1 when it found errors in the model: it ran to its end.
+    const bool ran = run.ok || (command == kCheck && run.exitStatus == 1);
+    if (!reference.ok || !ran) {
+      std::ifstream errors(folder + "/stderr");
+      std::string said((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+      const std::string failed = "vornhost failed: " + said.substr(0, 400);
+      state.SkipWithError(failed.c_str());
       return;
     }
     state.SetIterationTime(run.wallS);

@@ -73,6 +73,7 @@ ProcessRun RunOnce(const std::vector<std::string>& args, const std::string& outp
   run.hugeFaults = after.hugeFaults - before.hugeFaults;
   run.compactStalls = after.compactStalls - before.compactStalls;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
 

@@ -21,6 +21,8 @@ struct ProcessRun {
   double hugeFaults = 0.0;
   double compactStalls = 0.0;
   bool ok = false;
+  // The status it exited with; -1 when a signal ended it.
+  int exitStatus = -1;
 };
 
 // Runs args to its end; with output, the process's standard output goes to that
