@@ -15,6 +15,7 @@
 #include "solver_input/bc/ScxBoundaryConditionsWriter.h"
 #include "solver_input/blocks/ScxUnitsWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -105,6 +106,8 @@ void WriteMappingData(FeModel& model, Brenn::OutputFile& file) {
 }
 
 int WriteMappingData(FeModel& model, const std::string& inputFile) {
+  // Written on its own: the values it names are this export's.
+  ScxUnheld::Begin();
   Brenn::OutputFile file(MappingDataPath(inputFile));
   WriteMappingData(model, file);
   if (!file.Commit()) throw Exception("Cannot write mapping data file", file.Failure());

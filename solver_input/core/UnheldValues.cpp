@@ -1,5 +1,8 @@
 #include "solver_input/core/UnheldValues.h"
 
+#include <set>
+#include <utility>
+
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "foundation/services/HostServices.h"
 
@@ -8,13 +11,15 @@ namespace ScxUnheld {
 
 namespace {
 
-// One file is written at a time, on the host's thread.
-int count = 0;
+// One export is written at a time, on the host's thread. Its files write some
+// values twice (the mapping-data file repeats the solution's values): each is
+// named and counted once.
+std::set<std::pair<std::string, std::string>> named;
 
-// Names and counts the value; returns what is written.
+// Names and counts the value the first time; returns what is written.
 double Written(const std::string& object, const std::string& property, double value,
                const char* text) {
-  ++count;
+  if (!named.emplace(object, property).second) return value;
   HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
                               property + " holds no value; written as " + text + "\n");
   return value;
@@ -22,7 +27,7 @@ double Written(const std::string& object, const std::string& property, double va
 
 }  // namespace
 
-void Begin() { count = 0; }
+void Begin() { named.clear(); }
 
 double Zero(const std::string& object, const std::string& property) {
   return Written(object, property, 0.0, "0");
@@ -32,7 +37,7 @@ double Mark(const std::string& object, const std::string& property) {
   return Written(object, property, kUnsetDouble, "the not-set mark -777777");
 }
 
-int Count() { return count; }
+int Count() { return static_cast<int>(named.size()); }
 
 std::string Summary(int n) {
   if (n <= 0) return std::string();

@@ -13,11 +13,13 @@
 namespace BrennVorn {
 namespace ScxUnheld {
 
-// Starts the count of one file.
+// Starts the count of one export (its solver input file and the files that
+// repeat its values).
 void Begin();
 
 // Names the property of the object ("Thermostat Sensor A", "material bare") as
-// holding no value and counts it; returns the number the file takes for it, 0.
+// holding no value and counts it, once an export; returns the number the file
+// takes for it, 0.
 double Zero(const std::string& object, const std::string& property);
 
 // The same for a value whose writer writes the "not set" mark -777777 in its

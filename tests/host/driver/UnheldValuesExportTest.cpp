@@ -251,6 +251,28 @@ TEST(UnheldValuesExport, EveryDoubleOfEveryObjectKindThatTheFileWritesUnsetIsNam
   }
 }
 
+// A solution value the model does not hold is written in the solver input file
+// and again in the mapping-data file beside it: one export, named and counted
+// once.
+TEST(UnheldValuesExport, AValueBothFilesOfAnExportWriteIsNamedOnce) {
+  std::string state = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
+  const std::string parameters = "<solver-parameters key=\"59\"/>";
+  ASSERT_NE(state.find(parameters), std::string::npos);
+  state.insert(state.find(parameters),
+               "<property name=\"Initial Temperature Value\" kind=\"double\" value=\"0\" "
+               "unset=\"1\"/>\n");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English host" : "metric host");
+    std::string written;
+    const Outcome run = Exported(state, english, written);
+    const std::string log = run.out + run.err;
+    EXPECT_EQ(1, Count(log, "solution Everything: property Initial Temperature Value holds no "
+                            "value; written as 0\n"))
+        << log;
+    EXPECT_THAT(log, HasSubstr("Writing Mapping Data Completed"));
+  }
+}
+
 // The model of every kind in an Advanced Thermal-Flow solution that holds a
 // maximum temperature change and a cycle criterion, a thin-shell mesh without a
 // physical property and an initial temperature given per node: the file has no
