@@ -760,10 +760,10 @@ void Store::ComputeLbcDistribution(int lbcKey) {
       location.subId = i < members.second.size() ? members.second[i] : 0;
       location.values = values;
       for (std::size_t p = 0; p < values.size(); ++p) {
-        if (values[p] == -777777.0) continue;
+        if (dims::IsNotSetMark(values[p])) continue;
         const double factor =
             field.Factor(distribution.propertyNames[p], location.type, location.id, location.subId);
-        location.values[p] = factor == -777777.0 ? factor : values[p] * factor;
+        location.values[p] = dims::IsNotSetMark(factor) ? factor : values[p] * factor;
       }
       location.tableKeys = tables;
       location.targetSetIndex = static_cast<int>(set) + 1;

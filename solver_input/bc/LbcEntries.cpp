@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
@@ -450,8 +451,8 @@ double ScaleOf(LbcIterator& it, const EntrySpec& spec, const char* name, bool ve
   } else if (it.GetBTable(name)) {
     it.GetTable(name, &scale);
   } else {
-    scale = it.GetD(name, ScxProperty::kUnsetDouble);
-    if (scale == ScxProperty::kUnsetDouble) {
+    scale = it.GetD(name, kUnsetDouble);
+    if (IsUnsetDouble(scale)) {
       LogLbcWarning(it, std::string("property ") + name +
                             " is not set; its distribution is written unscaled");
       scale = 0.0;

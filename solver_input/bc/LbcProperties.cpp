@@ -142,7 +142,7 @@ void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers)
 
 int bc_entry::SetInteger(LbcIterator& it, const char* name) {
   const int value = it.GetI(name);
-  if (value != static_cast<int>(ScxProperty::kUnsetDouble)) return value;
+  if (value != kUnsetInteger) return value;
   return static_cast<int>(ScxUnheld::Zero(ObjectText(it), name));
 }
 

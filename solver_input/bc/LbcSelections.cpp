@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "brenn_api/access/attributes/AttributeRecord.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/managers/elements/ElementIterator.h"
 #include "brenn_api/managers/elements/ElementManager.h"
@@ -305,9 +306,10 @@ int ScxBoundaryConditionsWriter::WriteSelection(Brenn::XmlElement& entry,
         // A location without a value is written as the "not set" mark
         // itself, never over the scale: a reader in other units tells it
         // from a number.
-        const double raw = location.GetValue(property, ScxProperty::kUnsetDouble);
-        if (raw == ScxProperty::kUnsetDouble) ++unset;
-        value = raw == ScxProperty::kUnsetDouble ? raw : raw / scale;
+        const double raw = location.GetValue(property, kUnsetDouble);
+        const bool held = !IsUnsetDouble(raw);
+        if (!held) ++unset;
+        value = held ? raw / scale : kUnsetDouble;
       }
     }
     AddLocationEntity(selection, location.Type(), location.Id(), location.SubId(), radiation, false,

@@ -64,12 +64,16 @@ void ObjectReader::BuildObject(const ObjectSpec& spec, int uid, const std::strin
     if (kind->keyword) object.SetNeutralName(kind->keyword);
     for (const Step& step : kind->steps) RunObjectStep(object, step);
   }
-  std::map<std::string, int> unitKinds;
-  for (const std::vector<Step>* steps : {&spec.common, kind ? &kind->steps : nullptr})
-    for (std::size_t i = 0; steps && i < steps->size(); ++i)
-      if ((*steps)[i].code >= 0 && (*steps)[i].unit >= 0)
-        unitKinds.emplace((*steps)[i].name, (*steps)[i].unit);
-  selections_.ApplySpatialData(object, object.GetNeutralName(), unitKinds);
+  // The unit kinds of its properties, only for an object with values per
+  // location.
+  if (selections_.HasSpatialData()) {
+    std::map<std::string, int> unitKinds;
+    for (const std::vector<Step>* steps : {&spec.common, kind ? &kind->steps : nullptr})
+      for (std::size_t i = 0; steps && i < steps->size(); ++i)
+        if ((*steps)[i].code >= 0 && (*steps)[i].unit >= 0)
+          unitKinds.emplace((*steps)[i].name, (*steps)[i].unit);
+    selections_.ApplySpatialData(object, object.GetNeutralName(), unitKinds);
+  }
   // An object without its value arrives without one: said, as the export
   // cannot write what the model does not hold.
   const PropertyBag& bag = object.GetProperties();

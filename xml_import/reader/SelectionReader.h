@@ -61,6 +61,8 @@ class SelectionReader : private ReaderPart {
   // the object reads with one (Brenn::UnitSelector).
   void ApplySpatialData(HostEntity& object, const std::string& keyword,
                         const std::map<std::string, int>& unitKinds);
+  // Whether "SelectionData" elements wait for the object being built.
+  bool HasSpatialData() const { return !spatialData_.empty(); }
 
   // Takes out of the objects' selections (and the regions made from them) every
   // element, node, face and edge the document's mesh does not have, each named

@@ -58,32 +58,8 @@ class SortedIds {
   std::vector<int> ids_;
 };
 
-// The first position of each id in a list that is only appended to between
-// sorts, brought up to the list at each look-up, so that a look-up costs the
-// same however many records the list holds. Forget it when records move or go.
-class FirstOfId {
- public:
-  // The position of the first record of that id, -1 when none.
-  template <class Record>
-  int IndexOf(const std::vector<Record>& records, int id) {
-    if (indexed_ > records.size()) Forget();
-    for (; indexed_ < records.size(); ++indexed_)
-      first_.emplace(records[indexed_].Id(), static_cast<int>(indexed_));
-    const auto found = first_.find(id);
-    return found == first_.end() ? -1 : found->second;
-  }
-  void Forget() {
-    first_.clear();
-    indexed_ = 0;
-  }
-
- private:
-  std::unordered_map<int, int> first_;
-  std::size_t indexed_ = 0;
-};
-
 // The positions of the records that hold a host entity, by that entity's label,
-// brought up to a list that is only appended to between sorts, as FirstOfId is.
+// brought up to a list that is only appended to between sorts.
 // A look-up walks only the records whose entity carries the label asked for, in
 // list order, and takes the first the caller's match accepts (the host's IsSame,
 // and whatever else the caller asks): the label narrows, the host decides. So
@@ -153,6 +129,30 @@ class HostLabels {
   std::unordered_map<int, Run> runs_;
   std::vector<int> nextSameLabel_;
   std::size_t indexed_ = 0;
+};
+
+// The first position of each id in a list that is only appended to between
+// sorts, brought up to the list at each look-up as HostLabels is (the id being
+// the label, and the first record of it the one sought), so that a look-up
+// costs the same however many records the list holds. Forget it when records
+// move or go.
+class FirstOfId {
+ public:
+  // The position of the first record of that id, -1 when none.
+  template <class Record>
+  int IndexOf(const std::vector<Record>& records, int id) {
+    return ids_.IndexOf(
+        records, id,
+        [](const Record& record, int& held) {
+          held = record.Id();
+          return true;
+        },
+        [](const Record&) { return true; });
+  }
+  void Forget() { ids_.Forget(); }
+
+ private:
+  HostLabels ids_;
 };
 
 // The largest id; 0 without records.
