@@ -36,8 +36,6 @@ constexpr int kBeamFamily = 465, kDuctFamily = 466, kQuad8Family = 467, kQuad4Fa
 constexpr int kOpticalProperties = 1738;
 constexpr int kRadiation = 1735;
 constexpr int kMaterial = 1732;
-// The file holds shells, not elements: each is named after its element.
-constexpr const char* kNamedByElement = ", named Elem_ and the element's id";
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 bool Is(const std::string& text, int id) { return text == stSF::Get(id); }
@@ -106,13 +104,8 @@ void CEsaradExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIter
     AddElementShell(id);
     if (written++ == 0) first = id;
   }
-  NameElementsAsPrimitives(collector, family, written,
-                           std::string(corners == 3 ? "SHELL_TRIANGLE primitives through their "
-                                                      "first three nodes"
-                                                    : "SHELL_QUADRILATERAL primitives through "
-                                                      "their first four nodes") +
-                               kNamedByElement,
-                           "Elem_" + std::to_string(first));
+  NameFacetsAsPrimitives(collector, family, written, corners,
+                         corners == 3 ? "SHELL_TRIANGLE" : "SHELL_QUADRILATERAL", first);
 }
 
 std::string CEsaradExporter::BeamAttributes(ElementIteratorColl& it) {
@@ -171,12 +164,7 @@ void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementItera
     out << closing;
     AddElementShell(id);
   }
-  char text[48];
-  *FormatG(text, radius, 6) = '\0';
-  NameElementsAsPrimitives(collector, family, written,
-                           std::string("SHELL_CYLINDER primitives of radius ") + text +
-                               " around their first two nodes" + kNamedByElement,
-                           "Elem_" + std::to_string(first));
+  NameBeamsAsCylinders(collector, family, written, "SHELL_CYLINDER", radius, first);
 }
 
 }  // namespace BrennVorn

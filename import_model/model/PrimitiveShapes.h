@@ -43,10 +43,6 @@ const char* FlatShapeName(int shape);
 // is none. True for every other record.
 bool EnclosesArea(const PrimitiveRecord& record);
 
-namespace PrimitiveShape {
-
-}  // namespace PrimitiveShape
-
 // The optional points of a shape given by points: each is written with the
 // flag that enables it.
 enum class ShapeCut { kG, kH, kR, kHmin, kHmax };

@@ -268,6 +268,31 @@ void NameElementsAsPrimitives(const std::string& collector, const std::string& f
       collector.c_str(), written, family.c_str(), as.c_str(), first.c_str()));
 }
 
+namespace {
+
+// The file holds primitives, not elements: each is named after its element.
+constexpr const char* kNamedByElementId = ", named Elem_ and the element's id";
+
+}  // namespace
+
+void NameFacetsAsPrimitives(const std::string& collector, const std::string& family,
+                            long long written, int corners, const char* keyword, int first) {
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string(keyword) + " primitives through their first " +
+                               (corners == 3 ? "three" : "four") + " nodes" + kNamedByElementId,
+                           "Elem_" + std::to_string(first));
+}
+
+void NameBeamsAsCylinders(const std::string& collector, const std::string& family,
+                          long long written, const char* keyword, double radius, int first) {
+  char text[48];
+  *FormatG(text, radius, 6) = '\0';
+  NameElementsAsPrimitives(collector, family, written,
+                           std::string(keyword) + " primitives of radius " + text +
+                               " around their first two nodes" + kNamedByElementId,
+                           "Elem_" + std::to_string(first));
+}
+
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what) {
   Brenn::LogWarning(FormatHostMessage("Warning: %s %s: %s does not carry %s\n", kind, name.c_str(),

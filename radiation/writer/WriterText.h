@@ -159,8 +159,16 @@ void NameLoadsLeftOut(FeModel& fe, const char* format);
 void NameElementsAsPrimitives(const std::string& collector, const std::string& family,
                               long long written, const std::string& as,
                               const std::string& first);
-// How the records written for elements are named, for the text of as.
-inline constexpr const char* kNamedByElementId = ", named Elem_ and the element's id";
+// NameElementsAsPrimitives for the thin-shell elements written as one
+// primitive each through their first corners (3 or 4), and for the beam
+// elements written as one cylinder each of radius around their first two
+// nodes: keyword is the primitive's ("triangle" for three corners,
+// "quadrilateral" for four, "cylinder"), and each is named Elem_ and the
+// element's id (first is the first one's).
+void NameFacetsAsPrimitives(const std::string& collector, const std::string& family,
+                            long long written, int corners, const char* keyword, int first);
+void NameBeamsAsCylinders(const std::string& collector, const std::string& family,
+                          long long written, const char* keyword, double radius, int first);
 
 // Names, in the log, a flat primitive (a triangle, rectangle, quadrilateral
 // or polygon) whose geometry encloses no area, by the rule every importer

@@ -90,13 +90,8 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
     }
     out << closing;
   }
-  NameElementsAsPrimitives(collector, family, written,
-                           std::string(corners == 3 ? "triangle primitives through their first "
-                                                      "three nodes"
-                                                    : "quadrilateral primitives through their "
-                                                      "first four nodes") +
-                               kNamedByElementId,
-                           "Elem_" + std::to_string(first));
+  NameFacetsAsPrimitives(collector, family, written, corners,
+                         corners == 3 ? "triangle" : "quadrilateral", first);
 }
 
 void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
@@ -145,12 +140,7 @@ void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorC
     WriteTransform(out, placement);
     out << closing;
   }
-  char text[48];
-  *FormatG(text, radius, 6) = '\0';
-  NameElementsAsPrimitives(collector, family, written,
-                           std::string("cylinder primitives of radius ") + text +
-                               " around their first two nodes" + kNamedByElementId,
-                           "Elem_" + std::to_string(first));
+  NameBeamsAsCylinders(collector, family, written, "cylinder", radius, first);
 }
 
 }  // namespace BrennVorn

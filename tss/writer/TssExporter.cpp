@@ -210,11 +210,16 @@ int tssExporter::Export(FeModel* fe, const char* geometryFile, const char* mater
       LogNothingToWrite("TSS");
       return 1;
     }
-    for (const auto& file : files) {
-      if (file && !file->Commit()) {
-        Brenn::LogError(FormatHostMessage("Error: writing %s failed: %s\n", file->Target().c_str(),
-                                          file->Error().c_str()));
-        return 1;
+    // The three travel together: every one is finished, its last writes
+    // checked, before the first replaces its target, so that a write that
+    // fails late (a full disk) leaves all three targets as they were.
+    for (const bool commit : {false, true}) {
+      for (const auto& file : files) {
+        if (file && !(commit ? file->Commit() : file->Finish())) {
+          Brenn::LogError(FormatHostMessage("Error: writing %s failed: %s\n",
+                                            file->Target().c_str(), file->Error().c_str()));
+          return 1;
+        }
       }
     }
     LogPrimitivesNotWritten(notWritten_, primitives_);

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -400,6 +401,37 @@ TEST(SafeWriteTest, AFileSizeLimitFailsTheWriteByName) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr(".part")));
   }
+}
+
+// The three files of a TSS export travel together: a limit that the geometry
+// file outgrows, and its material and optical files do not, leaves all three
+// earlier files as they were.
+TEST(SafeWriteTest, ATssExportWhoseGeometryFileFailsKeepsItsCompanionFiles) {
+  ScratchDirectory dir;
+  const auto arguments = [&](const std::string& stem) {
+    std::vector<std::string> words = Radiation(kData + "radiation.xml", dir.File(stem + ".tss"), "TSS");
+    for (const char* kind : {"mat", "opt"})
+      words.insert(words.end(), {std::string("--") + kind, dir.File(stem + "." + kind)});
+    return words;
+  };
+  ASSERT_EQ(0, dir.Run(arguments("whole"), CleanEnvironment({})).status);
+  const auto size = [&](const char* kind) {
+    return std::filesystem::file_size(dir.File(std::string("whole.") + kind));
+  };
+  ASSERT_LT(std::max(size("mat"), size("opt")) + 1, size("tss"));
+  for (const char* kind : {"tss", "mat", "opt"})
+    std::ofstream(dir.File(std::string("model.") + kind)) << "earlier\n";
+  rlimit before {};
+  ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
+  rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(size("tss") - 1);
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limited));
+  const Outcome outcome = dir.Run(arguments("model"), CleanEnvironment({}));
+  ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &before));
+  EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
+  EXPECT_THAT(outcome.out + outcome.err, HasSubstr(dir.File("model.tss")));
+  for (const char* kind : {"tss", "mat", "opt"})
+    EXPECT_EQ("earlier\n", ReadFile(dir.File(std::string("model.") + kind))) << kind;
 }
 
 // A full working folder, where the export log goes: with the target there too
