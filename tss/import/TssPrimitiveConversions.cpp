@@ -91,10 +91,18 @@ void NameUnusedCounts(const tssPrimitive& p, std::size_t directions) {
   }
 }
 
+// Whether the primitive's placement, its own and its assemblies' together, is
+// within the range of numbers; named at its header when it is not.
+bool PlacedWithinRange(const tssPrimitive& p, const Transform3x4& transform) {
+  const Brenn::ScopedReaderLine atHeader(p.GetLine());
+  return PlacementFinite(p.GetName(), transform);
+}
+
 }  // namespace
 
 void tssImporter::FinishPlacedShell(const tssPrimitive& p, PrimitiveRecord& record,
                                     HostModel& model, const Transform3x4& transform) {
+  if (!PlacedWithinRange(p, transform)) return;
   NameUnusedCounts(p, p.GetType() == Brenn::kTssBox ? 3 : 2);
   PlacePrimitive(model, transform, record);
   NameMissingLines(p, true);
@@ -109,6 +117,7 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
   NameUnusedCounts(p, p.GetType() == Brenn::kTssPolygon ? 0 : 2);
   Transform3x4 transform;
   BuildTssTransform(p, transform);
+  if (!PlacedWithinRange(p, transform)) return;
   const double f = p.GetUnitsFactor();
   PrimitiveGeometry g(record);
   int number = 0;
@@ -128,6 +137,7 @@ void tssImporter::FinishPointShell(const tssPrimitive& p, PrimitiveRecord& recor
 void tssImporter::FinishSolid(const tssPrimitive& p, PrimitiveRecord& record, HostModel& model) {
   Transform3x4 transform;
   BuildTssTransform(p, transform);
+  if (!PlacedWithinRange(p, transform)) return;
   PlacePrimitive(model, transform, record);
   SetSolidRefs(p, record);
   model.primitives.insert(record);

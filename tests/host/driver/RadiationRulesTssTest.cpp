@@ -155,6 +155,10 @@ std::vector<Cell> Cells() {
        "assembly a_over\ntx = \"1e400\"\n" + Rectangle("g_held", "thickness=\"0.002\"\n") + "end\n",
        2, "Error: Value out of range (it is not a finite number) in the value \"1e400\"",
        absent("g_held")},
+      {"overflow: a placement's sum", K::kGeometry, "",
+       "assembly a_sum\ntx = \"1e308\"\n" +
+           Rectangle("g_sum", "thickness=\"0.002\"\ntx = \"1e308\"\n") + "end\n",
+       3, "Error: Primitive g_sum is placed beyond the range of numbers", absent("g_sum")},
       {"overflow: a variable", K::kGeometry, "*define/global huge = 1e308*10\n",
        Rectangle("g_huge", "thickness=\"0.002\"\ntz = \"huge\"\n"), 1,
        "Error: Value out of range (variable \"huge\" is not a finite number)", absent("g_huge")},
