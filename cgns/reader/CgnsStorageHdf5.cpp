@@ -407,12 +407,22 @@ std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint6
     return {};
   }
   // Each block of messages in turn, the continuations its messages name checked
-  // before they are read (at most as many blocks as the file could hold).
+  // before they are read (at most as many blocks as the file could hold). The
+  // blocks of one header lie apart in the file: a block named again, or blocks
+  // that together hold more than the file, are left to the library, so that the
+  // file is read once at the most.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {{at, declared}};
+  std::uint64_t taken = 0;
   for (std::size_t next = 0; next < blocks.size() && next < 4096; ++next) {
     const std::uint64_t from = blocks[next].first, length = blocks[next].second;
     if (from > size) return past(from);
     if (length > size - from) return tooLong(length, size - from);
+    bool again = false;
+    for (std::size_t earlier = 0; earlier < next && !again; ++earlier)
+      again = blocks[earlier].first == from;
+    if (again) continue;
+    if (length > size - taken) break;
+    taken += length;
     std::vector<unsigned char> block(static_cast<std::size_t>(length));
     if (length == 0 ||
         read(from, block.data(), block.size()) != static_cast<std::int64_t>(block.size()))
