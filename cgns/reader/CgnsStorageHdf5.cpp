@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -500,7 +501,9 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
     hid_t node;
     bool cgnsLink;
     std::string error;
-  } search{node, cgnsLink, {}};
+    // The objects whose headers were seen to fit: many links to one are read once.
+    std::set<haddr_t> fitting;
+  } search{node, cgnsLink, {}, {}};
   H5Literate(
       node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
       [](hid_t group, const char* name, const H5L_info_t* info, void* data) -> herr_t {
@@ -555,7 +558,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
         }
         // Nothing a hard link leads to is opened before its header was seen to fit
         // in the file.
-        if (info->type == H5L_TYPE_HARD) {
+        if (info->type == H5L_TYPE_HARD && found.fitting.count(info->u.address) == 0) {
           const std::string outside = Hdf5ObjectOutside(group, info->u.address);
           if (!outside.empty()) {
             const std::string path = Hdf5NodePath(found.node);
@@ -563,6 +566,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
                                             Below(path, name).c_str(), outside.c_str());
             return 1;
           }
+          found.fitting.insert(info->u.address);
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;
         H5O_info_t object{};
