@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -407,12 +408,22 @@ std::string Hdf5HeaderFault(const Hdf5Read& read, std::uint64_t size, std::uint6
     return {};
   }
   // Each block of messages in turn, the continuations its messages name checked
-  // before they are read (at most as many blocks as the file could hold).
+  // before they are read (at most as many blocks as the file could hold). The
+  // blocks of one header lie apart in the file: a block named again, or blocks
+  // that together hold more than the file, are left to the library, so that the
+  // file is read once at the most.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> blocks = {{at, declared}};
+  std::uint64_t taken = 0;
   for (std::size_t next = 0; next < blocks.size() && next < 4096; ++next) {
     const std::uint64_t from = blocks[next].first, length = blocks[next].second;
     if (from > size) return past(from);
     if (length > size - from) return tooLong(length, size - from);
+    bool again = false;
+    for (std::size_t earlier = 0; earlier < next && !again; ++earlier)
+      again = blocks[earlier].first == from;
+    if (again) continue;
+    if (length > size - taken) break;
+    taken += length;
     std::vector<unsigned char> block(static_cast<std::size_t>(length));
     if (length == 0 ||
         read(from, block.data(), block.size()) != static_cast<std::int64_t>(block.size()))
@@ -490,7 +501,9 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
     hid_t node;
     bool cgnsLink;
     std::string error;
-  } search{node, cgnsLink, {}};
+    // The objects whose headers were seen to fit: many links to one are read once.
+    std::set<haddr_t> fitting;
+  } search{node, cgnsLink, {}, {}};
   H5Literate(
       node, H5_INDEX_NAME, H5_ITER_NATIVE, nullptr,
       [](hid_t group, const char* name, const H5L_info_t* info, void* data) -> herr_t {
@@ -545,7 +558,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
         }
         // Nothing a hard link leads to is opened before its header was seen to fit
         // in the file.
-        if (info->type == H5L_TYPE_HARD) {
+        if (info->type == H5L_TYPE_HARD && found.fitting.count(info->u.address) == 0) {
           const std::string outside = Hdf5ObjectOutside(group, info->u.address);
           if (!outside.empty()) {
             const std::string path = Hdf5NodePath(found.node);
@@ -553,6 +566,7 @@ std::string CheckHdf5OtherFiles(hid_t node, bool cgnsLink) {
                                             Below(path, name).c_str(), outside.c_str());
             return 1;
           }
+          found.fitting.insert(info->u.address);
         }
         if (info->type != H5L_TYPE_HARD || !ownData) return 0;
         H5O_info_t object{};

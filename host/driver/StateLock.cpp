@@ -34,9 +34,11 @@ bool Identify(const std::string& path, Target& target) {
 // A lock taken on a file or folder itself can be taken by any user who may read
 // it, and would hold this user's runs: the locks are files of their own, in a
 // folder that only this user can enter, one for each file or folder guarded.
-// Answers the open lock file for the file of `device` and `inode`, or -1 with
-// `failure` saying why.
-int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& failure) {
+// Answers the open lock file for the file of `device` and `inode`, its path in
+// `path`, or -1 with `failure` saying why. A lock file goes with the lock (see
+// Release): the files of the inodes a save leaves behind do not pile up.
+int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& path,
+                 std::string& failure) {
   const std::string folder = "/tmp/vornhost-" + std::to_string(::geteuid());
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     failure = folder + ": cannot make the folder of vornhost's locks: " + std::strerror(errno);
@@ -56,11 +58,27 @@ int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& failu
               ": other users could hold them; remove it, and vornhost makes it anew";
     return -1;
   }
-  const std::string path =
-      folder + "/" + kind + "-" + std::to_string(device) + "-" + std::to_string(inode);
+  path = folder + "/" + kind + "-" + std::to_string(device) + "-" + std::to_string(inode);
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   if (fd < 0) failure = path + ": cannot open the lock file: " + std::strerror(errno);
   return fd;
+}
+
+// Whether the lock taken on fd is the lock of path: its holder removes a lock
+// file before it lets go of it, and one that was opened before that holds
+// nothing once it was removed.
+bool LockStillNamed(int fd, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Lets go of a lock taken on fd, the lock file of path: removed first, while it
+// is held, so that nobody locks it after.
+void Release(int fd, const std::string& path) {
+  ::unlink(path.c_str());
+  ::close(fd);
 }
 
 // Whether the path still names the file of the target: a save replaces the
@@ -91,18 +109,23 @@ StateLock::StateLock(const std::vector<std::string>& paths, int seconds, std::st
     bool said = false;
     for (;;) {
       std::string why;
-      const int fd = OpenLockFile("state", target.device, target.inode, why);
+      std::string lock;
+      const int fd = OpenLockFile("state", target.device, target.inode, lock, why);
       if (fd < 0) {
         failure = target.path + ": cannot lock the state file: " + why;
         ReleaseAll();
         return;
       }
       if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (!LockStillNamed(fd, lock)) {
+          ::close(fd);
+          continue;
+        }
         if (StillNamed(target)) {
-          held_.push_back(fd);
+          held_.push_back({fd, lock});
           break;
         }
-        ::close(fd);
+        Release(fd, lock);
         // Gone or replaced by something else since: nothing to guard.
         if (!Identify(target.path, target)) break;
         continue;
@@ -133,7 +156,7 @@ StateLock::StateLock(const std::vector<std::string>& paths, int seconds, std::st
 StateLock::~StateLock() { ReleaseAll(); }
 
 void StateLock::ReleaseAll() {
-  for (int fd : held_) ::close(fd);
+  for (const Held& held : held_) Release(held.fd, held.path);
   held_.clear();
 }
 
@@ -141,15 +164,20 @@ FolderLock::FolderLock(int seconds, std::string& failure) {
   struct stat folder {};
   // A folder that cannot be read cannot be shared through its logs either.
   if (::stat(".", &folder) != 0) return;
-  std::string why;
-  fd_ = OpenLockFile("folder", folder.st_dev, folder.st_ino, why);
-  if (fd_ < 0) {
-    failure = "cannot lock the working folder: " + why;
-    return;
-  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool said = false;
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+  for (;;) {
+    std::string why;
+    fd_ = OpenLockFile("folder", folder.st_dev, folder.st_ino, path_, why);
+    if (fd_ < 0) {
+      failure = "cannot lock the working folder: " + why;
+      return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      if (LockStillNamed(fd_, path_)) return;
+      ::close(fd_);
+      continue;
+    }
     if ((errno != EWOULDBLOCK && errno != EINTR) ||
         std::chrono::steady_clock::now() >= deadline) {
       failure = errno != EWOULDBLOCK && errno != EINTR
@@ -160,6 +188,8 @@ FolderLock::FolderLock(int seconds, std::string& failure) {
       fd_ = -1;
       return;
     }
+    ::close(fd_);
+    fd_ = -1;
     if (!said) {
       Err("vornhost: waiting for another vornhost writing its log in the working folder");
       said = true;
@@ -169,7 +199,7 @@ FolderLock::FolderLock(int seconds, std::string& failure) {
 }
 
 FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) Release(fd_, path_);
 }
 
 }  // namespace vornhost

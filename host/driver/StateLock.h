@@ -26,7 +26,12 @@ class StateLock {
 
  private:
   void ReleaseAll();
-  std::vector<int> held_;
+  // Each lock held: the lock file's descriptor and path.
+  struct Held {
+    int fd;
+    std::string path;
+  };
+  std::vector<Held> held_;
 };
 
 // Keeps two vornhost processes working in one folder from writing and reading
@@ -44,6 +49,7 @@ class FolderLock {
 
  private:
   int fd_ = -1;
+  std::string path_;
 };
 
 }  // namespace vornhost

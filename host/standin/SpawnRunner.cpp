@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -402,9 +403,10 @@ bool ReadProcess(const char* pid, Descendant& into) {
   return true;
 }
 
-// Fills gProcesses with every process below this one, in no order; answers
-// their count.
-int FindDescendants() {
+// Fills gProcesses with every process below this one, in no order, from every
+// process of the system; answers their count. Where the system does not list a
+// process's children.
+int FindDescendantsAmongAll() {
   int count = 0;
   const int folder = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return 0;
@@ -434,6 +436,83 @@ int FindDescendants() {
     }
   }
   return below;
+}
+
+// Writes the number after text at `at`; where it ends.
+char* PutNumber(char* at, long number) {
+  char digits[24];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0 && length < 24);
+  while (length > 0) *at++ = digits[--length];
+  *at = '\0';
+  return at;
+}
+
+// Whether the system lists each process's children (/proc/PID/task/TID/children).
+bool ChildrenListed() {
+  char path[96] = "/proc/self/task/";
+  PutNumber(path + std::strlen(path), static_cast<long>(::syscall(SYS_gettid)));
+  std::strcat(path, "/children");
+  return ::access(path, R_OK) == 0;
+}
+
+// Adds the children of process pid (those of each of its threads) to gProcesses
+// from count on; the new count.
+int AddChildren(pid_t pid, int count) {
+  char tasks[64] = "/proc/";
+  std::strcat(PutNumber(tasks + 6, pid), "/task");
+  const int folder = ::open(tasks, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return count;
+  Brenn::ForEachEntry(folder, [&](const char* task, unsigned char) {
+    char path[96];
+    std::strcpy(path, tasks);
+    std::strcat(path, "/");
+    std::strncat(path, task, 24);
+    std::strcat(path, "/children");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Numbers separated by blanks; one may straddle two reads.
+    char text[512];
+    long number = -1;
+    for (;;) {
+      const ssize_t length = ::read(fd, text, sizeof text);
+      if (length < 0 && errno == EINTR) continue;
+      for (ssize_t at = 0; at <= length; ++at) {
+        const bool digit = at < length && text[at] >= '0' && text[at] <= '9';
+        if (digit) {
+          number = (number < 0 ? 0 : number * 10) + (text[at] - '0');
+          continue;
+        }
+        if (at == length && length > 0) break;  // the number may go on in the next read
+        if (number > 0 && count < kMostProcesses) {
+          char name[24];
+          PutNumber(name, number);
+          if (ReadProcess(name, gProcesses[count])) {
+            gProcesses[count].pid = static_cast<pid_t>(number);
+            ++count;
+          }
+        }
+        number = -1;
+      }
+      if (length <= 0) break;
+    }
+    ::close(fd);
+  });
+  ::close(folder);
+  return count;
+}
+
+// Fills gProcesses with every process below this one, in no order; answers
+// their count. Each process's children are read, down from this one: the cost
+// follows the processes below it, not every process of the system.
+int FindDescendants() {
+  if (!ChildrenListed()) return FindDescendantsAmongAll();
+  int count = AddChildren(::getpid(), 0);
+  for (int next = 0; next < count; ++next) count = AddChildren(gProcesses[next].pid, count);
+  return count;
 }
 
 // The processes of a stop that got its signal (or were seen ended): each gets

@@ -185,6 +185,28 @@ TEST(HostJobsTest, ARunThatCannotHaveTheStateIsRefusedByName) {
   ::close(held);
 }
 
+// The lock files of a run go with it: one is made for each state file a save
+// replaces, and they would pile up run after run.
+TEST(HostJobsTest, ARunLeavesNoLockFileBehind) {
+  ScratchDirectory dir;
+  ASSERT_EQ(0, dir.Run({"--save", "s.xml", "version"}, CleanEnvironment({})).status);
+  const auto lockOf = [](const char* kind, const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
+    return "/tmp/vornhost-" + std::to_string(::geteuid()) + "/" + kind + "-" +
+           std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino);
+  };
+  const std::string state = lockOf("state", dir.File("s.xml"));
+  const std::string folder = lockOf("folder", dir.Path());
+  const Outcome outcome =
+      dir.Run({"--state", "s.xml", "--save", "s.xml", "import", "--type", "0", "--file",
+               kData + "host/import/block.unv"},
+              CleanEnvironment({}));
+  ASSERT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_FALSE(fs::exists(state)) << state;
+  EXPECT_FALSE(fs::exists(folder)) << folder;
+}
+
 // Another user who may read the state file and the working folder takes
 // shared locks on them: the owner's save and import go on at once.
 TEST(HostJobsTest, AnotherUsersLocksHoldNoRun) {

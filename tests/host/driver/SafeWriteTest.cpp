@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -380,24 +381,46 @@ TEST(SafeWriteTest, AFullFolderFailsTheWriteAndKeepsTheEarlierFile) {
 // fails by the target's name, nothing partial is left, and the earlier file
 // stays; vornhost is not ended mid-write by the limit's signal.
 TEST(SafeWriteTest, AFileSizeLimitFailsTheWriteByName) {
-  for (const Writer& writer : kWriters) {
-    SCOPED_TRACE(writer.name);
+  struct Case {
+    std::string name;
+    std::function<Outcome(const ScratchDirectory&, const std::string&)> write;
+    // The file written for the target "model.inp".
+    std::string written;
+  };
+  std::vector<Case> cases;
+  for (const Writer& writer : kWriters)
+    cases.push_back({writer.name,
+                     [&writer](const ScratchDirectory& dir, const std::string& target) {
+                       return Write(dir, writer, target);
+                     },
+                     "model.inp"});
+  // The Mapping Constraint File goes beside its target as ".map".
+  cases.push_back({"Mapping Constraint File",
+                   [](const ScratchDirectory& dir, const std::string& target) {
+                     return dir.Run({"--state", kData + "sample.xml", "export", "--type",
+                                     "Mapping Constraint File", "--target", target},
+                                    CleanEnvironment({}));
+                   },
+                   "model.map"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchDirectory dir;
-    ASSERT_EQ(0, Write(dir, writer, dir.File("whole.out")).status);
-    const auto size = std::filesystem::file_size(dir.File("whole.out"));
-    const std::string target = dir.File("model.out");
-    std::ofstream(target) << "earlier\n";
+    ASSERT_EQ(0, c.write(dir, dir.File("whole.inp")).status);
+    const auto size = std::filesystem::file_size(
+        dir.File("whole" + c.written.substr(c.written.rfind('.'))));
+    const std::string written = dir.File(c.written);
+    std::ofstream(written) << "earlier\n";
     rlimit before {};
     ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
     rlimit limited = before;
     limited.rlim_cur = static_cast<rlim_t>(size - 1);
     ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limited));
-    const Outcome outcome = Write(dir, writer, target);
+    const Outcome outcome = c.write(dir, dir.File("model.inp"));
     ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &before));
     EXPECT_EQ(1, outcome.status) << outcome.out << outcome.err;
-    EXPECT_THAT(outcome.out + outcome.err, HasSubstr(target));
+    EXPECT_THAT(outcome.out + outcome.err, HasSubstr(written));
     EXPECT_THAT(outcome.out + outcome.err, HasSubstr(std::strerror(EFBIG)));
-    EXPECT_EQ("earlier\n", ReadFile(target));
+    EXPECT_EQ("earlier\n", ReadFile(written));
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
       EXPECT_THAT(entry.path().filename().string(), testing::Not(HasSubstr(".part")));
   }
