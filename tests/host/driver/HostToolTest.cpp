@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -374,7 +375,13 @@ TEST_P(HostToolRealFileTest, RealFilesTravelThroughAFreshHost) {
     EXPECT_THAT(outcome.err, Not(HasSubstr("[refused]")));
     EXPECT_THAT(outcome.err, Not(HasSubstr("[no property]")));
     EXPECT_THAT(outcome.err, Not(HasSubstr("[misuse]")));
-    EXPECT_THAT(outcome.err, Not(HasSubstr("property")));
+    // Nor does the host speak of a property; the exporter's own log names
+    // what the model lacks (a collector without physical property).
+    std::string hostLines;
+    std::istringstream lines(outcome.err);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("[log] ", 0) != 0) hostLines += line + "\n";
+    EXPECT_THAT(hostLines, Not(HasSubstr("property")));
     // A job that succeeds in every command says so by its status alone.
     if (outcome.err.find("vornhost: ") == std::string::npos) {
       EXPECT_EQ(0, outcome.status);
