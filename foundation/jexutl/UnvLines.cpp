@@ -2,7 +2,6 @@
 
 #include <locale.h>
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -15,45 +14,13 @@ namespace {
 
 constexpr std::string::size_type kFixedLineLength = 81;
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string::size_type SkipSpace(const std::string& text, std::string::size_type pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
-  return pos;
-}
-
-std::string::size_type SkipDigits(const std::string& text, std::string::size_type pos) {
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  return pos;
-}
-
-// True when a number ending at pos is a whole field: the text ends there or a blank
-// follows. "1.5x" or "12a" is not a number with something after it but a bad field.
-bool EndsField(const std::string& text, std::string::size_type pos) {
-  return pos >= text.size() || IsSpace(text[pos]);
-}
-
-// Reads one integer at pos, as "%d" does, but only as a whole field; pos moves
-// past it on success.
+// Reads one integer at pos, as UnvParseInt does.
 bool ReadInt(const std::string& text, std::string::size_type& pos, int& value) {
-  std::string::size_type start = SkipSpace(text, pos);
-  bool negative = false;
-  if (start < text.size() && (text[start] == '+' || text[start] == '-')) {
-    negative = text[start] == '-';
-    ++start;
-  }
-  const std::string::size_type end = SkipDigits(text, start);
-  if (end == start || !EndsField(text, end)) return false;
-  long long magnitude = 0;
-  const auto result = std::from_chars(text.data() + start, text.data() + end, magnitude);
-  if (result.ec != std::errc()) return false;
-  const long long signedValue = negative ? -magnitude : magnitude;
-  if (signedValue < std::numeric_limits<int>::min() ||
-      signedValue > std::numeric_limits<int>::max())
-    return false;
-  value = static_cast<int>(signedValue);
-  pos = end;
+  const char* p = text.data() + pos;
+  if (!UnvParseInt(p, text.data() + text.size(), value)) return false;
+  pos = static_cast<std::string::size_type>(p - text.data());
   return true;
 }
 
@@ -129,6 +96,33 @@ int Scan(const std::string& text, int count, std::vector<T>& out, Reader read) {
 }
 
 }  // namespace
+
+bool UnvParseInt(const char*& p, const char* end, int& value) {
+  while (p < end && IsBlank(*p)) ++p;
+  const char* start = p;
+  bool negative = false;
+  if (start < end && (*start == '+' || *start == '-')) {
+    negative = *start == '-';
+    ++start;
+  }
+  // The digits' value as they are passed; up to 18 digits cannot overflow.
+  long long magnitude = 0;
+  const char* stop = start;
+  while (stop < end && IsDigit(*stop) && stop - start < 18)
+    magnitude = magnitude * 10 + (*stop++ - '0');
+  if (stop < end && IsDigit(*stop)) {
+    stop = SkipDigits(stop, end);
+    if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
+  }
+  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < std::numeric_limits<int>::min() ||
+      signedValue > std::numeric_limits<int>::max())
+    return false;
+  value = static_cast<int>(signedValue);
+  p = stop;
+  return true;
+}
 
 bool UnvParseDouble(const char*& p, const char* end, double& value) {
   while (p < end && IsBlank(*p)) ++p;

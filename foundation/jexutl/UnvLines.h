@@ -43,8 +43,10 @@ void UnvSkipLine(std::istream& in);
 int UnvScanInts(const std::string& text, int count, std::vector<int>& out);
 // As UnvScanInts for reals, like "%lf" fields.
 int UnvScanDoubles(const std::string& text, int count, std::vector<double>& out);
-// Reads one real field of [p, end) after blanks, as UnvScanDoubles takes each; p
-// moves past it on success. For scanning lines in place, without a copy.
+// Read one integer or real field of [p, end) after blanks, as UnvScanInts and
+// UnvScanDoubles take each; p moves past it on success. For scanning lines in
+// place, without a copy.
+bool UnvParseInt(const char*& p, const char* end, int& value);
 bool UnvParseDouble(const char*& p, const char* end, double& value);
 
 // Remove trailing blanks, tabs and line feeds; a carriage return stays. A text made

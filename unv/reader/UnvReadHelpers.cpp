@@ -1,8 +1,6 @@
 #include "unv/reader/UnvReadHelpers.h"
 
 #include <algorithm>
-#include <charconv>
-#include <limits>
 #include <typeinfo>
 
 #include "unv/reader/UnvLineCounter.h"
@@ -12,57 +10,19 @@ namespace UnvRead {
 
 namespace {
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
 int FieldCount(const std::string& line) {
   int count = 0;
   bool inField = false;
   for (const char c : line) {
-    const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    const bool blank = IsBlank(c);
     if (!blank && !inField) ++count;
     inField = !blank;
   }
   return count;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-const char* SkipDigits(const char* p, const char* end) {
-  while (p < end && IsDigit(*p)) ++p;
-  return p;
-}
-
-// One whole-field integer at p (after blanks), as Ints reads it; p moves past it.
-bool FieldInt(const char*& p, const char* end, int& value) {
-  while (p < end && IsBlank(*p)) ++p;
-  const char* start = p;
-  bool negative = false;
-  if (start < end && (*start == '+' || *start == '-')) {
-    negative = *start == '-';
-    ++start;
-  }
-  // The digits' value as they are passed; up to 18 digits cannot overflow.
-  long long magnitude = 0;
-  const char* stop = start;
-  while (stop < end && IsDigit(*stop) && stop - start < 18)
-    magnitude = magnitude * 10 + (*stop++ - '0');
-  if (stop < end && IsDigit(*stop)) {
-    stop = SkipDigits(stop, end);
-    if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
-  }
-  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
-  const long long signedValue = negative ? -magnitude : magnitude;
-  if (signedValue < std::numeric_limits<int>::min() ||
-      signedValue > std::numeric_limits<int>::max())
-    return false;
-  value = static_cast<int>(signedValue);
-  p = stop;
-  return true;
-}
-
-// One whole-field real at p (after blanks), as Doubles reads it; p moves past it.
-bool FieldDouble(const char*& p, const char* end, double& value) {
-  return UnvParseDouble(p, end, value);
 }
 
 template <typename T, typename Field>
@@ -96,16 +56,16 @@ bool ScanInts(const std::string& line, int count, int* out) {
   const char* p = line.data();
   const char* end = p + line.size();
   for (int k = 0; k < count; ++k)
-    if (!FieldInt(p, end, out[k])) return false;
+    if (!UnvParseInt(p, end, out[k])) return false;
   return true;
 }
 
 int ScanAllInts(const std::string& line, int* out, int capacity) {
-  return ScanAll(line, out, capacity, FieldInt);
+  return ScanAll(line, out, capacity, UnvParseInt);
 }
 
 int ScanAllDoubles(const std::string& line, double* out, int capacity) {
-  return ScanAll(line, out, capacity, FieldDouble);
+  return ScanAll(line, out, capacity, UnvParseDouble);
 }
 
 bool AllInts(const std::string& line, int least, std::vector<int>& out) {
