@@ -624,69 +624,67 @@ void ReplaceStalled(pid_t pid) {
 }
 
 // Hands the descriptors of one import (record pipe, answer socket, grid file,
-// working folder, request file) to the server, started when there is none or the
-// one there is gone or stalled; empty when a child reads, else why not.
-std::string StartReading(const std::vector<int>& fds, Started& started) {
+// working folder, request file) to the server, started when there is none; empty
+// when a child reads, else why not. A server that ended or stalled since the last
+// import fails the try with `again` set: the caller tries once more with channels
+// of its own, since a child of the server it gave these may already have written
+// into them (and may still, until it is gone).
+std::string StartReading(const std::vector<int>& fds, bool replacing, Started& started,
+                         bool& again) {
+  again = false;
   const std::string program = CgnsReaderProgram();
   if (program.empty())
     return "the CGNS reader program brenn_cgns_reader cannot be found: the folder of the code "
            "that starts it is not known";
   ReaderServer& server = Server();
-  // Why the last try failed, for the message when the second fails too.
-  std::string lastFailure = "the CGNS reader's server ended at once";
-  // A server that ended or stalled since the last import fails the first try: a new
-  // one the second.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    int control[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, control) != 0)
-      return std::string("no process could be started to read it: ") + std::strerror(errno);
-    started.control.Reset(control[0]);
-    Held serverControl(control[1]);
-    std::vector<int> sent = {control[1]};
-    sent.insert(sent.end(), fds.begin(), fds.end());
-    int used = -1;
-    {
-      std::lock_guard<std::mutex> held(server.lock);
-      if (server.socket < 0) {
-        const std::string why = server.Start(program);
-        if (!why.empty()) return why;
-      }
-      if (const int error = SendDescriptors(server.socket, kCgnsServerRequest, sent)) {
-        server.End(true);
-        lastFailure = std::string("the CGNS reader's server could not be given the file: ") +
-                      std::strerror(error);
-        continue;
-      }
-      used = server.socket;
-      started.server = server.pid;
-    }
-    serverControl.Close();
-    int value = 0, fd = -1;
-    Progress serving({started.server});
-    const char kind = Hear(started.control.Get(), kServerAnswerSeconds, value, fd, serving);
-    if (kind == kCgnsServerStarted && fd >= 0) {
-      started.pid = value;
-      started.pidfd.Reset(fd);
-      return {};
-    }
-    if (fd >= 0) ::close(fd);
-    if (kind == kCgnsServerFailed)
-      return std::string("no process could be started to read it: ") + std::strerror(value);
-    if (kind == kStalled) {
-      ReplaceStalled(started.server);
-      lastFailure = FormatHostMessage(
-          "the CGNS reader's server (process %d)%s made no progress for %d seconds without "
-          "answering (it was stopped, or waits on something)",
-          static_cast<int>(started.server), attempt > 0 ? ", started in place of another," : "",
-          kCgnsReaderStallSeconds);
-      continue;
-    }
-    // The server ended, or answers no more: the next try starts another.
-    lastFailure = "the CGNS reader's server ended at once";
+  int control[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, control) != 0)
+    return std::string("no process could be started to read it: ") + std::strerror(errno);
+  started.control.Reset(control[0]);
+  Held serverControl(control[1]);
+  std::vector<int> sent = {control[1]};
+  sent.insert(sent.end(), fds.begin(), fds.end());
+  int used = -1;
+  {
     std::lock_guard<std::mutex> held(server.lock);
-    if (server.socket == used) server.End(true);
+    if (server.socket < 0) {
+      const std::string why = server.Start(program);
+      if (!why.empty()) return why;
+    }
+    if (const int error = SendDescriptors(server.socket, kCgnsServerRequest, sent)) {
+      server.End(true);
+      again = true;
+      return std::string("the CGNS reader's server could not be given the file: ") +
+             std::strerror(error);
+    }
+    used = server.socket;
+    started.server = server.pid;
   }
-  return "no process could be started to read it: " + lastFailure;
+  serverControl.Close();
+  int value = 0, fd = -1;
+  Progress serving({started.server});
+  const char kind = Hear(started.control.Get(), kServerAnswerSeconds, value, fd, serving);
+  if (kind == kCgnsServerStarted && fd >= 0) {
+    started.pid = value;
+    started.pidfd.Reset(fd);
+    return {};
+  }
+  if (fd >= 0) ::close(fd);
+  if (kind == kCgnsServerFailed)
+    return std::string("no process could be started to read it: ") + std::strerror(value);
+  again = true;
+  if (kind == kStalled) {
+    ReplaceStalled(started.server);
+    return FormatHostMessage(
+        "the CGNS reader's server (process %d)%s made no progress for %d seconds without "
+        "answering (it was stopped, or waits on something)",
+        static_cast<int>(started.server), replacing ? ", started in place of another," : "",
+        kCgnsReaderStallSeconds);
+  }
+  // The server ended, or answers no more: the next try starts another.
+  std::lock_guard<std::mutex> held(server.lock);
+  if (server.socket == used) server.End(true);
+  return "the CGNS reader's server ended at once";
 }
 
 // Waits for the end of the child, killed first when kill, or when neither it nor
@@ -749,44 +747,60 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   const auto cannot = [&fail](int error) {
     return fail(std::string("no process could be started to read it: ") + std::strerror(error));
   };
-  int ends[2] = {-1, -1};
-  if (::pipe2(ends, O_CLOEXEC) != 0) return cannot(errno);
-  Held records(ends[0]), childRecords(ends[1]);
-  // This end alone does not wait (see Reader).
-  if (::fcntl(records.Get(), F_SETFL, O_NONBLOCK) != 0) return cannot(errno);
-  // The reader's standard input carries the answers to what it asks: a socket,
-  // whose sending end never raises SIGPIPE in the importing process.
-  int answers[2] = {-1, -1};
-  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answers) != 0) return cannot(errno);
-  Held answerEnd(answers[0]), childAnswers(answers[1]);
-  // The grid file: a memory file no one can shrink, so that no part of it this
-  // process maps can vanish under it.
-  Held gridFd(TakeGridFile());
-  if (gridFd.Get() < 0) return cannot(errno);
-  // The working folder a relative path is read from, and the request: the path and
-  // this process's environment, which the reader reads as its own.
-  Held folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) return cannot(errno);
+  // The request: the path and this process's environment, which the reader reads
+  // as its own.
   std::string request;
   AppendText(request, path);
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry)
     AppendText(request, *entry);
-  Held requestFd(::memfd_create("brenn-cgns-request", MFD_CLOEXEC));
-  if (requestFd.Get() < 0) return cannot(errno);
-  for (std::size_t at = 0; at < request.size();) {
-    const ssize_t wrote = ::write(requestFd.Get(), request.data() + at, request.size() - at);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return cannot(wrote < 0 ? errno : ENOSPC);
-    at += static_cast<std::size_t>(wrote);
-  }
+  Held records, answerEnd, gridFd;
   Started child;
-  const std::string notStarted = StartReading(
-      {childRecords.Get(), childAnswers.Get(), gridFd.Get(), folder.Get(), requestFd.Get()}, child);
-  childRecords.Close();
-  childAnswers.Close();
-  folder.Close();
-  requestFd.Close();
-  if (!notStarted.empty()) return fail(notStarted);
+  std::string notStarted;
+  bool retried = false;
+  // A try that found the server gone or stalled is made again once, with a new
+  // server and new channels.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) return cannot(errno);
+    records.Reset(ends[0]);
+    Held childRecords(ends[1]);
+    // This end alone does not wait (see Reader).
+    if (::fcntl(records.Get(), F_SETFL, O_NONBLOCK) != 0) return cannot(errno);
+    // The reader's standard input carries the answers to what it asks: a socket,
+    // whose sending end never raises SIGPIPE in the importing process.
+    int answers[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, answers) != 0) return cannot(errno);
+    answerEnd.Reset(answers[0]);
+    Held childAnswers(answers[1]);
+    // The grid file: a memory file no one can shrink, so that no part of it this
+    // process maps can vanish under it. One a failed try handed out is not kept.
+    gridFd.Reset(TakeGridFile());
+    if (gridFd.Get() < 0) return cannot(errno);
+    // The working folder a relative path is read from.
+    Held folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) return cannot(errno);
+    Held requestFd(::memfd_create("brenn-cgns-request", MFD_CLOEXEC));
+    if (requestFd.Get() < 0) return cannot(errno);
+    for (std::size_t at = 0; at < request.size();) {
+      const ssize_t wrote = ::write(requestFd.Get(), request.data() + at, request.size() - at);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) return cannot(wrote < 0 ? errno : ENOSPC);
+      at += static_cast<std::size_t>(wrote);
+    }
+    bool again = false;
+    child.pid = child.server = -1;
+    child.pidfd.Close();
+    notStarted = StartReading(
+        {childRecords.Get(), childAnswers.Get(), gridFd.Get(), folder.Get(), requestFd.Get()},
+        attempt > 0, child, again);
+    if (notStarted.empty() || !again) break;
+    retried = true;
+    if (attempt > 0) notStarted = "no process could be started to read it: " + notStarted;
+  }
+  if (!notStarted.empty()) {
+    if (retried) RemoveStaleCgnsFolders();
+    return fail(notStarted);
+  }
   Reader reader(records.Get(), child.pid);
   GridFile grid(gridFd.Get());
   std::string bytes;
@@ -863,8 +877,8 @@ int ReadCgnsGridApart(const std::string& path, CgnsGridSink& sink, int& unitSyst
   // file first.
   if (known) KeepGridFile(gridFd);
   // The private folder of a child that was ended goes with it (one that finished
-  // removed its own).
-  if (!finished) RemoveStaleCgnsFolders();
+  // removed its own), as does that of a child of a server a failed try left.
+  if (!finished || retried) RemoveStaleCgnsFolders();
   // A file put in place of one the check read may be what ended the reader, or
   // what made the library fail: the replacement is what happened, however the
   // reader ended.

@@ -123,7 +123,9 @@ std::vector<std::string> ProcessesWith(const std::string& entry) {
 // A reader's server stopped (SIGSTOP) by someone does not hold the imports: the one
 // that meets it replaces it as soon as it made no progress for as long as a reader
 // may, the log says so, both imports arrive whole, and no reader is left once
-// vornhost ended.
+// vornhost ended. The server is stopped just after it started the reading child,
+// which reads on into the channels it was given: the import reads what the new
+// server's child writes, and only that (each node once).
 TEST(CgnsReaderRunTest, AStoppedServerIsReplacedAndSaid) {
   ScratchDirectory dir;
   const std::string cube = dir.File("cube.cgns");
@@ -134,7 +136,8 @@ TEST(CgnsReaderRunTest, AStoppedServerIsReplacedAndSaid) {
   const Outcome outcome =
       dir.Run({"--save", dir.File("saved.xml"), "run", dir.File("imports.txt")},
               CleanEnvironment({"LD_PRELOAD=" STOP_READER_SERVER_PATH,
-                                vornhost_test::AsanOptionsForPreload(), marker}));
+                                vornhost_test::AsanOptionsForPreload(), marker,
+                                "STOP_READER_SERVER_AFTER_FORK=1"}));
   EXPECT_EQ(outcome.status, 0) << outcome.out << outcome.err;
   EXPECT_EQ(Count(outcome.out, "Import complete.  No errors found."), 2) << outcome.out;
   EXPECT_EQ(Count(outcome.out, "Note: the CGNS reader's server (process "), 1) << outcome.out;
@@ -142,6 +145,7 @@ TEST(CgnsReaderRunTest, AStoppedServerIsReplacedAndSaid) {
               HasSubstr(") made no progress for 5 seconds without answering (it was stopped, or "
                         "waits on something); it was ended and a new one is started\n"));
   EXPECT_THAT(outcome.out, Not(HasSubstr("Error")));
+  EXPECT_EQ(Count(outcome.out, "Number of nodes read: 8\n"), 2) << outcome.out;
   EXPECT_EQ(Count(ReadFile(dir.File("saved.xml")), "<node "), 16);
   EXPECT_THAT(ProcessesWith(marker), ::testing::IsEmpty());
 }

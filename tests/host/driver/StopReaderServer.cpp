@@ -4,7 +4,11 @@
 // $STOP_READER_SERVER_THEN, a signal's number, it waits until the server has a
 // child, stops the server, and sends vornhost that signal. With
 // $STOP_READER_SERVER_EVERY, every server stops itself (SIGSTOP) as it starts.
+// With $STOP_READER_SERVER_AFTER_FORK, the first server (the one that makes the
+// file "first-server" in $STOPPED_SERVER_TEST, a folder) stops itself right after
+// it started its first reading child, before it says so: the child reads on.
 #include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -68,7 +72,25 @@ void* Watch(void*) {
   }
 }
 
+void StopAfterFirstFork() {
+  static bool stopped = false;
+  if (stopped) return;
+  stopped = true;
+  ::raise(SIGSTOP);
+}
+
 __attribute__((constructor)) void StartWatching() {
+  if (std::getenv("STOP_READER_SERVER_AFTER_FORK") != nullptr) {
+    if (IsVornhost()) return;
+    const char* folder = std::getenv("STOPPED_SERVER_TEST");
+    if (folder == nullptr) return;
+    const int first =
+        ::open((std::string(folder) + "/first-server").c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (first < 0) return;
+    ::close(first);
+    ::pthread_atfork(nullptr, StopAfterFirstFork, nullptr);
+    return;
+  }
   // A server that stops itself at its start is stopped before it can answer.
   if (!IsVornhost() && std::getenv("STOP_READER_SERVER_EVERY") != nullptr) ::raise(SIGSTOP);
   if (!IsVornhost() || std::getenv("STOP_READER_SERVER_EVERY") != nullptr) return;
