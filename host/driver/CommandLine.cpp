@@ -463,7 +463,10 @@ Global options:
                              vornhost works on the state or the save file
                              (default 60): a run that saves holds both
                              locked from before it reads the state until
-                             it saved, and gives up after that time
+                             it saved, and gives up after that time; the
+                             locks are files of the user's own folder
+                             .cache/vornhost/locks in the home the password
+                             database gives (VORNHOST_LOCKS names another)
   --templates FILE           property templates and type catalogues over the
                              host's own (templates.xml beside vornhost): a
                              template of FILE replaces the host's of that type;

@@ -1,6 +1,7 @@
 #include "host/driver/StateLock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <tuple>
@@ -31,17 +33,71 @@ bool Identify(const std::string& path, Target& target) {
   return true;
 }
 
+// Where this user's locks live. Every vornhost of the user must find the same
+// folder, or two of them would not exclude each other, and no other user may
+// make it first: a fixed name in a folder everybody may write (/tmp) can be
+// taken by another user before the owner's first run. The folder is
+// .cache/vornhost/locks in the home the password database gives the
+// effective user, which every session of the user shares: $HOME and
+// $XDG_RUNTIME_DIR are not used, for they differ between a user's sessions
+// (a runtime folder only exists while the user is logged in; sudo, cron and
+// batch systems set $HOME as they please). VORNHOST_LOCKS names another folder
+// (every vornhost that should exclude each other must then be given it); a
+// user the password database does not know gets its $HOME. Answers "" with
+// `failure` saying why when there is none.
+std::string LockFolder(std::string& failure) {
+  if (const char* chosen = std::getenv("VORNHOST_LOCKS"); chosen != nullptr && *chosen != '\0') {
+    if (*chosen == '/') return chosen;
+    failure = std::string("VORNHOST_LOCKS (") + chosen + ") does not name a folder from the root";
+    return "";
+  }
+  std::vector<char> buffer(16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::string home;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr) {
+    home = found->pw_dir;
+  } else if (const char* variable = std::getenv("HOME"); variable != nullptr) {
+    home = variable;
+  }
+  if (home.empty() || home[0] != '/') {
+    failure = "user " + std::to_string(::geteuid()) +
+              " has no home folder to keep vornhost's locks in; VORNHOST_LOCKS names one";
+    return "";
+  }
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  return (home == "/" ? "" : home) + "/.cache/vornhost/locks";
+}
+
+// Makes the folder and each missing folder above it, none of them open to
+// other users; false with errno set when one cannot be made.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) return true;
+  }
+}
+
 // A lock taken on a file or folder itself can be taken by any user who may read
 // it, and would hold this user's runs: the locks are files of their own, in a
-// folder that only this user can enter, one for each file or folder guarded.
-// Answers the open lock file for the file of `device` and `inode`, its path in
-// `path`, or -1 with `failure` saying why. A lock file goes with the lock (see
-// Release): the files of the inodes a save leaves behind do not pile up.
+// folder that only this user can enter (LockFolder), one for each file or
+// folder guarded. Answers the open lock file for the file of `device` and
+// `inode`, its path in `path`, or -1 with `failure` saying why. A lock file
+// goes with the lock (see Release): the files of the inodes a save leaves
+// behind do not pile up.
 int OpenLockFile(const char* kind, dev_t device, ino_t inode, std::string& path,
                  std::string& failure) {
-  const std::string folder = "/tmp/vornhost-" + std::to_string(::geteuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    failure = folder + ": cannot make the folder of vornhost's locks: " + std::strerror(errno);
+  static std::string why;
+  static const std::string folder = LockFolder(why);
+  if (folder.empty()) {
+    failure = why;
+    return -1;
+  }
+  if (!MakeFolders(folder)) {
+    failure = folder + ": cannot make the folder of vornhost's locks: " + std::strerror(errno) +
+              " (VORNHOST_LOCKS names another)";
     return -1;
   }
   struct stat info {};

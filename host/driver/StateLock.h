@@ -2,9 +2,10 @@
 // that saves holds its state files locked from before it reads them until
 // after it saved, so that a second run waits and then reads what the first
 // saved, and no save loses another's work. The locks are files of their own
-// in a folder that only the user can enter (/tmp/vornhost-UID), one for each
-// file or folder guarded: a lock on the file or folder itself could be taken
-// by any user who may read it, and would hold the owner's runs.
+// in a folder that only the user can make and enter (.cache/vornhost/locks in
+// the user's home, or VORNHOST_LOCKS), one for each file or folder guarded: a
+// lock on the file or folder itself could be taken by any user who may read
+// it, and would hold the owner's runs.
 #pragma once
 
 #include <string>

@@ -18,11 +18,11 @@ namespace BrennVorn {
 namespace {
 
 // The model id of a host section: the id of an equal one the section manager
-// holds, or a new record with the next id.
+// holds, or a new record with an id no record holds.
 int SectionIdOf(SectionManager& sections, const Trel::Caeapi::CPtr<Trel::Caeapi::ISection>& host) {
   const int id = sections.FindByHostSection(host);
   if (id >= 0) return id;
-  const int next = sections.Size();
+  const int next = sections.NextId();
   sections.AddSection(Section(host, next));
   return next;
 }

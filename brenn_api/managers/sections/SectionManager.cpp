@@ -1,9 +1,11 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Trel/Caeapi/Properties.h"
 #include "brenn_api/access/values/VornUnits.h"
+#include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Exception.h"
 
 namespace BrennVorn {
@@ -77,6 +79,10 @@ void SectionManager::Add(const std::string& typeName, int id, const std::string&
 }
 
 void SectionManager::AddSection(const Section& section) { sections_.push_back(section); }
+
+int SectionManager::NextId() const {
+  return RecordIds::After(std::max(0, RecordIds::MaxId(sections_, false)));
+}
 
 int SectionManager::PositionOf(int id) const {
   for (int position = 0; position < Size(); ++position) {

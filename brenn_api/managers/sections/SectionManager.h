@@ -63,6 +63,10 @@ class SectionManager : public SectionLink {
   int FindByHostSection(const Trel::Caeapi::CPtr<Trel::Caeapi::ISection>& vornSection) const;
   bool Exists(int id) const { return PositionOf(id) >= 0; }
   int Size() const { return static_cast<int>(sections_.size()); }
+  // The id for a new record: one past the largest id held (1 when none), so
+  // that it is no record's, whatever ids the records were given. Throws
+  // BrennVorn::Exception "No id left after" when the largest is INT_MAX.
+  int NextId() const;
 
   // The record at a position; throws BrennVorn::Exception "SectionManager index
   // out of range" carrying the position outside the records.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,42 @@ TEST(BeamSectionTrip, ABeamPropertyWithoutASectionIsNamedAndDrawnWithTheDefaultR
       }
     }
   }
+}
+
+// Sections the host computes for beams, which no FEM's section manager lists,
+// beside listed ones: each gets an id of its own in the solver input file (the
+// listed ones are numbered from 1), and the beams name the sections they have.
+TEST(BeamSectionTrip, ASectionMetOnABeamGetsAnIdNoOtherSectionHas) {
+  ScratchDirectory dir;
+  ASSERT_FALSE(dir.Path().empty());
+  std::ofstream(dir.File("run.txt")) << "solution --type thermal_neutral\nexport --file m.xml\n";
+  const Outcome run = dir.Run({"--state", std::string(BRENN_TEST_DATA) +
+                                              "/host/beams/unlisted_sections.xml",
+                               "run", "run.txt"},
+                              CleanEnvironment({}));
+  ASSERT_EQ(0, run.status) << run.err;
+  const std::string file = ReadFile(dir.File("m.xml"));
+  // Each section's id by its name; every id once.
+  std::map<std::string, std::string> idOf;
+  std::set<std::string> ids;
+  for (std::size_t at = file.find("<BeamCrossSection "); at != std::string::npos;
+       at = file.find("<BeamCrossSection ", at + 1)) {
+    const std::string tag = file.substr(at, file.find('>', at) - at);
+    const std::string id = vornhost_test::Attribute(tag, "uid");
+    EXPECT_TRUE(ids.insert(id).second) << "section id " << id << " twice: " << tag;
+    idOf[vornhost_test::Attribute(tag, "uname")] = id;
+  }
+  EXPECT_EQ(4u, idOf.size()) << file;
+  // The beams' sets, by their physical property: fore and aft section.
+  const auto ends = [&](const std::string& property) {
+    const std::size_t at = file.find("physicalProperty=\"" + property + "\" forendSection");
+    if (at == std::string::npos) return std::string();
+    const std::string tag = file.substr(at - 1, file.find('>', at) - at + 1);
+    return vornhost_test::Attribute(tag, "forendSection") + " " +
+           vornhost_test::Attribute(tag, "aftendSection");
+  };
+  EXPECT_EQ(idOf["first"] + " " + idOf["first"], ends("1")) << file;
+  EXPECT_EQ(idOf["derived"] + " " + idOf["derived aft"], ends("2")) << file;
 }
 
 }  // namespace

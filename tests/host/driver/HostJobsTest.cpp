@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +62,13 @@ std::vector<std::string> Join(std::vector<std::string> first,
                               const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
+}
+
+// The folder of this user's locks, as every vornhost of the user finds it
+// whatever its environment: in the home the password database gives.
+std::string LockFolder() {
+  const struct passwd* entry = ::getpwuid(::geteuid());
+  return entry == nullptr ? std::string() : std::string(entry->pw_dir) + "/.cache/vornhost/locks";
 }
 
 struct Case {
@@ -164,8 +173,8 @@ TEST(HostJobsTest, ARunThatCannotHaveTheStateIsRefusedByName) {
   // Held as another vornhost of this user holds it.
   struct stat state {};
   ASSERT_EQ(0, ::stat(dir.File("s.xml").c_str(), &state));
-  const std::string lockFile = "/tmp/vornhost-" + std::to_string(::geteuid()) + "/state-" +
-                               std::to_string(state.st_dev) + "-" + std::to_string(state.st_ino);
+  const std::string lockFile = LockFolder() + "/state-" + std::to_string(state.st_dev) + "-" +
+                               std::to_string(state.st_ino);
   const fs::path locks = fs::path(lockFile).parent_path();
   fs::create_directories(locks);
   fs::permissions(locks, fs::perms::owner_all);
@@ -178,6 +187,11 @@ TEST(HostJobsTest, ARunThatCannotHaveTheStateIsRefusedByName) {
        {}},
       {"a save elsewhere", {"--lock-wait", "0", "--state", "s.xml", "--save", "t.xml", "version"},
        {}, 1, "vornhost: s.xml: another vornhost is still working on this state file", {}},
+      // A session of the same user with a home and a runtime folder of its own.
+      {"a save from another session",
+       {"--lock-wait", "0", "--state", "s.xml", "--save", "s.xml", "version"},
+       {"HOME=" + dir.Path(), "XDG_RUNTIME_DIR=" + dir.Path()}, 1,
+       "vornhost: s.xml: another vornhost is still working on this state file", {}},
       {"a read", {"--state", "s.xml", "check"}, {}, 1, "check: the model has no active solution",
        {}},
   };
@@ -193,8 +207,8 @@ TEST(HostJobsTest, ARunLeavesNoLockFileBehind) {
   const auto lockOf = [](const char* kind, const std::string& path) {
     struct stat info {};
     EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
-    return "/tmp/vornhost-" + std::to_string(::geteuid()) + "/" + kind + "-" +
-           std::to_string(info.st_dev) + "-" + std::to_string(info.st_ino);
+    return LockFolder() + "/" + kind + "-" + std::to_string(info.st_dev) + "-" +
+           std::to_string(info.st_ino);
   };
   const std::string state = lockOf("state", dir.File("s.xml"));
   const std::string folder = lockOf("folder", dir.Path());
@@ -248,6 +262,79 @@ TEST(HostJobsTest, AnotherUsersLocksHoldNoRun) {
   ::kill(other, SIGKILL);
   ::waitpid(other, nullptr, 0);
   ASSERT_TRUE(locked) << "the other user could not take its locks";
+}
+
+// The folder of the locks is the user's own: one that is missing is made for
+// the user alone; one that other users may enter, that is not a folder, or that
+// another user made first is named, and the run holds nothing.
+TEST(HostJobsTest, TheLockFolderIsTheUsersOwnOrNamed) {
+  ScratchDirectory dir;
+  ASSERT_EQ(0, dir.Run({"--save", "s.xml", "version"}, CleanEnvironment({})).status);
+  const std::vector<std::string> save = {"--lock-wait", "0", "--state", "s.xml",
+                                         "--save",      "s.xml", "version"};
+  const std::string locks = dir.Path() + "/locks";
+  struct Folder {
+    const char* named;
+    std::function<void()> make;
+    std::vector<std::string> command;
+    int status;
+    std::string says;
+    std::set<std::string> changes;
+  };
+  const std::string unfit = "vornhost: s.xml: cannot lock the state file: " + locks +
+                            ", where vornhost keeps its locks, ";
+  std::vector<Folder> folders = {
+      {"open to others",
+       [&] {
+         fs::create_directory(locks);
+         fs::permissions(locks, fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+       },
+       save, 1, unfit + "may be entered by other users: other users could hold them", {}},
+      {"a link to a folder",
+       [&] {
+         fs::create_directory(dir.File("elsewhere"));
+         fs::permissions(dir.File("elsewhere"), fs::perms::owner_all);
+         fs::create_directory_symlink("elsewhere", locks);
+       },
+       save, 1, unfit + "is not a folder", {}},
+      {"open to others, for an import",
+       [&] {
+         fs::create_directory(locks);
+         fs::permissions(locks, fs::perms::all);
+       },
+       {"--lock-wait", "0", "import", "--type", "0", "--file", kData + "host/import/block.unv"},
+       1, "cannot lock the working folder: " + locks + ", where vornhost keeps its locks, may be "
+          "entered by other users", {}},
+  };
+  if (::geteuid() == 0) {
+    folders.push_back({"made by another user first",
+                       [&] {
+                         fs::create_directory(locks);
+                         fs::permissions(locks, fs::perms::owner_all);
+                         ASSERT_EQ(0, ::chown(locks.c_str(), 65534, 65534));
+                       },
+                       save, 1, unfit + "belongs to another user", {}});
+  }
+  for (const Folder& folder : folders) {
+    fs::remove_all(locks);
+    fs::remove_all(dir.File("elsewhere"));
+    folder.make();
+    Check(dir, {folder.named, folder.command, {"VORNHOST_LOCKS=" + locks}, folder.status,
+                folder.says, folder.changes});
+  }
+  // What the missing folder became: the user's alone, and empty once the run ended.
+  fs::remove_all(locks);
+  Check(dir, {"made", save, {"VORNHOST_LOCKS=" + locks}, 0, "", {"locks"}});
+  struct stat made {};
+  ASSERT_EQ(0, ::lstat(locks.c_str(), &made));
+  EXPECT_TRUE(S_ISDIR(made.st_mode));
+  EXPECT_EQ(0700u, made.st_mode & 07777);
+  EXPECT_EQ(::geteuid(), made.st_uid);
+  EXPECT_TRUE(fs::is_empty(locks));
+  Check(dir, {"not from the root", save, {"VORNHOST_LOCKS=locks"}, 1,
+              "VORNHOST_LOCKS (locks) does not name a folder from the root", {}});
 }
 
 // --english-units over a state that declares metric units is refused rather

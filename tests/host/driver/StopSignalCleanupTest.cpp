@@ -93,6 +93,53 @@ const Wrapper kWrappers[] = {
      "wait'\n"},
 };
 
+// A solve of a monitor that starts a child as the wrapper does, stopped by the
+// signal once the child runs: vornhost ends by the signal at once, and nothing
+// it started runs on. `environment` goes to vornhost beside STOP_DIR.
+void StopSolveOfWrapper(const Wrapper& wrapper, int signal,
+                        std::vector<std::string> environment) {
+  ScratchDirectory dir;
+  const std::string kit = ScriptKit(dir, wrapper.monitor);
+  environment.push_back("STOP_DIR=" + dir.Path());
+  const auto running =
+      dir.Start({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=0", "solve",
+                 "--input", "a.xml"},
+                CleanEnvironment(environment));
+  ASSERT_TRUE(WaitForFile(dir.File("started")));
+  // The child has started (and moved) once its name shows.
+  while (vornhost_test::ProcessesNaming(dir.File("child")).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_EQ(0, ::kill(running.pid, signal));
+  const Outcome outcome = ScratchDirectory::Wait(running);
+  EXPECT_EQ(128 + signal, outcome.status) << outcome.err;
+  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+  // Stopped by the signal, not ended on its own.
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
+}
+
+// A solve of a monitor that ends leaving a program of its own running in a
+// session of its own: the program ends with vornhost, named, and the solve's
+// status is the monitor's. `environment` goes to vornhost beside STOP_DIR.
+void SolveLeavingAProgramRunning(std::vector<std::string> environment) {
+  ScratchDirectory dir;
+  const std::string kit = ScriptKit(
+      dir, "setsid sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
+           "\"$STOP_DIR/left\" &\n"
+           "while [ -z \"$(ps -eo args | grep \"$STOP_DIR/lef[t]\")\" ]; do sleep 0.01; done\n");
+  environment.push_back("STOP_DIR=" + dir.Path());
+  const auto started = std::chrono::steady_clock::now();
+  const Outcome outcome =
+      dir.Run({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve",
+               "--input", "a.xml"},
+              CleanEnvironment(environment));
+  EXPECT_EQ(0, outcome.status) << outcome.err;
+  EXPECT_THAT(outcome.err, testing::ContainsRegex("vornhost: ending sh \\(process [0-9]+\\), "
+                                                  "which a program it started left running"));
+  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
 // A signal while the monitor runs reaches the programs it started too,
 // whichever group they moved to, which the monitor does not pass it on to.
 TEST(StopSignalCleanupTest, ASignalDuringSolveReachesTheProgramsThatTheMonitorStarted) {
@@ -100,23 +147,7 @@ TEST(StopSignalCleanupTest, ASignalDuringSolveReachesTheProgramsThatTheMonitorSt
   for (const Wrapper& wrapper : kWrappers) {
     for (const int signal : kStopSignals) {
       SCOPED_TRACE(std::string(wrapper.name) + ", signal " + std::to_string(signal));
-      ScratchDirectory dir;
-      const std::string kit = ScriptKit(dir, wrapper.monitor);
-      const auto running =
-          dir.Start({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=0", "solve",
-                     "--input", "a.xml"},
-                    CleanEnvironment({"STOP_DIR=" + dir.Path()}));
-      ASSERT_TRUE(WaitForFile(dir.File("started")));
-      // The child has started (and moved) once its name shows.
-      while (vornhost_test::ProcessesNaming(dir.File("child")).empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      const auto sent = std::chrono::steady_clock::now();
-      ASSERT_EQ(0, ::kill(running.pid, signal));
-      const Outcome outcome = ScratchDirectory::Wait(running);
-      EXPECT_EQ(128 + signal, outcome.status) << outcome.err;
-      EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
-      // Stopped by the signal, not ended on its own.
-      EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(20));
+      StopSolveOfWrapper(wrapper, signal, {});
     }
   }
 }
@@ -125,21 +156,24 @@ TEST(StopSignalCleanupTest, ASignalDuringSolveReachesTheProgramsThatTheMonitorSt
 // own: the program ends with vornhost, named, and the solve's status is the
 // monitor's.
 TEST(StopSignalCleanupTest, WhatAProgramLeavesRunningEndsWithVornhost) {
-  ScratchDirectory dir;
-  const std::string kit = ScriptKit(
-      dir, "setsid sh -c 'i=0; while [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done' "
-           "\"$STOP_DIR/left\" &\n"
-           "while [ -z \"$(ps -eo args | grep \"$STOP_DIR/lef[t]\")\" ]; do sleep 0.01; done\n");
-  const auto started = std::chrono::steady_clock::now();
-  const Outcome outcome =
-      dir.Run({"--state", kSample, "--kit", kit, "--env", "ZOPH_FEA_FOREGROUND=1", "solve",
-               "--input", "a.xml"},
-              CleanEnvironment({"STOP_DIR=" + dir.Path()}));
-  EXPECT_EQ(0, outcome.status) << outcome.err;
-  EXPECT_THAT(outcome.err, testing::ContainsRegex("vornhost: ending sh \\(process [0-9]+\\), "
-                                                  "which a program it started left running"));
-  EXPECT_THAT(ProcessesLeftNaming(dir.Path()), IsEmpty());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  SolveLeavingAProgramRunning({});
+}
+
+// On a system that does not list each process's children, a stop finds the
+// programs below vornhost among every process: those that left the monitor's
+// group are stopped by a signal, and one left running when the monitor ended
+// is named and ended.
+TEST(StopSignalCleanupTest, WithoutListsOfChildrenEveryProcessBelowVornhostIsFound) {
+  vornhost_test::DefaultStopSignals();
+  // The programs vornhost starts run without the libraries (SignalAfterSpawn,
+  // given no signal, only keeps them from the programs).
+  const std::vector<std::string> hidden = {
+      "LD_PRELOAD=" SIGNAL_AFTER_SPAWN_PATH ":" NO_CHILDREN_LISTS_PATH, AsanOptionsForPreload()};
+  for (const Wrapper& wrapper : kWrappers) {
+    SCOPED_TRACE(wrapper.name);
+    StopSolveOfWrapper(wrapper, SIGTERM, hidden);
+  }
+  SolveLeavingAProgramRunning(hidden);
 }
 
 // A solve in a terminal that stops a program outside its foreground at its
