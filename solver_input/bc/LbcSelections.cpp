@@ -127,6 +127,17 @@ void ScxBoundaryConditionsWriter::AddSkipWarning(const LbcIterator& it, const ch
   messages.Add("");
 }
 
+void ScxBoundaryConditionsWriter::NameUnplaced(const LbcIterator& it) {
+  static const char* const kUnplaced =
+      "%s %s is not written: the solver input file of this solution has no place for it";
+  AddSkipWarning(it, kUnplaced);
+  HostServices::Get().LogLine(
+      "Vorn Thermal/Flow exporter: Warning, " +
+      Brenn::FormatString(Brenn::TranslatedFormat(kUnplaced).c_str(), it.NeutralName().c_str(),
+                          it.Name().c_str()) +
+      "\n");
+}
+
 std::string ScxBoundaryConditionsWriter::ElementTypeName(int elementId) const {
   ElementIterator element = model_.GetElementManager()->GetGlobalIter(elementId);
   return element.Done() ? std::string() : element.ElementTypeName();

@@ -424,8 +424,7 @@ int ScxBoundaryConditionsWriter::Write(std::ostream& os, int indent, int mode, i
       continue;
     }
     if (mode == kObjectsBlock && unwritten.elsewhere.count(it.cardName()) != 0) {
-      AddSkipWarning(it, "%s %s is not written: the solver input file of this solution has no "
-                         "place for it");
+      NameUnplaced(it);
       continue;
     }
     const auto card = cards.find(it.cardName());

@@ -186,6 +186,10 @@ class ScxBoundaryConditionsWriter : public ScxWriter<LbcIterator> {
   // Appends the five-entry skip warning of the LBC with a reason format holding
   // two "%s" (the neutral type name and the LBC name).
   static void AddSkipWarning(const LbcIterator& it, const char* reason);
+  // The same warning for an LBC the file of this solution has no place for,
+  // which is not counted as skipped: an export that skips nothing does not
+  // list its warnings, so it is named in the host log too.
+  static void NameUnplaced(const LbcIterator& it);
 
   // --- Entry writers (one entry at indent blanks; skipped adds 1 on a skip) ---
   void WriteEntry(std::ostream& os, int indent, LbcIterator& it, int& skipped,

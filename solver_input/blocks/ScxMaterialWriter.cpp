@@ -5,6 +5,7 @@
 #include "brenn_api/managers/materials/MaterialManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
@@ -96,6 +97,20 @@ bool LeftOutUnheld(const MaterialIterator& material, const std::string& key) {
   return key == "PhaseTemp" && !HoldsValue(material, key) && !IsNeeded(material, key);
 }
 
+// A value the material holds that no row of its kind's list writes (a fluid's
+// specific heat at constant pressure: the file's of that name is the key
+// "SpecificHeat") is named, since the file leaves it out.
+void NameUnwritten(const MaterialIterator& material, const std::string& key) {
+  const char* name = key.c_str();
+  if (!material.PropExists(name) || !HoldsValue(material, key)) return;
+  const bool table = material.IsMaterialPropertyValue(name)
+                         ? material.GetPropertyKind(name) == Material::kTable
+                         : material.IsTable(name);
+  ScxUnheld::NoPlace("material " + material.Name(), key,
+                     table ? std::string("(a table)")
+                           : Brenn::FormatString("%g", material.GetD(name)));
+}
+
 // The double-or-zero rule writes 0 for a value the material does not hold: one
 // the solver takes is named (the 0 of one it does not take means none).
 double UnheldValue(const MaterialIterator& material, const std::string& key) {
@@ -165,6 +180,7 @@ Brenn::XmlElement& ScxMaterialWriter::WriteFluidMaterial(Brenn::XmlElement& out,
                      {"MolarMass", "Molar Mass", kNoUnit}};
   for (const Row& row : rows) WriteProperty(out, row.name, row.key, material, row.unitCode);
   if (gas) WriteProperty(out, "Gas Constant", "GasConstant", material, kSpecificHeatUnit);
+  NameUnwritten(material, "SpecHeatPress");
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "brenn_api/managers/physprops/PhysPropManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
@@ -105,6 +106,11 @@ Brenn::XmlElement& ScxPhysicalsWriter::WriteMultiLayerShellUniform(
 
 Brenn::XmlElement& ScxPhysicalsWriter::WriteMultiLayerShellNonUniform(
     Brenn::XmlElement& out, const PhysPropIterator& physical) const {
+  // Its thickness is its layers': a total thickness it holds has no row.
+  const char* total = "total thickness";
+  if (physical.PropExists(total) && physical.GetB(total) && physical.GetD(total, 0.0) != 0.0)
+    ScxUnheld::NoPlace("physical property " + physical.Name(), total,
+                       Brenn::FormatString("%g", physical.GetD(total, 0.0)));
   return WriteTable(*this, out, physical, "Multi-Layer Shell Non-Uniform",
                     {{"layers", "Layers", kIdArray}});
 }

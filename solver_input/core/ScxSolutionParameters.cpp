@@ -9,6 +9,7 @@
 #include "foundation/services/HostServices.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -279,11 +280,8 @@ void NameLeftOut(const Solution* solution, const Items& items) {
     if (!solution->PropExists(item.name) || !solution->GetB(item.name)) continue;
     const double value = solution->GetD(item.name, 0.0);
     if (value == 0.0) continue;
-    HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, solution " +
-                                solution->Name() + ": its " + item.name + " " +
-                                Brenn::FormatString("%g", value) +
-                                " is not written: the solver input file of this solution has "
-                                "no place for it\n");
+    ScxUnheld::NoPlace("solution " + solution->Name(), item.name,
+                       Brenn::FormatString("%g", value));
   }
 }
 

@@ -37,6 +37,13 @@ double Mark(const std::string& object, const std::string& property) {
   return Written(object, property, kUnsetDouble, "the not-set mark -777777");
 }
 
+void NoPlace(const std::string& object, const std::string& property, const std::string& value) {
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": its " +
+                              property + " " + value +
+                              " is not written: the solver input file of this solution has no "
+                              "place for it\n");
+}
+
 int Count() { return static_cast<int>(named.size()); }
 
 std::string Summary(int n) {

@@ -26,6 +26,10 @@ double Zero(const std::string& object, const std::string& property);
 // place (a reader of the file takes the mark for none); returns the mark.
 double Mark(const std::string& object, const std::string& property);
 
+// Names the value the object holds (value: as the log tells it, "2.5" or "a
+// table") that the solver input file has no place for: it is left out.
+void NoPlace(const std::string& object, const std::string& property, const std::string& value);
+
 // The values named since Begin.
 int Count();
 

@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -1209,13 +1210,42 @@ struct WrittenFile {
 // The file's numbers of the value: the "Value" or the rows of the property of
 // that name in the element of the object's name; empty when the file does not
 // write it there.
+// The name the file gives a material's or physical property's value where it
+// is not the host's own without blanks; the host's otherwise. A material of
+// any kind, or of the type given.
+std::string FileNameOf(const Given& given) {
+  static const char* const kNames[][4] = {
+      // family, type ("" any), the host's name, the file's
+      {"material", "", "PhaseTemp", "Phase Temperature"},
+      {"material", "", "PhaseTempRange", "Phase Temperature Range"},
+      {"material", "", "IrScatterCoeff", "IR Scattering"},
+      {"material", "", "IrExtinctCoeff", "IR Extinction"},
+      {"material", "", "SolarScatterCoeff", "Solar Scattering"},
+      {"material", "", "SolarExtinctCoeff", "Solar Extinction"},
+      {"material", "", "ElecResist", "Electrical Resistivity"},
+      {"material", "", "DynamicVisc", "Dynamic Viscosity"},
+      {"material", "OrthotropicMaterial", "ThermalConductivity", "Thermal Conductivity X"},
+      {"material", "OrthotropicMaterial", "ThermalConductivity2", "Thermal Conductivity Y"},
+      {"material", "OrthotropicMaterial", "ThermalConductivity3", "Thermal Conductivity Z"},
+      {"material", "FluidMaterial", "SpecificHeat", "Specific Heat Constant Pressure"},
+      {"physical", "Shell Property", "element thickness", "Thickness"},
+      {"physical", "Shell Property", "nonstructural mass", "Mass"},
+      {"physical", "Beam Property", "nonstructural mass", "Mass"},
+  };
+  for (const auto& [family, type, host, file] : kNames)
+    if (given.entity.family == family && (*type == '\0' || given.entity.type == type) &&
+        given.property == host)
+      return file;
+  return given.property;
+}
+
 std::vector<double> WrittenNumbers(const WrittenFile& file, const Given& given,
                                    std::vector<double>& axis, std::string* where = nullptr) {
   const bool solution =
       given.entity.family == "solution" || given.entity.family == "solver-parameters";
   const std::string owner = "[" + given.entity.name + "]/";
   std::vector<double> numbers;
-  const auto named = file.byName.find(Squeezed(given.property));
+  const auto named = file.byName.find(Squeezed(FileNameOf(given)));
   if (named == file.byName.end()) return numbers;
   // The first property of the name found; its values only.
   std::string base;
@@ -1448,21 +1478,59 @@ bool OfAnotherSolution(const Entity& e, const standin::Store& store, int active)
   return e.setKey != s.propertiesKey && e.setKey != s.solverParametersKey;
 }
 
-// The values a file leaves out by the option its object takes, which the
-// state leaves at the template's choice: a solar heating's values of the
-// other planets, a material's phase change without a latent heat and its
-// semi-transparency and resistivity, a shell's element thickness and
-// nonstructural mass without their controls.
-bool LeftOutByOption(const Given& given) {
-  static const char* const kByOption[][2] = {
-      {"lbc", "Earth "},           {"lbc", "Other "},
-      {"material", "PhaseTemp"},   {"material", "IrScatterCoeff"},
-      {"material", "IrExtinctCoeff"}, {"material", "SolarScatterCoeff"},
-      {"material", "SolarExtinctCoeff"}, {"material", "ElecResist"},
-      {"physical", "element thickness"}, {"physical", "nonstructural mass"},
+// Whether the object is a load or boundary condition that the solution
+// written does not hold (nor any of its steps): its file has no entry for it.
+bool LbcOfAnotherSolution(const Entity& e, const standin::Store& store, int active) {
+  if (e.family != "lbc") return false;
+  auto holds = [&](const std::array<std::vector<int>, 3>& groups) {
+    for (const std::vector<int>& keys : groups)
+      if (std::find(keys.begin(), keys.end(), e.setKey) != keys.end()) return true;
+    return false;
   };
-  for (const auto& [family, prefix] : kByOption)
-    if (given.entity.family == family && given.property.rfind(prefix, 0) == 0) return true;
+  const standin::SolutionData& s = store.solutions.at(active);
+  if (holds(s.lbcGroups)) return false;
+  for (const int step : s.steps)
+    if (store.steps.count(step) != 0 && holds(store.steps.at(step).lbcGroups)) return false;
+  return true;
+}
+
+// The values a writer leaves out by an option or the kind of their object,
+// each with what governs it: a solar heating's values of the other planet
+// are written by the space cards only; a flow condition's fan speed
+// controller group ("Controller Type", "Thermostat", "Fan Speed Controller",
+// "Nominal Fan Speed") is written whole or not at all, and left out where the
+// file takes no controller (neither advanced flow nor the cooling solver) and
+// its "Controller Type" 2 names a fan speed controller: its "Nominal Fan Speed"
+// is left out with the group's integers; a convection's coefficient field is
+// written (per location) only with "Specify" 1, its temperature field only
+// with "Environment Temperature Type" 3 (one it lacks is named as not found).
+bool LeftOutByOption(const Given& given, const standin::Store& store, const WrittenFile& written,
+                     const std::string& solution) {
+  if (given.entity.family != "lbc") return false;
+  const std::string& card = given.entity.type;
+  auto option = [&](const char* name, int value) {
+    const standin::PropertyData* p = PropertyOf(store, given.entity, name);
+    return p != nullptr && !p->unset && p->kind == standin::ValueKind::Int && p->integer == value;
+  };
+  if (card == "Convection" && given.property == "Convection Distribution Field")
+    return !option("Specify", 1);
+  if (card == "Convection" && given.property == "Temperature Distribution Field")
+    return !option("Environment Temperature Type", 3);
+  if ((card == "All Elements Solar Heating" || card == "Selected Elements Solar Heating") &&
+      given.property.rfind("Other ", 0) == 0)
+    return true;
+  if ((card == "Inlet" || card == "Outlet" || card == "Internal Fan" ||
+       card == "Recirculation Loop") &&
+      given.property == "Nominal Fan Speed" && solution.find("advanced") == std::string::npos &&
+      solution.rfind("KWB", 0) != 0) {
+    for (const char* member : {"Controller Type", "Fan Speed Controller"}) {
+      Given group = given;
+      group.property = member;
+      std::vector<double> none;
+      if (!WrittenNumbers(written, group, none, nullptr).empty()) return false;
+    }
+    return true;
+  }
   return false;
 }
 
@@ -1610,7 +1678,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       const std::vector<double> numbers = WrittenNumbers(written, given, axis);
       if (given.kind == Given::Kind::kMissing) {
         // A value the model does not hold is left out or named.
-        if (!numbers.empty() && !named)
+        if (!numbers.empty() && !named && !ZeroIsNone(given, numbers))
           wrong += "  " + CaseOf(given) + writtenBy + ": written as " + Listed(numbers) +
                    " without a word\n";
         continue;
@@ -1618,7 +1686,16 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       if (numbers.empty()) {
         // An object the file leaves out is named; so is a value of an object
         // it writes, unless the object's option leaves it out.
-        if (named || NamedTogether(exportLog, given.entity.name, "")) continue;
+        // (An object left out is named as not written, or as skipped: "for
+        // <type> = <name>". The solution's values its file has no place for
+        // are not all named yet: any line naming the solution passes them.)
+        const bool solutionValue =
+            given.entity.family == "solution" || given.entity.family == "solver-parameters";
+        if (named || NamedTogether(exportLog, given.entity.name, "not written") ||
+            (solutionValue && NamedTogether(exportLog, given.entity.name, "")) ||
+            NamedTogether(exportLog, "= " + given.entity.name, "") ||
+            LbcOfAnotherSolution(given.entity, store, actives[k]))
+          continue;
         Given constant = given;
         constant.shape = Shape::kConstant;
         std::vector<double> none;
@@ -1627,7 +1704,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           (KnownTableAsOneNumber(given) ? known : wrong) +=
               "  " + CaseOf(given) + writtenBy + ": the file holds one number, " + Listed(one) +
               "\n";
-        } else if (given.entity.family != "section" && !LeftOutByOption(given) &&
+        } else if (given.entity.family != "section" && given.kind != Given::Kind::kMark &&
+                   !LeftOutByOption(given, store, written, solutionName) &&
                    !UntakenObject(given.entity, written)) {
           unsaid += "  " + CaseOf(given) + writtenBy + ": not in the file, and not named\n";
         }
@@ -1773,12 +1851,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       << "the files carry few of the state's values";
   EXPECT_GT(compares, 100 * static_cast<int>(files.size())) << "few values compared";
   EXPECT_TRUE(wrong.empty()) << "values that arrive other than they were given:\n" << wrong;
-  // Values of objects the file writes that it leaves out without a word: many
-  // are left out by an option of their object that this state does not
-  // choose, which the table above does not list yet; shown, not yet held
-  // against the export.
-  if (!unsaid.empty())
-    std::cout << "values the export leaves out without a word:\n" << unsaid;
+  // Values of objects the file writes that it leaves out without a word, and
+  // not by an option of their object.
+  EXPECT_TRUE(unsaid.empty()) << "values the export leaves out without a word:\n" << unsaid;
   if (!known.empty()) std::cout << "tables written as one number (a known fault):\n" << known;
 }
 

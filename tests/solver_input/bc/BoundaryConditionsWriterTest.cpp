@@ -152,6 +152,12 @@ TEST_F(BoundaryConditionsTest, FlowSolutionPassesThermalLoadsOverUncountedAndNam
                                       "this solution has no place for it",
                                       "This load or boundary condition is skipped for the solution.",
                                       ""}));
+  // An export that skips nothing does not list its messages: the host log
+  // names it too.
+  EXPECT_NE(Log().find("Vorn Thermal/Flow exporter: Warning, Heat Load Heater is not written: "
+                       "the solver input file of this solution has no place for it\n"),
+            std::string::npos)
+      << Log();
 }
 
 TEST_F(BoundaryConditionsTest, ListOrderFollowsTheModeAndTheHostOrderWithinAList) {

@@ -112,6 +112,24 @@ TEST_F(ScxMaterialWriterTest, KindsDecideTheTypeAndTheRows) {
   EXPECT_EQ(3, std::count(warned.begin(), warned.end(), std::string("MolarMass")));
 }
 
+// A fluid's specific heat at constant pressure has no row (the file's of that
+// name is its "SpecificHeat"): one it holds is named as left out.
+TEST_F(ScxMaterialWriterTest, FluidsSpecificHeatAtConstantPressureIsNamedAsLeftOut) {
+  fem_.Material(1, "Water", "FluidMaterial")
+      .ScalarField("SpecificHeat", 4186)
+      .ScalarField("SpecHeatPress", 4180);
+  fem_.Material(2, "Oil", "FluidMaterial").ScalarField("SpecHeatPress", 0).Unset();
+  const Brenn::XmlElement list = List();
+  for (const Brenn::XmlElement& material : list.Children())
+    EXPECT_EQ(Text(material).find("4.18"), Text(material).rfind("4.18")) << Text(material);
+  EXPECT_NE(std::string::npos,
+            Log().find("Vorn Thermal/Flow exporter: Warning, material Water: its SpecHeatPress "
+                       "4180 is not written: the solver input file of this solution has no place "
+                       "for it\n"))
+      << Log();
+  EXPECT_EQ(std::string::npos, Log().find("material Oil: its SpecHeatPress")) << Log();
+}
+
 TEST_F(ScxMaterialWriterTest, TableOfThreeVariablesHasNoTypeButAllItsRows) {
   auto table = fem_.FieldTable(
       "k3", {{"Time", dims::Time()}, {"Angle", dims::Angle()}, {"Other", dims::Unitless()}},

@@ -80,6 +80,25 @@ TEST_F(ScxPhysicalsWriterTest, ThinShellWithoutMassAttributesWarnsPerMissingKey)
             WarnedKeys(Log(), "physical prop "));
 }
 
+// A non-uniform multi-layer shell's thickness is its layers': a total
+// thickness it holds has no row, and is named as left out (0 is none).
+TEST_F(ScxPhysicalsWriterTest, NonUniformShellsTotalThicknessIsNamedAsLeftOut) {
+  sim_.Physical(1, "Thick", "Multi-Layer Shell Non-Uniform Property")
+      .Double("total thickness", 2.5)
+      .IntArray("layers", {});
+  sim_.Physical(2, "Thin", "Multi-Layer Shell Non-Uniform Property")
+      .Double("total thickness", 0)
+      .IntArray("layers", {});
+  const Brenn::XmlElement list = List();
+  for (const Brenn::XmlElement& table : list.Children())
+    EXPECT_EQ((std::vector<std::string>{"Layers"}), PropertyNames(table));
+  EXPECT_NE(std::string::npos,
+            Log().find("Warning, physical property Thick: its total thickness 2.5 is not written: "
+                       "the solver input file of this solution has no place for it\n"))
+      << Log();
+  EXPECT_EQ(std::string::npos, Log().find("physical property Thin:")) << Log();
+}
+
 TEST_F(ScxPhysicalsWriterTest, ModelWithoutPhysicalsWritesAnEmptyList) {
   EXPECT_EQ("<PhysicalPropertyTableList>\n</PhysicalPropertyTableList>\n", Text(List()));
 }
