@@ -31,10 +31,6 @@ locale_t CLocale() {
   return cLocale;
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 const char* SkipDigits(const char* p, const char* end) {
   while (p < end && IsDigit(*p)) ++p;
   return p;
@@ -97,41 +93,14 @@ int Scan(const std::string& text, int count, std::vector<T>& out, Reader read) {
 
 }  // namespace
 
-bool UnvParseInt(const char*& p, const char* end, int& value) {
-  while (p < end && IsBlank(*p)) ++p;
-  const char* start = p;
-  bool negative = false;
-  if (start < end && (*start == '+' || *start == '-')) {
-    negative = *start == '-';
-    ++start;
-  }
-  // The digits' value as they are passed; up to 18 digits cannot overflow.
-  long long magnitude = 0;
-  const char* stop = start;
-  while (stop < end && IsDigit(*stop) && stop - start < 18)
-    magnitude = magnitude * 10 + (*stop++ - '0');
-  if (stop < end && IsDigit(*stop)) {
-    stop = SkipDigits(stop, end);
-    if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
-  }
-  if (stop == start || (stop < end && !IsBlank(*stop))) return false;
-  const long long signedValue = negative ? -magnitude : magnitude;
-  if (signedValue < std::numeric_limits<int>::min() ||
-      signedValue > std::numeric_limits<int>::max())
-    return false;
-  value = static_cast<int>(signedValue);
-  p = stop;
-  return true;
-}
-
 bool UnvParseDouble(const char*& p, const char* end, double& value) {
-  while (p < end && IsBlank(*p)) ++p;
+  p = UnvSkipBlanks(p, end);
   // Most fields are plain decimal reals that from_chars takes whole: what it reads
   // up to a blank or the end is the value the full form below gives.
   double quick = 0.0;
   const auto fast = std::from_chars(p, end, quick);
-  if (fast.ec == std::errc() && (fast.ptr == end || IsBlank(*fast.ptr)) && std::isfinite(quick) &&
-      (IsDigit(*p) || *p == '-' || *p == '.')) {
+  if (fast.ec == std::errc() && (fast.ptr == end || UnvIsBlank(*fast.ptr)) &&
+      std::isfinite(quick) && (IsDigit(*p) || *p == '-' || *p == '.')) {
     value = quick;
     p = fast.ptr;
     return true;
@@ -171,7 +140,7 @@ bool UnvParseDouble(const char*& p, const char* end, double& value) {
       stop = expEnd;
     }
   }
-  if (stop < end && !IsBlank(*stop)) return false;
+  if (stop < end && !UnvIsBlank(*stop)) return false;
   if (!ConvertDouble(start, mantissaEnd, exponent, exponentEnd, value)) return false;
   p = stop;
   return true;
@@ -183,12 +152,10 @@ const std::string& UnvDelimiter() {
 }
 
 bool UnvIsDelimiter(const std::string& line) {
-  const std::string& delimiter = UnvDelimiter();
-  if (line.compare(0, delimiter.size(), delimiter) != 0) return false;
-  for (std::size_t i = delimiter.size(); i < line.size(); ++i) {
-    const char c = line[i];
-    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\v') return false;
-  }
+  constexpr std::size_t kLength = 6;
+  if (line.size() < kLength || std::memcmp(line.data(), "    -1", kLength) != 0) return false;
+  for (std::size_t i = kLength; i < line.size(); ++i)
+    if (!UnvIsBlank(line[i])) return false;
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <charconv>
 #include <istream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,49 @@ int UnvScanDoubles(const std::string& text, int count, std::vector<double>& out)
 // Read one integer or real field of [p, end) after blanks, as UnvScanInts and
 // UnvScanDoubles take each; p moves past it on success. For scanning lines in
 // place, without a copy.
-bool UnvParseInt(const char*& p, const char* end, int& value);
+// The integer field is read inline: the node and element records are read a field
+// at a time.
+inline bool UnvParseInt(const char*& p, const char* end, int& value);
 bool UnvParseDouble(const char*& p, const char* end, double& value);
+
+// Whether c is a blank of a record line: a space, a tab, a CR, an LF, a form feed or
+// a vertical tab.
+inline bool UnvIsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The first character of [p, end) that is no blank (UnvIsBlank), or end.
+inline const char* UnvSkipBlanks(const char* p, const char* end) {
+  while (p < end && UnvIsBlank(*p)) ++p;
+  return p;
+}
+
+inline bool UnvParseInt(const char*& p, const char* end, int& value) {
+  p = UnvSkipBlanks(p, end);
+  const char* start = p;
+  bool negative = false;
+  if (start < end && (*start == '+' || *start == '-')) {
+    negative = *start == '-';
+    ++start;
+  }
+  // The digits' value as they are passed; up to 18 digits cannot overflow.
+  long long magnitude = 0;
+  const char* stop = start;
+  const char* limit = end - start > 18 ? start + 18 : end;
+  while (stop < limit && static_cast<unsigned char>(*stop - '0') < 10)
+    magnitude = magnitude * 10 + (*stop++ - '0');
+  if (stop < end && static_cast<unsigned char>(*stop - '0') < 10) {
+    // More digits: leading zeros may still make an int.
+    while (stop < end && static_cast<unsigned char>(*stop - '0') < 10) ++stop;
+    if (std::from_chars(start, stop, magnitude).ec != std::errc()) return false;
+  }
+  if (stop == start || (stop < end && !UnvIsBlank(*stop))) return false;
+  const long long signedValue = negative ? -magnitude : magnitude;
+  if (signedValue < std::numeric_limits<int>::min() ||
+      signedValue > std::numeric_limits<int>::max())
+    return false;
+  value = static_cast<int>(signedValue);
+  p = stop;
+  return true;
+}
 
 // Remove trailing blanks, tabs and line feeds; a carriage return stays. A text made
 // only of them becomes empty.

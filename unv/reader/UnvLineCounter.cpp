@@ -36,7 +36,8 @@ bool UnvLineCounter::TakeWholeLine(std::string& line) {
   const auto* newline =
       static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(egptr() - from)));
   if (newline == nullptr) return false;
-  CountToRead();
+  // Mostly the count stands where the last line taken ended.
+  if (countedTo_ != from) CountToRead();
   const char* to = newline > from && newline[-1] == '\r' ? newline - 1 : newline;
   line.assign(from, to);
   gbump(static_cast<int>(newline + 1 - from));

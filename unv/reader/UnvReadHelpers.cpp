@@ -10,15 +10,11 @@ namespace UnvRead {
 
 namespace {
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 int FieldCount(const std::string& line) {
   int count = 0;
   bool inField = false;
   for (const char c : line) {
-    const bool blank = IsBlank(c);
+    const bool blank = UnvIsBlank(c);
     if (!blank && !inField) ++count;
     inField = !blank;
   }
@@ -31,7 +27,7 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
   const char* end = p + line.size();
   int count = 0;
   for (;;) {
-    while (p < end && IsBlank(*p)) ++p;
+    p = UnvSkipBlanks(p, end);
     if (p == end) return count;
     T value{};
     if (!field(p, end, value)) return -1;
@@ -61,7 +57,9 @@ bool ScanInts(const std::string& line, int count, int* out) {
 }
 
 int ScanAllInts(const std::string& line, int* out, int capacity) {
-  return ScanAll(line, out, capacity, UnvParseInt);
+  return ScanAll(line, out, capacity, [](const char*& p, const char* end, int& value) {
+    return UnvParseInt(p, end, value);
+  });
 }
 
 int ScanAllDoubles(const std::string& line, double* out, int capacity) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <istream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/jexutl/UnvLines.h"
@@ -21,7 +21,7 @@ inline bool IsDelimiter(const std::string& line) { return UnvIsDelimiter(line); 
 
 // True when the line holds blanks alone (or nothing).
 inline bool IsBlankLine(const std::string& line) {
-  return line.find_first_not_of(" \t\r\f\v") == std::string::npos;
+  return UnvSkipBlanks(line.data(), line.data() + line.size()) == line.data() + line.size();
 }
 
 // Scans count numbers from the line; false when fewer were read.
