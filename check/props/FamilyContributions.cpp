@@ -8,6 +8,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "check/props/ShellData.h"
 #include "check/props/SolidPropertiesCalculator.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/geometry/Vector.h"
 
 namespace BrennVorn {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kFourPi = 12.566370614359172;
-constexpr double kUnset = -777777.0;
+using Brenn::kUnsetDouble;
 
 // The area-weighted mean of two centroids; their plain mean when both areas are
 // 0 (a degenerate element has no weight to give).
@@ -59,7 +60,7 @@ double SolidPropertiesCalculator::GetNonstructuralMass(const ElementIteratorColl
   if (shell && !physical.GetB("nonstructural mass control")) return 0.0;
   if (!physical.GetB(property)) return 0.0;
   defined = true;
-  return physical.GetD(property, kUnset);
+  return physical.GetD(property, kUnsetDouble);
 }
 
 double SolidPropertiesCalculator::GetConcentratedMassDiameter(const ElementIteratorColl& element,
@@ -76,7 +77,7 @@ double SolidPropertiesCalculator::GetConcentratedMassDiameter(const ElementItera
     return 0.0;
   }
   defined = true;
-  return physical.GetD("diameter", kUnset);
+  return physical.GetD("diameter", kUnsetDouble);
 }
 
 void SolidPropertiesCalculator::AddConcentratedMass(const ElementIteratorColl& element,

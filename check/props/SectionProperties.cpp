@@ -8,13 +8,14 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "check/props/SolidPropertiesCalculator.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kUnset = -777777.0;
+using Brenn::kUnsetDouble;
 
 // True when every named dimension of the section holds a value.
 bool Available(SectionIterator& section, std::initializer_list<const char*> names) {
@@ -24,7 +25,7 @@ bool Available(SectionIterator& section, std::initializer_list<const char*> name
   return true;
 }
 
-double Dim(SectionIterator& section, const char* name) { return section.GetD(name, kUnset); }
+double Dim(SectionIterator& section, const char* name) { return section.GetD(name, kUnsetDouble); }
 
 bool IsSolidSectionType(const std::string& type) {
   for (const char* name : {"Rod", "Bar", "I", "T", "Chan", "Ansys-Hat", "H", "L", "Ansys-Z", "Hexa",

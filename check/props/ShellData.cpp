@@ -7,11 +7,12 @@
 #include "brenn_api/managers/ssmo/SsmoIterator.h"
 #include "brenn_api/managers/ssmo/SsmoManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 namespace {
 
-constexpr double kUnset = -777777.0;
+using Brenn::kUnsetDouble;
 
 // The physical property's thickness for a shell kind: 0 single layer, 2 uniform
 // multi-layer.
@@ -52,7 +53,7 @@ ShellNodeThicknesses ReadShellNodeThicknesses(FeModel& model, const ElementItera
     } else {
       result.physicalName = physical.Name();
       if (physical.GetB(ThicknessProperty(kind))) {
-        thickness = physical.GetD(ThicknessProperty(kind), kUnset);
+        thickness = physical.GetD(ThicknessProperty(kind), kUnsetDouble);
         result.defined = true;
       } else {
         result.thicknessMissing = true;
@@ -113,7 +114,7 @@ ShellLayers ReadShellLayers(FeModel& model, const ElementIteratorColl& element) 
     // A layer whose object the model lacks counts as a layer without thickness.
     if (object.Index() < ssmos.Size()) {
       layer.thicknessAvailable = object.GetB("Thickness");
-      layer.thickness = layer.thicknessAvailable ? object.GetD("Thickness", kUnset) : 0.0;
+      layer.thickness = layer.thicknessAvailable ? object.GetD("Thickness", kUnsetDouble) : 0.0;
       layer.materialId = object.GetMaterialId("Material", -1);
     }
     result.layers.push_back(layer);

@@ -5,6 +5,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "check/setup/ModelCheckReport.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
@@ -14,7 +15,8 @@ using check::Severity;
 namespace {
 
 constexpr std::size_t kMaxPathLength = 1024;
-constexpr double kUnset = -777777.0;
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
 
 Finding SolutionFinding(Severity severity, const char* brief, const char* full) {
   return Finding{severity, {brief, {}}, {{full, {}}}};
@@ -329,21 +331,21 @@ void ModelCheckReport::TransientThermal() {
 
 void ModelCheckReport::ThermalTimesTest(int endOption, int cyclesOption, int intervalsOption) {
   Solution& solution = ActiveSolution();
-  const double start = solution.GetD("Start Time", kUnset);
-  double end = solution.GetD("End Time", kUnset);
+  const double start = solution.GetD("Start Time", kUnsetDouble);
+  double end = solution.GetD("End Time", kUnsetDouble);
   const int cycles = solution.GetI("Maximum Number of Cycles");
   const int intervals = solution.GetI("Maximum Number of Intervals");
-  const double cyclePeriod = solution.GetD("Specify Cycle Period", kUnset);
-  const double timeInterval = solution.GetD("Specify Time Interval", kUnset);
+  const double cyclePeriod = solution.GetD("Specify Cycle Period", kUnsetDouble);
+  const double timeInterval = solution.GetD("Specify Time Interval", kUnsetDouble);
   if (endOption == cyclesOption) end = start + cycles * cyclePeriod;
   if (endOption == intervalsOption) end = start + intervals * timeInterval;
   if (!(start < end)) Report(kTransientTimes);
   const double interval = end - start;
 
   const int method = solution.GetI("Thermal Time Step Method");
-  const double step = solution.GetD("Thermal Time Step", kUnset);
-  const double minimum = solution.GetD("Minimum Time Step", kUnset);
-  const double maximum = solution.GetD("Maximum Time Step", kUnset);
+  const double step = solution.GetD("Thermal Time Step", kUnsetDouble);
+  const double minimum = solution.GetD("Minimum Time Step", kUnsetDouble);
+  const double maximum = solution.GetD("Maximum Time Step", kUnsetDouble);
   if (method == 1 && interval < step) Report(kThermalTimeStep);
   if (method == 3 && (minimum > maximum || interval < minimum || interval < maximum)) {
     Report(kIntegrationTimeSteps);
@@ -352,27 +354,27 @@ void ModelCheckReport::ThermalTimesTest(int endOption, int cyclesOption, int int
   const int resultsType = solution.GetI("Thermal Results Type");
   const int cyclicType = solution.GetI("Cyclic Thermal Results Type");
   const int steadyType = solution.GetI("Run to Steady State Thermal Results Type");
-  const double resultInterval = solution.GetD("Thermal Time Interval", kUnset);
-  const double cyclicInterval = solution.GetD("Cyclic Time Interval", kUnset);
-  const double steadyInterval = solution.GetD("Run to Steady State Time Interval", kUnset);
-  double limit = kUnset;
+  const double resultInterval = solution.GetD("Thermal Time Interval", kUnsetDouble);
+  const double cyclicInterval = solution.GetD("Cyclic Time Interval", kUnsetDouble);
+  const double steadyInterval = solution.GetD("Run to Steady State Time Interval", kUnsetDouble);
+  double limit = kUnsetDouble;
   if (endOption == 0 && resultsType == 0) limit = resultInterval;
   if (endOption == cyclesOption && cyclicType == 0) limit = cyclicInterval;
   if (endOption == intervalsOption && steadyType == 0) limit = steadyInterval;
-  if (limit != kUnset && interval < limit) Report(kThermalResultTimeStep);
+  if (!IsUnsetDouble(limit) && interval < limit) Report(kThermalResultTimeStep);
 }
 
 void ModelCheckReport::TransientFlow() {
   Solution& solution = ActiveSolution();
-  const double start = solution.GetD("Start Time", kUnset);
-  const double end = solution.GetD("End Time", kUnset);
+  const double start = solution.GetD("Start Time", kUnsetDouble);
+  const double end = solution.GetD("End Time", kUnsetDouble);
   if (!(end > start)) Report(kTransientTimes);
   const double interval = end - start;
   const int method = solution.GetI("Flow Time Step Method");
-  const double step = solution.GetD("Flow Time Step", kUnset);
+  const double step = solution.GetD("Flow Time Step", kUnsetDouble);
   if (method == 1 && interval < step) Report(kFlowTimeStep);
   const int resultsType = solution.GetI("Flow Results Type");
-  const double resultInterval = solution.GetD("Flow Time Interval", kUnset);
+  const double resultInterval = solution.GetD("Flow Time Interval", kUnsetDouble);
   if (resultsType == 0 && interval < resultInterval) Report(kFlowResultTimeStep);
 }
 
@@ -381,15 +383,15 @@ void ModelCheckReport::TransientCoupled() {
   const bool st = context_.solveThermal;
   const bool sf = context_.solveFlow;
   if (!st && !sf) Report(kSolutionsInactive);
-  const double start = solution.GetD("Start Time", kUnset);
-  const double end = solution.GetD("End Time", kUnset);
+  const double start = solution.GetD("Start Time", kUnsetDouble);
+  const double end = solution.GetD("End Time", kUnsetDouble);
   if ((st || sf) && !(end > start)) Report(kTransientTimes);
   const double interval = end - start;
 
   const int thermalMethod = solution.GetI("Thermal Time Step Method");
   const int flowMethod = solution.GetI("Flow Time Step Method");
-  const double thermalStep = solution.GetD("Thermal Time Step", kUnset);
-  const double flowStep = solution.GetD("Flow Time Step", kUnset);
+  const double thermalStep = solution.GetD("Thermal Time Step", kUnsetDouble);
+  const double flowStep = solution.GetD("Flow Time Step", kUnsetDouble);
   if (st && thermalMethod == 1 && interval < thermalStep) Report(kThermalTimeStep);
   if (sf) {
     if (flowMethod == 0 && !st && thermalMethod == 1 && interval < thermalStep) {
@@ -400,8 +402,8 @@ void ModelCheckReport::TransientCoupled() {
 
   const int thermalResults = solution.GetI("Thermal Results Type");
   const int flowResults = solution.GetI("Flow Results Type");
-  const double thermalInterval = solution.GetD("Thermal Time Interval", kUnset);
-  const double flowInterval = solution.GetD("Flow Time Interval", kUnset);
+  const double thermalInterval = solution.GetD("Thermal Time Interval", kUnsetDouble);
+  const double flowInterval = solution.GetD("Flow Time Interval", kUnsetDouble);
   if (st && thermalResults == 0 && interval < thermalInterval) Report(kThermalResultTimeStep);
   if (sf) {
     if (flowResults == 0 && !st && thermalResults == 0 && interval < thermalInterval) {
@@ -419,8 +421,8 @@ void ModelCheckReport::TransientCoupled() {
 
 void ModelCheckReport::TransientSkarn() {
   Solution& solution = ActiveSolution();
-  solution.GetD("Start Time", kUnset);
-  solution.GetD("End Time", kUnset);
+  solution.GetD("Start Time", kUnsetDouble);
+  solution.GetD("End Time", kUnsetDouble);
   const int endOption = solution.GetI("End Jex Space");
   if (endOption == 1) {
     const bool singleFullOrbit = context_.orbitalHeatingCount == 1 && context_.orbitSegmentTypeZero;
@@ -442,9 +444,9 @@ void ModelCheckReport::ArticulationTest(bool apply) {
   const bool endSet = solution.GetB("Articulation End Time");
   const bool intervalSet = solution.GetB("Articulation Calculation Interval");
   const bool stepsSet = solution.GetB("Articulation Number of Time Steps");
-  const double start = solution.GetD("Articulation Start Time", kUnset);
-  const double end = solution.GetD("Articulation End Time", kUnset);
-  const double interval = solution.GetD("Articulation Calculation Interval", kUnset);
+  const double start = solution.GetD("Articulation Start Time", kUnsetDouble);
+  const double end = solution.GetD("Articulation End Time", kUnsetDouble);
+  const double interval = solution.GetD("Articulation Calculation Interval", kUnsetDouble);
   if (!apply) return;
   bool invalid = false;
   if (option == 0) {

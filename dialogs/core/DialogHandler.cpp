@@ -37,10 +37,12 @@ void ShowDialogError(const std::string& text) { ShowDialogMessage("Error", text)
 
 void ShowDialogWarning(const std::string& text) { ShowDialogMessage("Warning", text); }
 
-int ReadInt(const PropertyAccess& dialog, const char* name) { return dialog.GetI(name, kNotSet); }
+int ReadInt(const PropertyAccess& dialog, const char* name) {
+  return dialog.GetI(name, Brenn::kUnsetInteger);
+}
 
 double ReadDouble(const PropertyAccess& dialog, const char* name) {
-  return dialog.GetD(name, kNotSetDouble);
+  return dialog.GetD(name, Brenn::kUnsetDouble);
 }
 
 }  // namespace BrennVorn

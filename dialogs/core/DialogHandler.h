@@ -10,9 +10,9 @@
 // The integer option is the host's, handed on unchanged.
 //
 // The dialog's properties are read with BrennVorn::PropertyAccess and written
-// with BrennVorn::PropertyAccessRW, by name. Integers and doubles read
-// kNotSet when the property exists but holds no value, unless a handler names
-// another value.
+// with BrennVorn::PropertyAccessRW, by name. Integers and doubles read the
+// not-set mark (-777777) when the property exists but holds no value, unless a
+// handler names another value.
 //
 // No exported dialog function installs the host services: the Create handlers
 // do (InstallDialogServices). Until one has, every HostServices operation does
@@ -24,6 +24,7 @@
 #include "Trel/Caeapi/Master.h"
 #include "Trel/Caeapi/Properties.h"
 #include "brenn_api/access/getters/PropertyAccess.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
@@ -34,10 +35,6 @@ using DialogHandler = int (*)(Trel::Caeapi::IMaster* master, const char* instanc
 using DialogUpdateHandler = int (*)(Trel::Caeapi::IMaster* master, const char* instanceName,
                                     Trel::Caeapi::IPropertyTable* dialog, int option,
                                     const char* callbackName);
-
-// The value integer and double reads return for a property that holds none.
-constexpr int kNotSet = -777777;
-constexpr double kNotSetDouble = -777777.0;
 
 // The unit systems of the units converter in which dialogs hold their values:
 // millimetre, kilogram, second, degree Celsius; and inch, lbf s^2/in, second,
@@ -72,7 +69,7 @@ void ShowDialogWarning(const std::string& text);
 // only the title is translated.
 void ShowDialogFilledMessage(const std::string& title, const std::string& text);
 
-// Integer and double reads with kNotSet for a property that holds no value.
+// Integer and double reads with the not-set mark for a property that holds no value.
 int ReadInt(const PropertyAccess& dialog, const char* name);
 double ReadDouble(const PropertyAccess& dialog, const char* name);
 

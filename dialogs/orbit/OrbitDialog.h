@@ -49,7 +49,7 @@ void CompleteOrbitParameters(Trel::Caeapi::IMaster* master, Trel::Caeapi::IPrope
 // "Earth" for planet 2, else "Other".
 const char* PlanetPrefix(int planet);
 // The orbit type of the dialog's planet ("Earth Orbit Type" or "Other Orbit
-// Type"); kNotSet when empty.
+// Type"); the not-set mark when empty.
 int OrbitType(const PropertyAccess& dialog, int planet);
 // The Earth's sun-position group of an orbit type ("Beta", "Geostationary",
 // "Classical"); empty for a type outside 0-6.

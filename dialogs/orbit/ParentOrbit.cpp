@@ -208,7 +208,8 @@ bool ComputeParentOrbitEnd(const CPtr<ISsmo>& parent, double& endTime, double& e
       units.Convert(kQuantityLength, values.GetD((base + "Minimum Radius Menu1").c_str(), 0.0));
   const double ra =
       units.Convert(kQuantityLength, values.GetD((base + "Maximum Radius Menu1").c_str(), 0.0));
-  const double e = values.GetD((base + "Eccentricity Menu1").c_str(), earth ? kNotSetDouble : 0.0);
+  const double e =
+      values.GetD((base + "Eccentricity Menu1").c_str(), earth ? Brenn::kUnsetDouble : 0.0);
 
   if (nuS < 0) {
     nuS += 360;

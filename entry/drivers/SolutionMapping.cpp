@@ -26,7 +26,7 @@ constexpr int kNodeIdTable = 17;
 constexpr int kLastSuffix = 1000;
 
 std::string TimedName(const char* base, int n, double time) {
-  if (time == kNoOutputTime) return Brenn::FormatString("%s %d", base, n);
+  if (Brenn::IsUnsetDouble(time)) return Brenn::FormatString("%s %d", base, n);
   return Brenn::FormatString("%s %d t=%.3f", base, n, time);
 }
 
@@ -247,7 +247,7 @@ Ptr<Trel::Caeapi::IStep> SolutionMapping::CreateNamedStep(const char* prefix, co
                                                           int n, double time) {
   if (!target_) return nullptr;
   std::string name = prefix + std::to_string(n);
-  if (time != kNoOutputTime) name += Brenn::FormatString(" t=%.3f", time);
+  if (!Brenn::IsUnsetDouble(time)) name += Brenn::FormatString(" t=%.3f", time);
   return target_->CreateStep(stepType, name.c_str());
 }
 

@@ -24,13 +24,15 @@
 #include "Trel/Caeapi/Master.h"
 #include "Trel/Caeapi/Parts.h"
 #include "Trel/Caeapi/Ptr.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
 class Solution;
 
-// An output time of -777777: the file gave one block, without time.
-inline constexpr double kNoOutputTime = -777777.0;
+// An output time that is the not-set mark (Brenn::IsUnsetDouble): the file gave
+// one block, without time.
+inline constexpr double kNoOutputTime = Brenn::kUnsetDouble;
 
 enum MappingDataKind { kMappedTemperatures = 0, kMappedForces = 1 };
 

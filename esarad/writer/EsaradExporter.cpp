@@ -17,6 +17,7 @@
 #include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
@@ -51,7 +52,8 @@ constexpr int kPlainOpticalValues[] = {1780, 1094, 1093, 1097, 1100, 1099, 1092,
 constexpr const char* kFurtherConductivities[] = {"ThermalConductivity2", "ThermalConductivity3"};
 
 constexpr int kLengthQuantity = 30;
-constexpr double kUnset = -777777.0;
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
 // The most terms one statement of the model's assembly names.
 constexpr std::size_t kUnionSize = 50;
 // The reader keeps the first 31 characters of a name.
@@ -94,8 +96,8 @@ std::string CleanOr(const std::string& name, const char* kind, const char* fallb
 template <class Object>
 bool IsSet(const Object& object, const char* name, double& value) {
   if (!object.PropExists(name)) return false;
-  value = object.GetD(name, kUnset);
-  return value != 0.0 && value != kUnset;
+  value = object.GetD(name, kUnsetDouble);
+  return value != 0.0 && !IsUnsetDouble(value);
 }
 
 // Sort key of "Elem_<id>" among such names: the decimal digits of a
@@ -268,7 +270,7 @@ void CEsaradExporter::NoteMaterialValuesNotCarried(const MaterialIterator& it) {
       }
     } else if (it.IsTable(key)) {
       text = "a table";
-    } else if (it.GetB(key) && it.GetD(key) != 0.0 && it.GetD(key) != kUnset) {
+    } else if (it.GetB(key) && it.GetD(key) != 0.0 && !IsUnsetDouble(it.GetD(key))) {
       char number[48];
       *FormatG(number, it.GetD(key), 6) = '\0';
       text = number;
@@ -329,18 +331,18 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
       double value = 0.0;
       if (plain && k == 0) {
         // A plain object's emissivity is written as it comes.
-        const double emissivity = it.GetD(property, kUnset);
-        if (emissivity == kUnset) {
+        const double emissivity = it.GetD(property, kUnsetDouble);
+        if (IsUnsetDouble(emissivity)) {
           Brenn::LogWarning(FormatHostMessage(
               "Warning: optical property %s has no %s set; written as 0\n", it.Name().c_str(),
               property));
         }
-        value = emissivity == kUnset ? 0.0 : emissivity;
+        value = IsUnsetDouble(emissivity) ? 0.0 : emissivity;
       } else {
         // An object made without one of the values, or with it unset, has
         // none to write: 0 stands in its place.
-        value = it.PropExists(property) ? it.GetD(property, kUnset) : 0.0;
-        if (value == kUnset) value = 0.0;
+        value = it.PropExists(property) ? it.GetD(property, kUnsetDouble) : 0.0;
+        if (IsUnsetDouble(value)) value = 0.0;
       }
       // Any other value is written as it stands (the file takes a signed
       // number); one outside 0 to 1, which no surface has, is said in the log.

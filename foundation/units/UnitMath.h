@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace Brenn {
 
-// A double property value that means "not set". Every conversion passes it through
+// The "not set" mark (IsUnsetDouble): every conversion passes it through
 // unchanged, so an unset value stays recognisable after a change of units.
-inline constexpr double kUnsetValue = -777777.0;
 
 // base raised to an integer exponent by repeated squaring on the absolute exponent;
 // the result is inverted for a negative exponent. An exponent of 0 gives 1.
@@ -54,7 +54,7 @@ struct LinearConversion {
   }
 
   double Apply(double v) const {
-    if (kind == Kind::kCopy || v == kUnsetValue) return v;
+    if (kind == Kind::kCopy || IsUnsetDouble(v)) return v;
     return kind == Kind::kScale ? factor * v : toZero + factor * (v - fromZero);
   }
 
@@ -67,13 +67,13 @@ struct LinearConversion {
       case Kind::kScale:
         for (int i = 0; i < n; ++i) {
           const double v = in[i];
-          out[i] = v == kUnsetValue ? v : factor * v;
+          out[i] = IsUnsetDouble(v) ? v : factor * v;
         }
         break;
       case Kind::kShift:
         for (int i = 0; i < n; ++i) {
           const double v = in[i];
-          out[i] = v == kUnsetValue ? v : toZero + factor * (v - fromZero);
+          out[i] = IsUnsetDouble(v) ? v : toZero + factor * (v - fromZero);
         }
         break;
     }

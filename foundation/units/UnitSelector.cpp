@@ -1,8 +1,6 @@
 #include "foundation/units/UnitSelector.h"
 
-#include <cmath>
-
-#include "foundation/units/UnitMath.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace Brenn {
 
@@ -42,19 +40,12 @@ double UnitSelector::Factor(int unitKind) const {
   }
 }
 
-namespace {
-
-// Seven significant digits, as the writers give numbers.
-bool IsMark(double value) { return std::fabs(value - kUnsetValue) <= -kUnsetValue * 1e-7; }
-
-}  // namespace
-
 double UnitSelector::FromFile(double value, int unitKind) const {
-  return IsMark(value) ? kUnsetValue : value / Factor(unitKind);
+  return IsUnsetDouble(value) ? kUnsetDouble : value / Factor(unitKind);
 }
 
 double UnitSelector::ToFile(double value, int unitKind) const {
-  return IsMark(value) ? kUnsetValue : value * Factor(unitKind);
+  return IsUnsetDouble(value) ? kUnsetDouble : value * Factor(unitKind);
 }
 
 }  // namespace Brenn

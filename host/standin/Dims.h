@@ -26,9 +26,12 @@ struct Dims {
 namespace dims {
 
 // The host's "not set" mark for a double: no value, and no quantity either, in
-// whatever place it stands (a value, an array's element, a table's cell).
+// whatever place it stands (a value, an array's element, a table's cell). A
+// number within the single-precision epsilon of the mark, relative to it, is the
+// mark: so is the mark after a float and after 8 printed digits.
+inline constexpr double kNotSetMark = -777777.0;
 inline bool IsNotSetMark(double value) {
-  return std::fabs(value + 777777.0) <= 1.1920928955078125e-07;
+  return std::fabs(value - kNotSetMark) <= 777777.0 * 1.1920928955078125e-07;
 }
 
 // How many energies a value of this unit holds as heat: a thermal value has a

@@ -744,7 +744,7 @@ void Store::ComputeLbcDistribution(int lbcKey) {
       continue;
     }
     distribution.propertyNames.push_back(property->name);
-    values.push_back(property->unset ? -777777.0 : property->number);
+    values.push_back(property->unset ? dims::kNotSetMark : property->number);
     tables.push_back(property->tableKey);
   }
   // Host kinds of members -> location types.

@@ -11,6 +11,7 @@
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/services/MessageList.h"
 #include "radiation/writer/WriterText.h"
 
@@ -25,7 +26,8 @@ constexpr int kSectionOffset = 1746;
 constexpr int kRod = 1755, kTube = 1756, kBar = 1757, kBox = 1758, kChan = 1759, kHat = 1760,
               kI = 1761;
 constexpr int kBreadth = 1762, kThickness = 1764, kRadius = 1765;
-constexpr double kUnset = -777777.0;
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
 constexpr double kDefaultRadius = 0.001;
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
@@ -36,7 +38,7 @@ bool Is(const std::string& text, int id) { return text == stSF::Get(id); }
 double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
   PhysPropManager& physicals = *fe.GetPhysPropManager();
   const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
-  double radius = kUnset;
+  double radius = kUnsetDouble;
   if (property.Index() < physicals.Size()) {
     // The cylinders are drawn from the beam property's section. A property
     // that names none is drawn as a beam without a property is: with the
@@ -66,15 +68,16 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
     const auto dimension = [&fore](std::initializer_list<const char*> names) {
       for (const char* name : names) {
         if (!fore.PropExists(name)) continue;
-        const double value = fore.GetD(name, kUnset);
-        if (value != kUnset) return value;
+        const double value = fore.GetD(name, kUnsetDouble);
+        if (!IsUnsetDouble(value)) return value;
       }
-      return kUnset;
+      return kUnsetDouble;
     };
     if (Is(type, kBox) || Is(type, kChan) || Is(type, kI)) {
       const double breadth = dimension({Text(kBreadth)});
       const double thickness = dimension({Text(kThickness)});
-      if (breadth != kUnset && thickness != kUnset) radius = (breadth + thickness) * 0.5;
+      if (!IsUnsetDouble(breadth) && !IsUnsetDouble(thickness))
+        radius = (breadth + thickness) * 0.5;
     } else if (Is(type, kTube) || Is(type, kRod)) {
       // Rods hold their radius as "r" and tubes their outer one as "ro", the
       // names the sections are created and written with.
@@ -83,7 +86,7 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
       return kDefaultRadius;
     }
   }
-  if (radius != kUnset) return radius;
+  if (!IsUnsetDouble(radius)) return radius;
   Brenn::LogWarning(FormatHostMessage(
       "Warning: Unable to get BS radius for elem collector %s.  Using default radius of "
       "0.001\n",

@@ -6,6 +6,7 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/services/MessageList.h"
 #include "import_model/model/ModelRecords.h"
 #include "import_model/model/PrimitiveShapes.h"
@@ -19,7 +20,8 @@ namespace {
 // "Max X" and "Min X", "Max Y" and "Min Y", "nTriangles".
 constexpr int kInputBy = 2165, kPoint1 = 2166, kMaxX = 2189, kMaxY = 2194, kNTriangles = 2224;
 constexpr int kPoints = 20;
-constexpr double kUnset = -777777.0;
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
 
 }  // namespace
 
@@ -39,8 +41,8 @@ void NameShapeWithoutArea(const ElementIteratorColl& it, const char* format) {
   };
   const auto copyDouble = [&](int id) {
     const char* name = stSF::Get(id).c_str();
-    if (it.PropExists(name) && it.GetD(name, kUnset) != kUnset)
-      bag.SetDouble(name, it.GetD(name, kUnset));
+    if (it.PropExists(name) && !IsUnsetDouble(it.GetD(name, kUnsetDouble)))
+      bag.SetDouble(name, it.GetD(name, kUnsetDouble));
   };
   copyInt(kInputBy);
   copyInt(kNTriangles);

@@ -24,7 +24,7 @@ bool ShellThickness::Written(const PhysPropIterator& property, const std::string
     what = "no element thickness";
   } else {
     thickness = property.GetD(name, kUnsetDouble);
-    if (thickness == kUnsetDouble)
+    if (IsUnsetDouble(thickness))
       what = "no element thickness set";
     else if (!(thickness >= 0))
       what = Brenn::FormatString("the element thickness %g, below 0, which the %s file cannot hold",

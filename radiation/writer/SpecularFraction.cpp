@@ -21,7 +21,7 @@ WrittenFraction SpecularFraction(double specular, double rest) {
 }
 
 double UnitValue(double value) {
-  if (value == kUnsetDouble) return 0;
+  if (IsUnsetDouble(value)) return 0;
   return value > 1 ? 1.0 : value >= 0 ? value : 0.0;
 }
 
@@ -30,7 +30,7 @@ double Transmissivity(double value) { return value >= 0 && value <= 1 ? value : 
 void LogUnitValueChanged(const char* format, const std::string& optical, const char* what,
                          double given, const char* keyword) {
   if (given == UnitValue(given)) return;
-  if (given == kUnsetDouble) {
+  if (IsUnsetDouble(given)) {
     Brenn::LogWarning(::FormatHostMessage(
         "Warning: optical property %s: its %s is not set, and the %s file holds no value that is "
         "not set; %s is written with 0\n",
@@ -45,7 +45,7 @@ void LogUnitValueChanged(const char* format, const std::string& optical, const c
 
 void LogTransmissivityChanged(const char* format, const std::string& optical, const char* what,
                               double given, const char* written) {
-  if (given == kUnsetDouble || given == Transmissivity(given)) return;
+  if (IsUnsetDouble(given) || given == Transmissivity(given)) return;
   Brenn::LogWarning(::FormatHostMessage(
       "Warning: optical property %s: its %s %g is outside 0 to 1, which the %s file holds; %s\n",
       optical.c_str(), what, given, format, written));

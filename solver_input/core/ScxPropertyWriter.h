@@ -16,6 +16,7 @@
 #include "brenn_api/access/values/DateTime.h"
 #include "brenn_api/access/values/Table.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
@@ -44,7 +45,7 @@ enum ValueKind {
 };
 
 // The unset value of a double property.
-constexpr double kUnsetDouble = -777777.0;
+using Brenn::kUnsetDouble;
 
 // One item of a fixed property list: its key (also its written name), value kind
 // and unit factor code.

@@ -13,6 +13,7 @@
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
 #include "foundation/core/StringFunctions.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/services/HostServices.h"
 #include "solver_input/mesh/MeshTexts.h"
 
@@ -247,7 +248,7 @@ double ScxBeamSectionWriter::GetSectionDouble(const SectionIterator& section,
     return 0.0;
   }
   if (!section.GetB(name.c_str())) return 0.0;
-  return section.GetD(name.c_str(), -777777.0);
+  return section.GetD(name.c_str(), Brenn::kUnsetDouble);
 }
 
 void ScxBeamSectionWriter::ResolveBeamSections() {

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "foundation/core/StringTable.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 namespace thermica_names {
 
-// Every double is asked for with this default: an unset value reaches the
-// file as -777777.
-constexpr double kUnset = -777777.0;
+// Every double is asked for with the not-set mark as its default: an unset
+// value reaches the file as -777777.
+using Brenn::kUnsetDouble;
 
 inline const char* Name(int id) { return stSF::Get(id).c_str(); }
 

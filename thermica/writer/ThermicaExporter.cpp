@@ -135,7 +135,7 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
     const int emissivity = object.PropExists(Name(kPlainEmissivity)) ? kPlainEmissivity
                                                                      : kGeneralInfraredEmissivity;
     if (emissivityOnlyForPlain) {
-      side.e = object.GetD(Name(emissivity), kUnset);
+      side.e = object.GetD(Name(emissivity), kUnsetDouble);
       return side;
     }
     std::copy(std::begin(kPlain), std::end(kPlain), names);
@@ -146,7 +146,7 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
     return side;
   }
   double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
-  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnset);
+  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnsetDouble);
   return side;
 }
 
@@ -208,7 +208,7 @@ void NoteWrittenOptics(FeModel& model, int id, const SideOptics& side, const Wri
   // Only the top's transmissivities are written; one not set is none, as an
   // import without them gives.
   const auto transmissivity = [&](int value, const char* what, double given, const char* none) {
-    if (top && given != kUnset && given != Transmissivity(given) && first(value))
+    if (top && !IsUnsetDouble(given) && given != Transmissivity(given) && first(value))
       LogTransmissivityChanged("Thermica", name, what, given, none);
   };
   transmissivity(2, "solar transmissivity", side.ta, "no TAUA is written (none)");
@@ -338,8 +338,8 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     const auto given = [&object, &value](int nameId) {
       const char* name = Name(nameId);
       if (!object.PropExists(name)) return false;
-      value = object.GetD(name, kUnset);
-      return value != 0 && value != kUnset;
+      value = object.GetD(name, kUnsetDouble);
+      return value != 0 && !IsUnsetDouble(value);
     };
     if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction)) {
       ThermicaText text;

@@ -38,7 +38,9 @@ CPoint PointOf(const ElementIteratorColl& element, int number) {
   return CPoint(xyz[0], xyz[1], xyz[2]);
 }
 
-double Dim(const ElementIteratorColl& element, int id) { return element.GetD(Name(id), kUnset); }
+double Dim(const ElementIteratorColl& element, int id) {
+  return element.GetD(Name(id), kUnsetDouble);
+}
 bool Cut(const ElementIteratorColl& element, int id) { return element.GetB(Name(id)); }
 bool ByPoints(const ElementIteratorColl& element) { return element.GetI(Name(kInputBy)) == 0; }
 

@@ -15,6 +15,7 @@
 #include "foundation/core/OutputFile.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/files/FileHandler.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/services/MessageList.h"
@@ -52,7 +53,8 @@ constexpr int kPlainOptical = 1750;
 constexpr int kAdvancedOptical = 1816;
 
 constexpr int kLengthQuantity = 30;
-constexpr double kUnset = -777777.0;
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 
@@ -507,9 +509,9 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     if (plain) {
       // A value the object was made without is 0.
       const auto read = [&it](const char* valueName) {
-        return it.PropExists(valueName) ? it.GetD(valueName, kUnset) : 0.0;
+        return it.PropExists(valueName) ? it.GetD(valueName, kUnsetDouble) : 0.0;
       };
-      eIr = it.GetD("emissivity", kUnset);
+      eIr = it.GetD("emissivity", kUnsetDouble);
       tIr = read("General Infrared Transmissivity");
       sIr = read("General Infrared Specular Reflectivity");
       aSol = read("General Solar Absorptivity");
@@ -518,13 +520,13 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       n = read(Text(1101));
       lost({"General Infrared Diffuse Reflectivity", "General Solar Diffuse Reflectivity"});
     } else {
-      eIr = it.GetD(Text(792), kUnset);
-      tIr = it.GetD(Text(794), kUnset);
-      sIr = it.GetD(Text(793), kUnset);
-      aSol = it.GetD(Text(797), kUnset);
-      tSol = it.GetD(Text(799), kUnset);
-      sSol = it.GetD(Text(798), kUnset);
-      n = it.GetD(Text(801), kUnset);
+      eIr = it.GetD(Text(792), kUnsetDouble);
+      tIr = it.GetD(Text(794), kUnsetDouble);
+      sIr = it.GetD(Text(793), kUnsetDouble);
+      aSol = it.GetD(Text(797), kUnsetDouble);
+      tSol = it.GetD(Text(799), kUnsetDouble);
+      sSol = it.GetD(Text(798), kUnsetDouble);
+      n = it.GetD(Text(801), kUnsetDouble);
       lost({Text(795), Text(800), "Infrared Diffuse Bi-Directional Reflectance",
             "Solar Diffuse Bi-Directional Reflectance"});
     }
@@ -551,7 +553,7 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
         << "   sol_eps = \"" << aSol << "\"\n"
         << "   sol_trans = \"" << tSol << "\"\n";
     // An index of refraction not set is none: the record leaves it out.
-    if (n != kUnset) out << "   sol_refract = \"" << n << "\"\n";
+    if (!IsUnsetDouble(n)) out << "   sol_refract = \"" << n << "\"\n";
     out << "   sol_spec = \"" << WrittenSpecular(sSol, 1 - aSol - tSol, "sol_spec", "solar", host)
         << "\"\n\n";
     LogNotCarried("optical property", it.Name(), notCarried);

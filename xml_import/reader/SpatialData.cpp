@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/core/FormatString.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitSystemTable.h"
@@ -28,11 +29,8 @@ namespace {
 
 // The host's distribution type of a spatial distribution.
 constexpr int kSpatialDistribution = 18;
-// A location a distributed property has no value at.
-constexpr double kNoValue = -777777.0;
-// How far a value per location, times the scale, may lie from the unset marker
-// and still be read as no value: the file prints 8 digits of either number.
-constexpr double kNoValueTolerance = 777777.0 * 1e-6;
+// A location a distributed property has no value at holds the not-set mark.
+using Brenn::kUnsetDouble;
 
 // Which property of an object its "SelectionData" distributes, by the object's
 // host keyword: a fixed one, or the one an integer option names (its value is
@@ -124,7 +122,7 @@ double ScaleOf(const std::map<std::string, double>& values, const std::string& p
 // scale: it is never taken for a factor.
 bool IsNoValue(double value, double held, double written) {
   for (const double scale : {1.0, held, written})
-    if (std::fabs(value * scale - kNoValue) <= kNoValueTolerance) return true;
+    if (Brenn::IsUnsetDouble(value * scale)) return true;
   return false;
 }
 
@@ -389,20 +387,20 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
     while (column < columns.size() && columns[column] != property) ++column;
     if (column == columns.size()) {
       columns.push_back(property);
-      for (std::vector<double>& row : rows) row.push_back(kNoValue);
+      for (std::vector<double>& row : rows) row.push_back(kUnsetDouble);
     }
     for (const SpatialValue& value : entry->values) {
       const std::pair<int, int> key(value.id, keyKind >= 2 ? (value.kind == 1 ? -1 : value.sub) : 0);
       const auto placed = rowOf.emplace(key, rows.size());
       if (placed.second) {
         keys.push_back(key);
-        rows.emplace_back(columns.size(), kNoValue);
+        rows.emplace_back(columns.size(), kUnsetDouble);
       }
       const bool unset = IsNoValue(value.value, own.WriterScale(), written);
       if (unset) ++unsetValues;
-      const double read = unset ? kNoValue : own.Ratio(value.value);
+      const double read = unset ? kUnsetDouble : own.Ratio(value.value);
       double& cell = rows[placed.first->second][column];
-      if (cell != kNoValue && cell != read) {
+      if (!Brenn::IsUnsetDouble(cell) && cell != read) {
         // A location in two target sets is walked twice; with two values, the
         // first holds.
         if (++conflicts == 1)

@@ -23,20 +23,18 @@
 #include "brenn_api/access/values/SectionValues.h"
 #include "brenn_api/access/values/Table.h"
 #include "foundation/core/ClonePtr.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/core/Uid.h"
 
 namespace BrennVorn {
 
-// The value -777777 marks an unset integer or double.
-inline constexpr int kUnsetInteger = -777777;
-inline constexpr double kUnsetDouble = -777777.0;
+// The value -777777 marks an unset integer or double (IsUnsetDouble).
+using Brenn::IsUnsetDouble;
+using Brenn::kUnsetDouble;
+using Brenn::kUnsetInteger;
 // Doubles closer than this (2^-23) count as equal where attribute values are
-// compared, and a double this close to -777777 (boundary included) is unset.
+// compared.
 inline constexpr double kAttributeTolerance = 1.1920928955078125e-07;
-
-inline bool IsUnsetDouble(double value) {
-  return std::fabs(value - kUnsetDouble) <= kAttributeTolerance;
-}
 
 // The type codes of attribute records.
 namespace AttributeType {

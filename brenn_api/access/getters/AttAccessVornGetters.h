@@ -31,7 +31,7 @@
 // leaves the caches as they were, except the inherited-flag record that
 // GetMaterialId and GetPhysPropId store before resolving an inherited id.
 //
-// Unset doubles: a double within 2^-23 of -777777 is unset. GetD caches an
+// Unset doubles: a double that is the not-set mark (IsUnsetDouble). GetD caches an
 // unset host double as -777777 and answers every caller with that caller's own
 // default, so a default never passes for the host's value.
 //

@@ -4,7 +4,7 @@
 
 #include "Trel/Caeapi/Records.h"
 #include "brenn_api/access/values/VornUnits.h"
-#include "foundation/units/UnitMath.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/units/UnitsConverter.h"
 
 namespace BrennVorn {
@@ -43,7 +43,7 @@ bool RowColTable::Load(const Trel::Caeapi::CPtr<Trel::Caeapi::IRowColTableValue>
     row.reserve(static_cast<std::size_t>(numColumns));
     for (int c = 0; c < numColumns; ++c) {
       double cell = value->Cell(r, c);
-      if (std::fabs(cell - Brenn::kUnsetValue) >= kTolerance)
+      if (!Brenn::IsUnsetDouble(cell))
         cell = converter.Convert(CellQuantity(*value, r, c), cell);
       row.push_back(cell);
     }

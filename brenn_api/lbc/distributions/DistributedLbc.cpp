@@ -3,17 +3,18 @@
 #include <cmath>
 
 #include "foundation/core/Exception.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
 bool IsBlankValue(double v) {
-  return std::fabs(v - kBlankValue) < kBlankTolerance ||
-         std::fabs(v - 2.0 * kBlankValue) < kBlankTolerance;
+  // Halving is exact, so twice the mark is blank within twice the tolerance.
+  return Brenn::IsUnsetDouble(v) || Brenn::IsUnsetDouble(0.5 * v);
 }
 
 std::vector<double> UnitDirection(double x, double y, double z) {
   const double length = std::sqrt(x * x + y * y + z * z);
-  if (length <= kBlankTolerance) return {};
+  if (length <= 1.1920928955078125e-07) return {};
   return {x / length, y / length, z / length};
 }
 

@@ -8,7 +8,7 @@
 // locations were taken.
 //
 // Location types: 0 node, 1 element, 2 element face, 3 element edge, -1 none.
-// A double is blank ("not set") when it lies within 2^-23 of -777777 or of
+// A double is blank ("not set") when it is the not-set mark -777777 or twice it,
 // -1555554.
 #pragma once
 
@@ -26,12 +26,9 @@ namespace BrennVorn {
 // the quantity table's own record; all zero when none are known.
 using DimensionRecord = Brenn::QuantityDimensions;
 
-constexpr double kBlankValue = -777777.0;
-constexpr double kBlankTolerance = 1.1920928955078125e-07;
-
-// True when v is -777777 or -1555554 within kBlankTolerance (strictly).
+// True when v is the not-set mark or twice it (Brenn::IsUnsetDouble).
 bool IsBlankValue(double v);
-// v divided by its length; empty when the length is not above kBlankTolerance.
+// v divided by its length; empty when the length is not above 2^-23.
 std::vector<double> UnitDirection(double x, double y, double z);
 // The name of a table that gives a property: empty for an invalid table.
 std::string FieldNameOf(const Table& table);

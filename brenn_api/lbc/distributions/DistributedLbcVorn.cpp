@@ -6,6 +6,7 @@
 
 #include "Trel/Caeapi/Properties.h"
 #include "foundation/core/Exception.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/units/QuantityTable.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -137,7 +138,7 @@ double LbcLocationVorn::ScaleFactor(const std::string& name) const {
 double LbcLocationVorn::ScaleFactor(int property) const {
   if (!location_ || !IsTable(property)) return 1.0;
   const double v = location_->Value(property);
-  if (std::fabs(v - kBlankValue) < kBlankTolerance) {
+  if (Brenn::IsUnsetDouble(v)) {
     throw Exception("Lbc location scale factor is blank");
   }
   return v;

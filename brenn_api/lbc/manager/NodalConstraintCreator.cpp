@@ -6,6 +6,7 @@
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "foundation/core/Exception.h"
 #include "foundation/core/TextUtils.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
@@ -117,7 +118,7 @@ void NodalConstraintCreator::BuildConstraintsUsingRecipes() {
     const int d = key.setDof % 6;
     node.values[d] = dof.value;
     node.cards[d] = *dof.card;
-    if (std::fabs(dof.value + 777777.0) < 0.001) {
+    if (Brenn::IsUnsetDouble(dof.value)) {
       node.uses[d] = eFREE;
     } else if (std::fabs(dof.value) < 1e-10) {
       node.uses[d] = eFIXED;
@@ -196,7 +197,7 @@ std::pair<const ConstraintRecipe*, Attributes> NodalConstraintCreator::ParseReci
         if (pattern[d] == eFIXED) {
           attributes.SetD(property, 0.0);
         } else if (pass.enforcedForAny) {
-          attributes.SetD(property, -777777.0);
+          attributes.SetD(property, Brenn::kUnsetDouble);
         }
       }
       return {&recipe, attributes};

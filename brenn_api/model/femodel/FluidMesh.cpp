@@ -14,6 +14,7 @@
 #include "foundation/core/FormatString.h"
 #include "foundation/core/OutputFile.h"
 #include "foundation/core/TextUtils.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitsConverter.h"
 
@@ -26,7 +27,7 @@ constexpr const char* kFluidDomainFile = "fluiddom.dat";
 constexpr const char* kMesherResult = "jexmesh.unv";
 constexpr const char* kFirstMesher = "jexmesher1";
 constexpr const char* kSecondMesher = "jexmesher2";
-constexpr double kUnset = -777777.0;
+using Brenn::kUnsetDouble;
 
 // Target-set kinds of the mesher's controls: geometric faces and bodies.
 constexpr int kFaces = 8;
@@ -66,7 +67,7 @@ void WriteElementSize(std::FILE* file, const LbcIterator& load) {
   std::fprintf(file, "    %d ", sizeType);
   std::fprintf(
       file, "%g\n",
-      load.GetD(sizeType != 0 ? "Relative Element Size" : "Absolute Element Size", kUnset));
+      load.GetD(sizeType != 0 ? "Relative Element Size" : "Absolute Element Size", kUnsetDouble));
 }
 
 void WriteFluidMesh(std::FILE* file, const LbcIterator& load, const LoadSet& first,
@@ -98,15 +99,16 @@ void WriteBoundaryLayer(std::FILE* file, const LbcIterator& load) {
   if (layersThickness == 0 && load.GetB("Specify First Layer")) {
     std::fprintf(file, "    %d\n", 1);
     std::fprintf(file, "    %g ",
-                 load.GetD("First Layer Thickness for Relative Thickness Ratio", kUnset));
-    std::fprintf(file, "%g 1\n", load.GetD("Thickness Ratio", kUnset));
+                 load.GetD("First Layer Thickness for Relative Thickness Ratio", kUnsetDouble));
+    std::fprintf(file, "%g 1\n", load.GetD("Thickness Ratio", kUnsetDouble));
   } else if (layersThickness == 0) {
     std::fprintf(file, "    %d\n", 3);
-    std::fprintf(file, "    %g %d\n", load.GetD("Thickness Ratio", kUnset), ratioLayers);
+    std::fprintf(file, "    %g %d\n", load.GetD("Thickness Ratio", kUnsetDouble), ratioLayers);
   } else if (layersThickness == 1) {
     std::fprintf(file, "    %d\n", 0);
-    std::fprintf(file, "    %g ", load.GetD("First Layer Thickness for Total Thickness", kUnset));
-    std::fprintf(file, "%g %d\n", load.GetD("Total Thickness", kUnset), layers);
+    std::fprintf(file, "    %g ",
+                 load.GetD("First Layer Thickness for Total Thickness", kUnsetDouble));
+    std::fprintf(file, "%g %d\n", load.GetD("Total Thickness", kUnsetDouble), layers);
   }
 }
 
@@ -363,7 +365,8 @@ void FeModel::WriteFluidDomainFile(Brenn::OutputFile& file, const char* fileName
 
   const int removeSmall = solution.GetI("Remove Small Features");
   const int tolerance = solution.GetI("Tolerance");
-  const double value = solution.GetD(tolerance != 0 ? "Absolute Value" : "Relative Value", kUnset);
+  const double value =
+      solution.GetD(tolerance != 0 ? "Absolute Value" : "Relative Value", kUnsetDouble);
   std::fputs("<SMALL_FEATURES>\n", out);
   std::fprintf(out, "    <SF_REMOVE>\n       %d\n    </SF_REMOVE>\n", removeSmall);
   std::fprintf(out, "    <SF_TOLERANCE>\n       %d\n    </SF_TOLERANCE>\n", tolerance);

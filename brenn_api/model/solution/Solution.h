@@ -23,6 +23,7 @@
 #include "brenn_api/access/getters/AttAccessVorn.h"
 #include "brenn_api/lbc/manager/LbcManager.h"
 #include "brenn_api/lbc/steps/StepManager.h"
+#include "foundation/core/UnsetValue.h"
 
 namespace BrennVorn {
 
@@ -119,7 +120,7 @@ class Solution : public AttAccessVorn<Solution> {
 
   int GetSolverParamI(const char* name) const { return solverParams_.GetI(name); }
   bool GetSolverParamB(const char* name) const { return solverParams_.GetB(name); }
-  double GetSolverParamD(const char* name, double defaultValue = -777777.0) const {
+  double GetSolverParamD(const char* name, double defaultValue = Brenn::kUnsetDouble) const {
     return solverParams_.GetD(name, defaultValue);
   }
   std::vector<double> GetSolverParamDA(const char* name) const { return solverParams_.GetDA(name); }

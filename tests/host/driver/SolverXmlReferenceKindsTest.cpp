@@ -167,6 +167,63 @@ TEST_P(ReferenceKinds, TheNotSetMarkIsNoValueInEitherHost) {
   }
 }
 
+// The field table a property of a saved block refers to, start tag to end tag.
+std::string TableOf(const std::string& state, const std::string& block,
+                    const std::string& property) {
+  const std::size_t at = block.find("<property name=\"" + property + "\"");
+  if (at == std::string::npos) return std::string();
+  const std::size_t key = block.find("table=\"", at);
+  if (key == std::string::npos || key > block.find('>', at)) return std::string();
+  const std::string number = block.substr(key + 7, block.find('"', key + 7) - key - 7);
+  return Block(state, "field-table", "<field-table key=\"" + number + "\"");
+}
+
+// The dependent values of a saved field table's rows, in order.
+std::vector<double> RowValues(const std::string& table) {
+  std::vector<double> values;
+  for (std::size_t at = table.find("<row>"); at != std::string::npos;
+       at = table.find("<row>", at + 1)) {
+    const std::size_t end = table.find("</row>", at);
+    values.push_back(std::strtod(table.c_str() + table.rfind(' ', end) + 1, nullptr));
+  }
+  return values;
+}
+
+// A number near the mark is the mark, or a number, alike to every reader that
+// meets it: a constant, a table row and a value per location (over its load's
+// own value, also one the file gives in eight digits only). 0.08 from the mark
+// it is the mark in each place; 0.1 from it, a number converted as any other.
+TEST_P(ReferenceKinds, ANumberNearTheMarkIsTheMarkOrANumberToEveryReader) {
+  const solver_xml_values::Imported read =
+      solver_xml_values::Import(Fixture("near_marks.xml"), GetParam());
+  EXPECT_THAT(read.log, HasSubstr(kNoErrors)) << read.log;
+  const std::string inside = Block(read.state, "material", "name=\"Inside\"");
+  const std::string outside = Block(read.state, "material", "name=\"Outside\"");
+  EXPECT_THAT(inside, HasSubstr("name=\"SpecificHeat\" kind=\"double\" unset=\"1\"")) << inside;
+  EXPECT_THAT(outside, HasSubstr("name=\"SpecificHeat\" kind=\"double\" specified=\"1\""))
+      << outside;
+  // Rows over temperature: 1.5, then the number near the mark.
+  const std::vector<double> kept = RowValues(TableOf(read.state, inside, "ThermalConductivity"));
+  ASSERT_EQ(kept.size(), 2u) << read.state;
+  EXPECT_EQ(kept[1], -777777.0);
+  const std::vector<double> converted =
+      RowValues(TableOf(read.state, outside, "ThermalConductivity"));
+  ASSERT_EQ(converted.size(), 2u) << read.state;
+  EXPECT_NEAR(converted[1] / converted[0], -777776.9 / 1.5, 1e-9 * 777776.9 / 1.5);
+  // Values per element 1 and 2.
+  const struct {
+    const char* load;
+    std::vector<double> values;
+  } kLocations[] = {{"Halves", {-777777.0, -388888.45}}, {"Sevenths", {-777777.0, 1.0}}};
+  for (const auto& load : kLocations) {
+    const std::string block = Block(read.state, "lbc", std::string("name=\"") + load.load + "\"");
+    const std::vector<double> values = RowValues(TableOf(read.state, block, "DistributionField"));
+    ASSERT_EQ(values.size(), 2u) << load.load << read.state;
+    EXPECT_EQ(values[0], load.values[0]) << load.load;
+    EXPECT_NEAR(values[1], load.values[1], 1e-9) << load.load;
+  }
+}
+
 // A thin shell without its physical property has no thickness, whether or not
 // it names its material: both sets are named, in a thermal and in a flow
 // solution.

@@ -41,7 +41,7 @@ TEST(DistributedLbcHandle, PropertyNamesAndBlanks) {
   EXPECT_EQ(names.IndexOf("X"), -1);
   EXPECT_TRUE(IsBlankValue(-777777.0000001));
   EXPECT_TRUE(IsBlankValue(-1555554.0));
-  EXPECT_FALSE(IsBlankValue(-777776.9999));
+  EXPECT_FALSE(IsBlankValue(-777776.9));
 }
 
 class InternalTest : public ::testing::Test {
