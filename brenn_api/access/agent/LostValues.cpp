@@ -32,6 +32,18 @@ void LostValues::AddNotFinite(const char* typeName, const std::string& object,
       given, name.c_str(), whose.c_str()));
 }
 
+void LostValues::AddMark(const char* typeName, const std::string& object,
+                         const std::string& name, const std::string& position) {
+  ++marks_;
+  const std::string type = typeName != nullptr ? typeName : "";
+  const std::string whose = object.empty() ? "Vorn's \"" + type + "\""
+                                           : "\"" + object + "\" (Vorn's \"" + type + "\")";
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: property \"%s\" of %s holds the not-set mark -777777 in %s: no value there; it "
+      "is kept as the mark\n",
+      name.c_str(), whose.c_str(), position.c_str()));
+}
+
 void LostValues::AddSelection(const std::string& type, const std::string& name, int position) {
   ++count_;
   Brenn::LogWarning(FormatHostMessage(
