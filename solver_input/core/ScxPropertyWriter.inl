@@ -16,7 +16,9 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
                              const PropertySource& source, int kind, int unitCode) {
   const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
   // The double-or-zero rule: a value the object does not hold is named.
-  auto doubleOrZero = [&] { return ScxUnheld::DoubleOrZero(source, key, source.Object()); };
+  auto doubleOrZero = [&] {
+    return ScxUnheld::DoubleOrZero(source, key, source.Object(), factor);
+  };
   const ScxUnheld::Place place{source.Object(), key};
   switch (kind) {
     case kInteger:

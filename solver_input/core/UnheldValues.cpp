@@ -5,7 +5,7 @@
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "foundation/services/HostServices.h"
-#include "foundation/services/MessageList.h"
+#include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
 namespace ScxUnheld {
@@ -61,11 +61,15 @@ bool LeftOutOfOne(const Place& place, double value, const std::string& position)
 
 void TableAsNumber(const std::string& object, const std::string& property, double written) {
   if (!tablesAsNumbers.emplace(object, property).second) return;
-  HostServices::Get().LogLine(FormatHostMessage(
-      "Vorn Thermal/Flow exporter: Warning, %s: property %s is a table, which the file takes "
-      "as one number only; the table is not written, and the number the property holds beside "
-      "it, %g (in the model's units), is written in its place\n",
-      object.c_str(), property.c_str(), written));
+  Brenn::XmlValueElement number("Value");
+  number.AddDouble(written);
+  std::string text = number.ValueText();
+  text.erase(0, text.find_first_not_of(' '));
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
+                              property +
+                              " is a table, which this entry takes as a number only; the table "
+                              "is not written, and the number the property holds beside it, " +
+                              text + ", is written in its place\n");
 }
 
 int Count() { return static_cast<int>(named.size()); }

@@ -54,8 +54,8 @@ int Count();
 std::string Summary(int count);
 
 // Names the property of the object as given by a table where the file takes
-// one number only: the number the property holds beside its table is written
-// (once an export).
+// one number only: the number the property holds beside its table is written,
+// `written` as the file gives it (once an export).
 void TableAsNumber(const std::string& object, const std::string& property, double written);
 
 // Whether source gives key as a table; false for a value that cannot be one.
@@ -70,14 +70,16 @@ bool IsTable(const Source& source, const char* key) {
 
 // The double of key read from source, or Zero (object, key) when the source holds
 // none. A table where one number is taken is named (TableAsNumber); it is asked
-// before the number, whose read would hide the table. Source offers GetBTable
-// (key), GetB (key) and GetD (key, default).
+// before the number, whose read would hide the table; factor is the one the
+// file's number takes. Source offers GetBTable (key), GetB (key) and GetD (key,
+// default).
 template <class Source>
-double DoubleOrZero(const Source& source, const char* key, const std::string& object) {
+double DoubleOrZero(const Source& source, const char* key, const std::string& object,
+                    double factor = 1.0) {
   const bool table = IsTable(source, key);
   if (!source.GetB(key)) return Zero(object, key);
   const double value = source.GetD(key, 0.0);
-  if (table) TableAsNumber(object, key, value);
+  if (table) TableAsNumber(object, key, value * factor);
   return value;
 }
 
