@@ -11,6 +11,13 @@ namespace Brenn {
 // The "not set" mark (IsUnsetDouble): every conversion passes it through
 // unchanged, so an unset value stays recognisable after a change of units.
 
+// value divided by a unit's divisor, as a reader turns a number of its file into
+// the model's units: the "not set" mark, in whatever place it stands (a
+// constant, a table's cell), is no quantity and passes through as it is.
+inline double DividedKeepingMark(double value, double divisor) {
+  return IsUnsetDouble(value) ? value : value / divisor;
+}
+
 // base raised to an integer exponent by repeated squaring on the absolute exponent;
 // the result is inverted for a negative exponent. An exponent of 0 gives 1.
 inline double IntegerPower(double base, int exponent) {

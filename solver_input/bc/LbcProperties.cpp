@@ -71,7 +71,8 @@ void AddTableAttributes(Brenn::XmlElement& property, const Table& table, int val
 
 // One `_` per row: every independent value (angles in degrees), then every
 // dependent value times the property's factor.
-void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity) {
+void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity,
+                  const ScxUnheld::Place& place) {
   std::vector<double> factors;
   for (int i = 0; i < table.NumIndependentVariables(); ++i) {
     factors.push_back(AngleFactor(table.IndependentQuantity(i)));
@@ -80,14 +81,16 @@ void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity)
   for (int r = 0; r < table.NumRows(); ++r) {
     row.Clear();
     row.SetName(stSF::Get(scx_name::kRow));
+    const std::string at = ScxProperty::RowOfTable(r);
     if (!factors.empty()) {
       const Table::Row& independent = table.IndependentRow(r);
       for (std::size_t i = 0; i < independent.size(); ++i) {
-        row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
+        row.AddDouble(
+            ScxUnheld::InFile(place, independent[i], i < factors.size() ? factors[i] : 1.0, at));
       }
     }
-    for (double y : table.DependentRow(r))
-      row.AddDouble(Brenn::UnitSelector::Get().ToFile(y, quantity));
+    const double f = Brenn::UnitSelector::Get().Factor(quantity);
+    for (double y : table.DependentRow(r)) row.AddDouble(ScxUnheld::InFile(place, y, f, at));
     property.AddValue(row);
   }
 }
@@ -103,39 +106,22 @@ Table ValidTable(LbcIterator& it, const char* name) {
   return table.IsValid() ? table : Table();
 }
 
-// Whether the property holds a table; false for a kind of value that holds none.
-bool HoldsTable(LbcIterator& it, const char* name) {
-  try {
-    return it.GetBTable(name);
-  } catch (const Exception&) {
-    return false;
-  }
-}
-
-// The values times factor. The unset marker is not a value: it is written as 0,
-// as an unset double is, and each such entry is named.
+// The values times factor; one holding the "not set" mark stays the mark, and
+// is named.
+// A position is named "number 2" (of a vector) or "element 2" (of an array).
 std::vector<double> SetValues(const LbcIterator& it, const char* name, std::vector<double> values,
-                              double factor) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    double& v = values[i];
-    v = IsUnsetDouble(v) ? ScxUnheld::Zero(bc_entry::ObjectText(it),
-                                           std::string(name) + " entry " + std::to_string(i + 1))
-                         : v * factor;
-  }
+                              double factor, const char* word = "number ") {
+  const ScxUnheld::Place place{bc_entry::ObjectText(it), name};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = ScxUnheld::InFile(place, values[i], factor, word + std::to_string(i + 1));
   return values;
-}
-
-// The number the file takes for the double of the property beside its table,
-// as the file writes it.
-std::string HeldNumberText(LbcIterator& it, const char* name, int quantity) {
-  const double value = it.GetB(name) ? it.GetD(name, 0.0) * Factor(quantity) : 0.0;
-  std::string text = ScxProperty::DoubleValue(value).ValueText();
-  return text.erase(0, text.find_first_not_of(' '));
 }
 
 // The one-line `Value` of numbers; the first 15 wide, the others 18.
 void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers) {
-  property.AddValue(ScxProperty::NumbersValue(numbers));
+  Brenn::XmlValueElement value(stSF::Get(scx_name::kValue));
+  for (const double number : numbers) value.AddDouble(number);
+  property.AddValue(value);
 }
 
 }  // namespace
@@ -197,7 +183,8 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
                                                         int valueType, int quantity) const {
   if (IsTableType(valueType) && it.GetBTable(hostName)) {
     const Table table = it.GetTable(hostName);
-    if (table.IsValid()) AddTableRows(property, table, quantity);
+    if (table.IsValid())
+      AddTableRows(property, table, quantity, {bc_entry::ObjectText(it), hostName});
     return;
   }
   switch (valueType) {
@@ -213,7 +200,7 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       AddNumbers(property, SetValues(it, hostName, it.GetV(hostName), Factor(quantity)));
       return;
     case kLbcDoubleArray:
-      for (double v : SetValues(it, hostName, it.GetDA(hostName), Factor(quantity))) {
+      for (double v : SetValues(it, hostName, it.GetDA(hostName), Factor(quantity), "element ")) {
         property.AddValue(ScxProperty::DoubleValue(v));
       }
       property.AddAttribute(Attribute(scx_name::kType, "arrayFloat"));
@@ -222,13 +209,7 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       // The format has no form for a value the model does not hold: the
       // double-or-zero rule writes 0 for it, which is named. Nor has an entry
       // that takes plain numbers a form for a table: the number the property
-      // holds beside its table is written, which is named with that number.
-      if (valueType == kLbcDouble && HoldsTable(it, hostName))
-        bc_entry::LogLbcWarning(
-            it, std::string("property ") + hostName +
-                    " is a table, which this entry takes as a number only; the table is not "
-                    "written, and the number the property holds beside it, " +
-                    HeldNumberText(it, hostName, quantity) + ", is written in its place");
+      // holds beside its table is written, which the same rule names.
       ScxProperty::WriteTypedPropertyValue(
           property, hostName,
           ScxProperty::IteratorPropertySource<LbcIterator>(it, bc_entry::ObjectText(it)),

@@ -50,10 +50,20 @@ Brenn::XmlElement MaterialElement(const MaterialIterator& material, const char* 
   return ScxProperty::ItemElement(stSF::Get(kMaterialText), material.Id(), material.Name(), type);
 }
 
-// A fluid with a set, non-zero gas constant is a gas.
+// Whether the material holds a table or a set constant other than 0 for key. A
+// table is asked first: the constant's read keeps the number beside a table as
+// the value, and a later question for the table would no longer find it.
+bool HoldsNonZero(const MaterialIterator& material, const char* key) {
+  if (material.IsMaterialPropertyValue(key))
+    return material.GetPropertyKind(key) == Material::kTable ||
+           (material.GetPropertyKind(key) == Material::kConstant && material.GetD(key) != 0.0);
+  return material.IsTable(key) || (material.GetB(key) && material.GetD(key) != 0.0);
+}
+
+// A fluid with a gas constant, a table or a set constant other than 0, is a gas.
 bool IsGas(const MaterialIterator& material) {
   const char* key = "GasConstant";
-  return material.PropExists(key) && material.GetB(key) && material.GetD(key) != 0.0;
+  return material.PropExists(key) && HoldsNonZero(material, key);
 }
 
 // Whether the solver takes the material's value of that key: its density,
@@ -69,12 +79,7 @@ bool IsNeeded(const MaterialIterator& material, const std::string& key) {
     if (key == always) return true;
   if (key == "PhaseTemp" || key == "PhaseTempRange" || key == "PhaseSpecificHeat") {
     const char* latent = "LatentHeat";
-    if (!material.PropExists(latent)) return false;
-    if (material.IsMaterialPropertyValue(latent))
-      return material.GetPropertyKind(latent) == Material::kTable ||
-             (material.GetPropertyKind(latent) == Material::kConstant &&
-              material.GetD(latent) != 0.0);
-    return material.GetB(latent) && material.GetD(latent) != 0.0;
+    return material.PropExists(latent) && HoldsNonZero(material, latent);
   }
   return false;
 }
@@ -201,7 +206,8 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
   if (material.IsMaterialPropertyValue(name)) {
     const int kind = material.GetPropertyKind(name);
     if (kind == Material::kTable) {
-      ScxProperty::WriteMaterialCurveValues(property, material.GetMaterialTable(name), unitCode);
+      ScxProperty::WriteMaterialCurveValues(property, material.GetMaterialTable(name), unitCode,
+                                            {"material " + material.Name(), key});
       return;
     }
     WriteConstant(property,
@@ -211,7 +217,9 @@ void ScxMaterialWriter::WritePropertyValue(Brenn::XmlElement& property, const st
   }
   if (material.IsTable(name)) {
     const Table table = material.GetTable(name);
-    if (table.IsValid()) ScxProperty::WriteMaterialTableValues(property, table, unitCode);
+    if (table.IsValid())
+      ScxProperty::WriteMaterialTableValues(property, table, unitCode,
+                                            {"material " + material.Name(), key});
     return;
   }
   WriteConstant(property, material.GetB(name) ? material.GetD(name) : UnheldValue(material, key),

@@ -148,9 +148,10 @@ void ScxPhysicalsWriter::WritePropertyValue(Brenn::XmlElement& property, const s
       property.AddValue(BoolValue(physical.GetB(name)));
       break;
     case kDouble: {
+      const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
       const double value =
-          ScxUnheld::DoubleOrZero(physical, name, "physical property " + physical.Name());
-      property.AddValue(DoubleValue(value * Brenn::UnitSelector::Get().Factor(unitCode)));
+          ScxUnheld::DoubleOrZero(physical, name, "physical property " + physical.Name(), factor);
+      property.AddValue(DoubleValue(value * factor));
       break;
     }
     default:

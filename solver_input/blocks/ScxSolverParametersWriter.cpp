@@ -220,6 +220,7 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
       solution.GetSolverParamExists(name), parent, key, key, "solver ",
       [&](Brenn::XmlElement& property) {
         const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
+        const ScxUnheld::Place place{"solution " + solution.Name(), key};
         switch (kind) {
           case kInteger:
             property.AddValue(IntValue(solution.GetSolverParamI(name)));
@@ -233,13 +234,18 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
           case kDoubleArray:
             property.AddAttribute(
                 Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
-            for (double v : solution.GetSolverParamDA(name)) property.AddValue(DoubleValue(v));
+          {
+            const std::vector<double> values = solution.GetSolverParamDA(name);
+            for (std::size_t i = 0; i < values.size(); ++i)
+              property.AddValue(DoubleValue(
+                  ScxUnheld::InFile(place, values[i], 1.0, "element " + std::to_string(i + 1))));
+          }
             break;
           case kText:
             property.AddValue(TextValue(Brenn::XmlEscape(solution.GetSolverParamS(name))));
             break;
           case kVector:
-            property.AddValue(NumbersValue(solution.GetSolverParamV(name)));
+            property.AddValue(NumbersValue(solution.GetSolverParamV(name), place));
             break;
           case kMultiLineText:
             AddMultiLineValue(property, solution.GetSolverParamMS(name));
@@ -248,7 +254,7 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
           case kDoubleOrTable:
             if (params.GetBTable(name)) {
               const Table table = solution.GetSolverParamTable(name);
-              if (table.IsValid()) WriteSolverTableValues(property, table, unitCode);
+              if (table.IsValid()) WriteSolverTableValues(property, table, unitCode, place);
             } else {
               property.AddValue(DoubleValue(ParameterValue(solution, key, factor)));
             }

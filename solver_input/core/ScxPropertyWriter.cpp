@@ -5,6 +5,7 @@
 #include "foundation/services/HostServices.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/units/UnitsConverter.h"
+#include "brenn_api/access/attributes/AttributeRecord.h"
 
 namespace BrennVorn {
 namespace ScxProperty {
@@ -143,9 +144,14 @@ Brenn::XmlValueElement TextValue(const std::string& text) {
   return element;
 }
 
-Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, double factor) {
+std::string RowOfTable(int row) { return "row " + std::to_string(row + 1) + " of its table"; }
+
+Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, const ScxUnheld::Place& place,
+                                    double factor) {
   Brenn::XmlValueElement element = NewValue();
-  for (double v : values) element.AddDouble(v * factor);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    element.AddDouble(
+        ScxUnheld::InFile(place, values[i], factor, "number " + std::to_string(i + 1)));
   return element;
 }
 
@@ -170,7 +176,8 @@ std::string MaterialVariableName(int quantity) {
   return quantity == 8 ? "Pressure" : TableVariableName(quantity);
 }
 
-void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                      const ScxUnheld::Place& place) {
   const int n = table.NumIndependentVariables();
   const int q1 = n >= 1 ? table.IndependentQuantity(0) : 0;
   const int q2 = n > 1 ? table.IndependentQuantity(1) : 0;
@@ -178,18 +185,21 @@ void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitC
   if (n == 2) AddTableAttributes(property, {TableVariableName(q1), TableVariableName(q2)});
   const double f1 = AngleFactor(q1);
   const double f2 = AngleFactor(q2);
+  const double f = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     const Table::Row independent = IndependentRow(table, r);
+    const std::string at = RowOfTable(r);
     StartRow(row);
-    row.AddDouble(At(independent, 0) * f1);
-    if (n == 2) row.AddDouble(At(independent, 1) * f2);
-    row.AddDouble(Brenn::UnitSelector::Get().ToFile(At(table.DependentRow(r), 0), unitCode));
+    row.AddDouble(ScxUnheld::InFile(place, At(independent, 0), f1, at));
+    if (n == 2) row.AddDouble(ScxUnheld::InFile(place, At(independent, 1), f2, at));
+    row.AddDouble(ScxUnheld::InFile(place, At(table.DependentRow(r), 0), f, at));
     property.AddValue(row);
   }
 }
 
-void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
+void WriteXYTableValues(Brenn::XmlElement& property, const Table& table,
+                        const ScxUnheld::Place& place) {
   AddTableAttributes(property, {FirstVariableName(table, XYVariableName)});
   const double fx =
       AngleFactor(table.NumIndependentVariables() > 0 ? table.IndependentQuantity(0) : 0);
@@ -200,27 +210,33 @@ void WriteXYTableValues(Brenn::XmlElement& property, const Table& table) {
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
-    for (double x : IndependentRow(table, r)) row.AddDouble(x * fx);
+    const std::string at = RowOfTable(r);
+    for (double x : IndependentRow(table, r)) row.AddDouble(ScxUnheld::InFile(place, x, fx, at));
     const Table::Row& dependent = table.DependentRow(r);
     for (std::size_t i = 0; i < dependent.size(); ++i) {
-      row.AddDouble(dependent[i] * (i < dependentFactors.size() ? dependentFactors[i] : 1.0));
+      row.AddDouble(ScxUnheld::InFile(
+          place, dependent[i], i < dependentFactors.size() ? dependentFactors[i] : 1.0, at));
     }
     property.AddValue(row);
   }
 }
 
-void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                            const ScxUnheld::Place& place) {
   AddTableAttributes(property, {FirstVariableName(table, SolverVariableName)});
+  const double f = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
-    row.AddDouble(At(IndependentRow(table, r), 0));
-    row.AddDouble(Brenn::UnitSelector::Get().ToFile(At(table.DependentRow(r), 0), unitCode));
+    const std::string at = RowOfTable(r);
+    row.AddDouble(ScxUnheld::InFile(place, At(IndependentRow(table, r), 0), 1.0, at));
+    row.AddDouble(ScxUnheld::InFile(place, At(table.DependentRow(r), 0), f, at));
     property.AddValue(row);
   }
 }
 
-void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode) {
+void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                              const ScxUnheld::Place& place) {
   const int n = table.NumIndependentVariables();
   std::vector<std::string> names;
   std::vector<double> factors;
@@ -232,18 +248,20 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
+    const std::string at = RowOfTable(r);
     const Table::Row independent = IndependentRow(table, r);
     for (std::size_t i = 0; i < independent.size(); ++i) {
-      row.AddDouble(independent[i] * (i < factors.size() ? factors[i] : 1.0));
+      row.AddDouble(
+          ScxUnheld::InFile(place, independent[i], i < factors.size() ? factors[i] : 1.0, at));
     }
-    for (double y : table.DependentRow(r))
-      row.AddDouble(Brenn::UnitSelector::Get().ToFile(y, unitCode));
+    const double f = Brenn::UnitSelector::Get().Factor(unitCode);
+    for (double y : table.DependentRow(r)) row.AddDouble(ScxUnheld::InFile(place, y, f, at));
     property.AddValue(row);
   }
 }
 
 void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<TablePoint>& curve,
-                              int unitCode) {
+                              int unitCode, const ScxUnheld::Place& place) {
   AddTableAttributes(property, {MaterialVariableName(kTemperatureQuantity)});
 
   // The material record gives a curve's ordinates in the model's units but its
@@ -251,10 +269,15 @@ void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<Tab
   // independent values are, so that both columns are in the file's system.
   const Brenn::UnitsConverter& converter = Brenn::UnitsConverter::Get();
   Brenn::XmlValueElement row;
-  for (const TablePoint& point : curve) {
+  const double f = Brenn::UnitSelector::Get().Factor(unitCode);
+  for (std::size_t r = 0; r < curve.size(); ++r) {
+    const TablePoint& point = curve[r];
+    const std::string at = RowOfTable(static_cast<int>(r));
     StartRow(row);
-    row.AddDouble(converter.Convert(kTemperatureQuantity, point.x));
-    row.AddDouble(Brenn::UnitSelector::Get().ToFile(point.y, unitCode));
+    row.AddDouble(IsUnsetDouble(point.x)
+                      ? ScxUnheld::InFile(place, point.x, 1.0, at)
+                      : converter.Convert(kTemperatureQuantity, point.x));
+    row.AddDouble(ScxUnheld::InFile(place, point.y, f, at));
     property.AddValue(row);
   }
 }

@@ -18,6 +18,7 @@
 #include "foundation/core/Exception.h"
 #include "foundation/core/UnsetValue.h"
 #include "foundation/xml/XmlElement.h"
+#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 namespace ScxProperty {
@@ -75,7 +76,12 @@ Brenn::XmlValueElement BoolValue(bool value);
 Brenn::XmlValueElement DoubleValue(double value);
 Brenn::XmlValueElement TextValue(const std::string& text);
 // One `Value` holding all the numbers, each times factor.
-Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, double factor = 1.0);
+// A number holding the "not set" mark is written as the mark, and named with
+// the place (ScxUnheld::InFile), as in every value of several numbers below.
+Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, const ScxUnheld::Place& place,
+                                    double factor = 1.0);
+// The position of row (from 0) of a table, as the log names it.
+std::string RowOfTable(int row);
 
 // The variable name of a table's independent variable by its quantity id, for the
 // solution and modeling-object tables ("Temperature", "Time", "Mass Flow Rate",
@@ -90,22 +96,26 @@ std::string MaterialVariableName(int quantity);
 // variables, the second) independent value and the first dependent value times the
 // factor of unitCode. Angles are written in degrees. A row without an independent
 // value writes 0 in its place.
-void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitCode);
+void WriteTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                      const ScxUnheld::Place& place);
 // Writes a table as an XY table (kind 16): `type="XYTable"`, `x`, then per row all
 // independent values and all dependent values, angles in degrees.
-void WriteXYTableValues(Brenn::XmlElement& property, const Table& table);
+void WriteXYTableValues(Brenn::XmlElement& property, const Table& table,
+                        const ScxUnheld::Place& place);
 // The table form of the solver parameters (kinds 13 and 14): `type="XYTable"`, `x`,
 // and per row the first independent value and the first dependent value times the
 // factor of unitCode.
-void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode);
+void WriteSolverTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                            const ScxUnheld::Place& place);
 // The table form of material properties: the attributes by the number of
 // independent variables, then per row every independent value (angles in degrees)
 // and every dependent value times the factor of unitCode.
-void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode);
+void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, int unitCode,
+                              const ScxUnheld::Place& place);
 // The table form of a material property curve over temperature: its points as
 // rows of temperature and the value times the factor of unitCode.
 void WriteMaterialCurveValues(Brenn::XmlElement& property, const std::vector<TablePoint>& curve,
-                              int unitCode);
+                              int unitCode, const ScxUnheld::Place& place);
 
 // Multi-line text (kind 11): one `Value`; empty for no line, the escaped line for
 // one, every line escaped and followed by a line feed for more.

@@ -16,7 +16,10 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
                              const PropertySource& source, int kind, int unitCode) {
   const double factor = Brenn::UnitSelector::Get().Factor(unitCode);
   // The double-or-zero rule: a value the object does not hold is named.
-  auto doubleOrZero = [&] { return ScxUnheld::DoubleOrZero(source, key, source.Object()); };
+  auto doubleOrZero = [&] {
+    return ScxUnheld::DoubleOrZero(source, key, source.Object(), factor);
+  };
+  const ScxUnheld::Place place{source.Object(), key};
   switch (kind) {
     case kInteger:
       property.AddValue(IntValue(source.GetI(key)));
@@ -36,16 +39,21 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
       break;
     case kDoubleArray:
       property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
-      for (double v : source.GetDA(key)) property.AddValue(DoubleValue(v * factor));
+    {
+      const std::vector<double> values = source.GetDA(key);
+      for (std::size_t i = 0; i < values.size(); ++i)
+        property.AddValue(DoubleValue(
+            ScxUnheld::InFile(place, values[i], factor, "element " + std::to_string(i + 1))));
+    }
       break;
     case kText:
       property.AddValue(TextValue(Brenn::XmlEscape(source.GetS(key))));
       break;
     case kVector:
-      property.AddValue(NumbersValue(source.GetVector(key)));
+      property.AddValue(NumbersValue(source.GetVector(key), place));
       break;
     case kAxis:
-      property.AddValue(NumbersValue(source.GetAxis(key)));
+      property.AddValue(NumbersValue(source.GetAxis(key), place));
       break;
     case kMultiLineText:
       AddMultiLineValue(property, source.GetMS(key));
@@ -53,7 +61,7 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
     case kDoubleOrTable:
       if (source.GetBTable(key)) {
         const Table table = source.GetTable(key);
-        if (table.IsValid()) WriteTableValues(property, table, unitCode);
+        if (table.IsValid()) WriteTableValues(property, table, unitCode, place);
       } else {
         property.AddValue(DoubleValue(doubleOrZero() * factor));
       }
@@ -61,7 +69,7 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
     case kXYTable:
       if (source.GetBTable(key)) {
         const Table table = source.GetTable(key);
-        if (table.IsValid()) WriteXYTableValues(property, table);
+        if (table.IsValid()) WriteXYTableValues(property, table, place);
       }
       break;
     case kGroupId: {

@@ -5,6 +5,7 @@
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
 namespace ScxUnheld {
@@ -15,19 +16,28 @@ namespace {
 // values twice (the mapping-data file repeats the solution's values): each is
 // named and counted once.
 std::set<std::pair<std::string, std::string>> named;
+// The tables written as one number, each named once an export.
+std::set<std::pair<std::string, std::string>> tablesAsNumbers;
 
-// Names and counts the value the first time; returns what is written.
+// Names and counts the value the first time; returns what is written. A
+// position names where in a value of several numbers it stands.
 double Written(const std::string& object, const std::string& property, double value,
-               const char* text) {
-  if (!named.emplace(object, property).second) return value;
+               const char* text, const std::string& position = std::string()) {
+  if (!named.emplace(object, position.empty() ? property : property + "\n" + position).second)
+    return value;
   HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
-                              property + " holds no value; written as " + text + "\n");
+                              property + " holds no value" +
+                              (position.empty() ? "" : " in " + position) + "; written as " +
+                              text + "\n");
   return value;
 }
 
 }  // namespace
 
-void Begin() { named.clear(); }
+void Begin() {
+  named.clear();
+  tablesAsNumbers.clear();
+}
 
 double Zero(const std::string& object, const std::string& property) {
   return Written(object, property, 0.0, "0");
@@ -42,6 +52,31 @@ void NoPlace(const std::string& object, const std::string& property, const std::
                               property + " " + value +
                               " is not written: the solver input file of this solution has no "
                               "place for it\n");
+}
+
+double InFile(const Place& place, double value, double factor, const std::string& position) {
+  if (!IsUnsetDouble(value)) return value * factor;
+  return Written(place.object, place.property, kUnsetDouble, "the not-set mark -777777", position);
+}
+
+bool LeftOutOfOne(const Place& place, double value, const std::string& position) {
+  if (!IsUnsetDouble(value)) return false;
+  Written(place.object, place.property, value, "no part of the one number written for it",
+          position);
+  return true;
+}
+
+void TableAsNumber(const std::string& object, const std::string& property, double written) {
+  if (!tablesAsNumbers.emplace(object, property).second) return;
+  Brenn::XmlValueElement number("Value");
+  number.AddDouble(written);
+  std::string text = number.ValueText();
+  text.erase(0, text.find_first_not_of(' '));
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
+                              property +
+                              " is a table, which this entry takes as a number only; the table "
+                              "is not written, and the number the property holds beside it, " +
+                              text + ", is written in its place\n");
 }
 
 int Count() { return static_cast<int>(named.size()); }

@@ -8,6 +8,7 @@
 // it holds the "not set" mark, see IsUnsetDouble).
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace BrennVorn {
@@ -30,6 +31,25 @@ double Mark(const std::string& object, const std::string& property);
 // table") that the solver input file has no place for: it is left out.
 void NoPlace(const std::string& object, const std::string& property, const std::string& value);
 
+// Where a value of several numbers stands in the file: its object and property
+// as the log names them.
+struct Place {
+  std::string object;
+  std::string property;
+};
+
+// The number the file takes at one position of a value of several numbers (a
+// table's row, an array's element, a vector's component): value times factor,
+// or, when it holds the "not set" mark, the mark itself, never scaled, named
+// with the place and the position ("row 2 of its table") and counted. Every
+// writer of such a value takes its numbers through here.
+double InFile(const Place& place, double value, double factor, const std::string& position);
+
+// Whether value holds the "not set" mark; when it does, names it with the place
+// and position as left out of the one number the file writes for the value
+// (a mean over the rows of a table), and counts it.
+bool LeftOutOfOne(const Place& place, double value, const std::string& position);
+
 // The values named since Begin.
 int Count();
 
@@ -37,12 +57,34 @@ int Count();
 // does not hold are written in the file (each named above)"); empty for none.
 std::string Summary(int count);
 
-// The double of key read from source, or Zero (object, key) when the source holds
-// none. Source offers GetB (key) and GetD (key, default).
+// Names the property of the object as given by a table where the file takes
+// one number only: the number the property holds beside its table is written,
+// `written` as the file gives it (once an export).
+void TableAsNumber(const std::string& object, const std::string& property, double written);
+
+// Whether source gives key as a table; false for a value that cannot be one.
 template <class Source>
-double DoubleOrZero(const Source& source, const char* key, const std::string& object) {
+bool IsTable(const Source& source, const char* key) {
+  try {
+    return source.GetBTable(key);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The double of key read from source, or Zero (object, key) when the source holds
+// none. A table where one number is taken is named (TableAsNumber); it is asked
+// before the number, whose read would hide the table; factor is the one the
+// file's number takes. Source offers GetBTable (key), GetB (key) and GetD (key,
+// default).
+template <class Source>
+double DoubleOrZero(const Source& source, const char* key, const std::string& object,
+                    double factor = 1.0) {
+  const bool table = IsTable(source, key);
   if (!source.GetB(key)) return Zero(object, key);
-  return source.GetD(key, 0.0);
+  const double value = source.GetD(key, 0.0);
+  if (table) TableAsNumber(object, key, value * factor);
+  return value;
 }
 
 }  // namespace ScxUnheld

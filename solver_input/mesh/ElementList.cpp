@@ -13,6 +13,8 @@
 #include "foundation/services/MessageList.h"
 #include "foundation/units/UnitSelector.h"
 #include "foundation/xml/XmlElement.h"
+#include "solver_input/core/ScxPropertyWriter.h"
+#include "solver_input/core/UnheldValues.h"
 #include "solver_input/mesh/ElementWriterInternal.h"
 
 namespace BrennVorn {
@@ -312,13 +314,15 @@ void ScxElementWriter::WriteElementList(std::ostream& out, int solverCode, int s
     if (!table.IsValid()) continue;
     Brenn::XmlElement element(mt::Text(mt::kThicknessTable));
     element.AddAttribute(Brenn::FormatXmlAttribute(mt::Text(scx_name::kUid), uid));
-    FillThicknessTable(element, table);
+    FillThicknessTable(element, table, uid);
     list.AddChild(std::move(element));
   }
   list.Write(out, 2);
 }
 
-void ScxElementWriter::FillThicknessTable(Brenn::XmlElement& element, const Table& table) {
+void ScxElementWriter::FillThicknessTable(Brenn::XmlElement& element, const Table& table,
+                                          int uid) {
+  const ScxUnheld::Place place{"thickness table " + std::to_string(uid), "thickness"};
   const int n = table.NumIndependentVariables();
   if (n >= 1 && n <= 3) {
     static const int kTypes[] = {mt::kXYTable, mt::kXXYTable, mt::kXXXYTable};
@@ -338,11 +342,13 @@ void ScxElementWriter::FillThicknessTable(Brenn::XmlElement& element, const Tabl
     if (table.IndependentQuantity(k) == kAngleQuantity) factors[k] = degrees;
   for (int row = 0; row < table.NumRows(); ++row) {
     Brenn::XmlValueElement value(mt::Text(scx_name::kRow));
+    const std::string at = ScxProperty::RowOfTable(row);
     const Table::Row& independent = table.IndependentRow(row);
     for (int k = 0; k < n && k < static_cast<int>(independent.size()); ++k)
-      value.AddDouble(independent[static_cast<std::size_t>(k)] * (k < 2 ? factors[k] : 1.0));
+      value.AddDouble(ScxUnheld::InFile(place, independent[static_cast<std::size_t>(k)],
+                                        k < 2 ? factors[k] : 1.0, at));
     const Table::Row& dependent = table.DependentRow(row);
-    if (!dependent.empty()) value.AddDouble(dependent[0] * dependentFactor);
+    if (!dependent.empty()) value.AddDouble(ScxUnheld::InFile(place, dependent[0], dependentFactor, at));
     element.AddValue(value);
   }
 }

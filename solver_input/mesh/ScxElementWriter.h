@@ -109,7 +109,7 @@ class ScxElementWriter {
                                 int collectorIndex, bool fluidTest, bool conductionDirection);
 
   // One ThicknessTable element's type, variable names and rows from a table.
-  static void FillThicknessTable(Brenn::XmlElement& element, const Table& table);
+  static void FillThicknessTable(Brenn::XmlElement& element, const Table& table, int uid);
   // The corners (3 or 4) of the iterator's current thin-shell element.
   static int ShellCornerCount(const ElementIteratorColl& it);
 

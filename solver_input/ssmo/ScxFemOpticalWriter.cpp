@@ -119,12 +119,14 @@ void WriteValues(const ScxFemOpticalWriter& writer, Brenn::XmlElement& item,
 }
 
 // The mean of the first dependent value of the rows; 1 for a table without rows.
-double MeanOfFirstDependent(const Table& table) {
+// A row holding the "not set" mark holds no value: it is named and left out.
+double MeanOfFirstDependent(const Table& table, const ScxUnheld::Place& place) {
   double sum = 0.0;
   int count = 0;
   for (int row = 0; row < table.NumRows(); ++row) {
     const Table::Row& values = table.DependentRow(row);
     if (values.empty()) continue;
+    if (ScxUnheld::LeftOutOfOne(place, values.front(), ScxProperty::RowOfTable(row))) continue;
     sum += values.front();
     ++count;
   }
@@ -232,7 +234,7 @@ void ScxFemOpticalWriter::WriteBasicInfraredEmissivity(Brenn::XmlElement& item,
   if (quantity == kTemperatureQuantity) {
     WriteProperty(item, name, name, it, kTableCode, -1);
   } else if (quantity == kAngleQuantity) {
-    WriteDoubleProperty(item, name, MeanOfFirstDependent(table));
+    WriteDoubleProperty(item, name, MeanOfFirstDependent(table, {ObjectText(it), name}));
   }
 }
 

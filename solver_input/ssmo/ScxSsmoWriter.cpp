@@ -94,7 +94,7 @@ void ScxWriter<SsmoIterator>::WriteCsysAxes(Brenn::XmlElement& parent, const std
   } catch (const std::exception&) {
     return;
   }
-  AppendProperty(parent, name, ScxProperty::NumbersValue(axes));
+  AppendProperty(parent, name, ScxProperty::NumbersValue(axes, {ObjectText(it), name}));
 }
 
 double ScxWriter<SsmoIterator>::GetDoubleOrZero(const std::string& key,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/units/UnitMath.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/Point.h"
@@ -76,7 +77,7 @@ void AddHostTable(HostModel& model, const FemTable& table, double divisor = 1.0)
   record.AddDependentQuantity(TableRecord::kPropertyQuantity);
   for (const Brenn::FemPoint& point : table.GetPoints()) {
     record.AddIndependentValues({point.x});
-    record.AddDependentValues({point.y / divisor});
+    record.AddDependentValues({Brenn::DividedKeepingMark(point.y, divisor)});
   }
   model.tables.insert(record);
 }

@@ -3,6 +3,7 @@
 // and the thermal loads and constraints.
 #include <map>
 
+#include "foundation/units/UnitMath.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/geometry/Point.h"
@@ -226,7 +227,7 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
     // The value as the model holds it: divided by the factor of its unit kind,
     // as constant and as table alike.
     auto valueOrTable = [&](PropertyBag& bag, const std::string& property, double divisor) {
-      SetValueOrTable(*this, bag, property, f, value / divisor, record.GetReference(0), multiplier,
+      SetValueOrTable(*this, bag, property, f, Brenn::DividedKeepingMark(value, divisor), record.GetReference(0), multiplier,
                       true, divisor);
     };
     auto finish = [&](HostEntity object, EntitySet& collection, bool layerPair) {

@@ -14,6 +14,7 @@
 
 #include "brenn_api/managers/csys/CsysManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/units/UnitMath.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/GrowingReserve.h"
 #include "foundation/core/LargeBlock.h"
@@ -257,7 +258,7 @@ TableRecord Rebuilt(const TableRecord& from, int id, int dependentQuantity, doub
   table.AddDependentQuantity(dependentQuantity);
   for (const auto& row : from.IndependentValues()) table.AddIndependentValues(row);
   for (std::vector<double> row : from.DependentValues()) {
-    for (double& value : row) value /= divisor;
+    for (double& value : row) value = Brenn::DividedKeepingMark(value, divisor);
     table.AddDependentValues(row);
   }
   return table;

@@ -173,6 +173,9 @@ class AttVornAgent {
   int LostRecords() const { return lost_.Count(); }
   // Those of the lost records that were no finite numbers in the host's units.
   int NotFiniteRecords() const { return lost_.NotFinite(); }
+  // The positions of values SendToVorn sent holding the "not set" mark (a
+  // table's row, an array's element, a vector's number), each named.
+  int MarkedPositions() const { return lost_.Marks(); }
   // Counts and logs a selection of an object that its host object has no target
   // set for (LostValues::AddSelection).
   void LoseSelection(const std::string& type, const std::string& name, int position) const {

@@ -13,6 +13,7 @@
 // side converts them by (the caller sets the converter's direction for sending).
 // A value that is no finite number in the host's units is not written: it is
 // named with its object and counted as lost.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -408,6 +409,33 @@ void SendMark(const AttributeRecord& record, const Ptr<Trel::Caeapi::IPropertyTa
     SetMark<Trel::Caeapi::IScalarFieldValue>(value);
 }
 
+// The positions of a record's value of several numbers that hold the "not set"
+// mark: the rows of its table, the elements of its array, the numbers of its
+// vector, point or axis. A scalar's mark is the whole value, told apart above.
+std::vector<std::string> MarkedPlaces(const AttributeRecord& record) {
+  std::vector<std::string> positions;
+  const auto marked = [](const std::vector<double>& values) {
+    return std::any_of(values.begin(), values.end(), IsUnsetDouble);
+  };
+  if (record.Type() == AttributeType::kTable) {
+    const Table* table = record.TableRef();
+    for (int r = 0; table != nullptr && r < table->NumRows(); ++r)
+      if (marked(table->IndependentRow(r)) || marked(table->DependentRow(r)))
+        positions.push_back("row " + std::to_string(r + 1) + " of its table");
+    return positions;
+  }
+  const int type = record.Type();
+  if (type != AttributeType::kDoubleArray && type != AttributeType::kPoint &&
+      type != AttributeType::kVector && type != AttributeType::kVectorByPoints &&
+      type != AttributeType::kVectorField && type != AttributeType::kAxis)
+    return positions;
+  const std::vector<double>& values = record.Doubles();
+  const char* word = type == AttributeType::kDoubleArray ? "element " : "number ";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (IsUnsetDouble(values[i])) positions.push_back(word + std::to_string(i + 1));
+  return positions;
+}
+
 }  // namespace
 
 void AttVornAgent::SendToVorn(const Attributes& attributes,
@@ -430,7 +458,11 @@ void AttVornAgent::SendToVorn(const Attributes& attributes,
       const bool sent = sender.Send();
       // A value refused for its size is not given by the import either.
       if (sender.Refused()) value->SetSpecified(wasSpecified);
-      if (sent) continue;
+      if (sent) {
+        for (const std::string& position : MarkedPlaces(record))
+          lost_.AddMark(table->TypeName(), object, record.Name(), position);
+        continue;
+      }
     }
     lost_.Add(table->TypeName(), record.Name(), !value);
   }

@@ -5,6 +5,18 @@
 
 namespace BrennVorn {
 
+namespace {
+
+// How an object of a host type is named: "\"Wall\" (Vorn's \"Inlet\")", or by its
+// type alone when it has no name.
+std::string Whose(const char* typeName, const std::string& object) {
+  const std::string type = typeName != nullptr ? typeName : "";
+  if (object.empty()) return "Vorn's \"" + type + "\"";
+  return "\"" + object + "\" (Vorn's \"" + type + "\")";
+}
+
+}  // namespace
+
 void LostValues::Add(const char* typeName, const std::string& name, bool noProperty) {
   ++count_;
   const std::string type = typeName != nullptr ? typeName : "";
@@ -23,13 +35,21 @@ void LostValues::AddNotFinite(const char* typeName, const std::string& object,
                               const std::string& name, double given) {
   ++count_;
   ++notFinite_;
-  const std::string type = typeName != nullptr ? typeName : "";
-  const std::string whose = object.empty() ? "Vorn's \"" + type + "\""
-                                           : "\"" + object + "\" (Vorn's \"" + type + "\")";
+  const std::string whose = Whose(typeName, object);
   Brenn::LogError(FormatHostMessage(
       "Error: the value %g of property \"%s\" of %s lies beyond the range of the numbers Vorn "
       "holds in its units; it was not sent\n",
       given, name.c_str(), whose.c_str()));
+}
+
+void LostValues::AddMark(const char* typeName, const std::string& object,
+                         const std::string& name, const std::string& position) {
+  ++marks_;
+  const std::string whose = Whose(typeName, object);
+  Brenn::LogWarning(FormatHostMessage(
+      "Warning: property \"%s\" of %s holds the not-set mark -777777 in %s: no value there; it "
+      "is kept as the mark\n",
+      name.c_str(), whose.c_str(), position.c_str()));
 }
 
 void LostValues::AddSelection(const std::string& type, const std::string& name, int position) {

@@ -26,6 +26,13 @@ class LostValues {
   // Each is logged.
   void AddNotFinite(const char* type, const std::string& object, const std::string& name,
                     double given);
+  // One position of the value of property `name` of `object` (a table's row,
+  // an array's element, a vector's number) that holds the "not set" mark: it
+  // reaches the host as the mark, no value there, and is logged. Not a loss.
+  void AddMark(const char* type, const std::string& object, const std::string& name,
+               const std::string& position);
+  // The positions AddMark named.
+  int Marks() const { return marks_; }
   // Every value lost, of whatever kind.
   int Count() const { return count_; }
   // Those of them that were no finite numbers in the host's units.
@@ -34,6 +41,7 @@ class LostValues {
  private:
   int count_ = 0;
   int notFinite_ = 0;
+  int marks_ = 0;
   std::set<std::pair<std::string, std::string>> reported_;
 };
 

@@ -109,10 +109,20 @@ int FeModel::SendToVorn(::Logger* logger, bool releaseMesh) {
     return (m.agent ? m.agent->NotFiniteRecords() : 0) + m.sectionManager.ValuesNotFinite() +
            m.fieldsManager.RowsNotFinite();
   };
+  const auto marksSoFar = [&m]() { return m.agent ? m.agent->MarkedPositions() : 0; };
+  const int marksBefore = marksSoFar();
   const int lostBefore = lostSoFar();
   const int notFiniteBefore = notFiniteSoFar();
   m.valuesLostInSend = 0;
-  const auto lost = [&m, lostBefore, notFiniteBefore, &lostSoFar, &notFiniteSoFar]() {
+  const auto lost = [&m, lostBefore, notFiniteBefore, marksBefore, &lostSoFar, &notFiniteSoFar,
+                     &marksSoFar]() {
+    const int marks = marksSoFar() - marksBefore;
+    if (marks != 0)
+      Brenn::LogWarning(FormatHostMessage(
+          "Warning: %d place%s of values given as the not-set mark -777777 (a table's row, an "
+          "array's element, a vector's number) %s no value and %s kept as the mark (named "
+          "above)\n",
+          marks, marks == 1 ? "" : "s", marks == 1 ? "holds" : "hold", marks == 1 ? "is" : "are"));
     const int count = lostSoFar() - lostBefore;
     const int notFinite = notFiniteSoFar() - notFiniteBefore;
     m.valuesLostInSend = count;

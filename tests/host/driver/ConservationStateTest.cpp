@@ -27,7 +27,8 @@
 // (host/PropertyQuantities.h, never the template under test), with the units'
 // factors written down from their definitions (HostQuantities.h); the file's
 // own number must be the source's in the file's units; the mark stays the
-// mark, and a value not set is not written as a number, or each is named;
+// mark (at a position of a table, named at either end), and a value not set
+// is not written as a number, or each is named; a table is written as a table;
 // every reference must reach the object of its kind it named (the one to
 // another kind none, and named); the import names no error. Each failure
 // names its case: the property, its object, its form, the system, the
@@ -294,12 +295,10 @@ bool ZeroIsNone(const Given& given, const std::vector<double>& numbers) {
          std::all_of(numbers.begin(), numbers.end(), [](double x) { return x == 0.0; });
 }
 
-// A fault this state still meets and the export does not name: a table of a
-// material's gas constant that holds the mark in a row is written as one number.
-// Shown apart, so that what it holds is seen, and so that every other table
-// written as one number fails.
-bool KnownTableAsOneNumber(const Given& given) {
-  return given.entity.family == "material" && given.property == "GasConstant" &&
+// Whether the value holds the not-set mark at one of its positions (a table's
+// row, a location): each such position is named at either end.
+bool MarkInside(const Given& given) {
+  return given.kind != Given::Kind::kMark &&
          std::find(given.numbers.begin(), given.numbers.end(), kMark) != given.numbers.end();
 }
 
@@ -1651,7 +1650,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   const char* const from = group.english ? "an English host" : "a metric host";
   std::string wrong;
   std::string unsaid;  // values the file leaves out without a word
-  std::string known;   // what the known fault above does to the state
   int inFiles = 0;
   int compares = 0;
   for (std::size_t k = 0; k < files.size(); ++k) {
@@ -1701,9 +1699,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         std::vector<double> none;
         const std::vector<double> one = WrittenNumbers(written, constant, none);
         if (!one.empty() && (given.shape == Shape::kTemperatureTable || given.shape == Shape::kTimeTable)) {
-          (KnownTableAsOneNumber(given) ? known : wrong) +=
-              "  " + CaseOf(given) + writtenBy + ": the file holds one number, " + Listed(one) +
-              "\n";
+          wrong += "  " + CaseOf(given) + writtenBy + ": the file holds one number, " +
+                   Listed(one) + "\n";
         } else if (given.entity.family != "section" && given.kind != Given::Kind::kMark &&
                    !LeftOutByOption(given, store, written, solutionName) &&
                    !UntakenObject(given.entity, written)) {
@@ -1713,6 +1710,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       }
       ++inFile;
       if (named && given.kind == Given::Kind::kMark) continue;
+      // The mark at a position of a value the file writes is named.
+      if (MarkInside(given) && !named)
+        wrong += "  " + CaseOf(given) + writtenBy + ": the mark is not named by the export\n";
       // The file gives angles in degrees.
       const double degrees = std::pow(180 / M_PI, given.quantity.exponents.angle);
       std::vector<double> want = Expected(given, generated.hostSystem, row.system.id, degrees);
@@ -1774,10 +1774,14 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
         for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
           same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-        if (same || ZeroIsNone(given, got.numbers) ||
-            (named && std::find(given.numbers.begin(), given.numbers.end(), kMark) !=
-                          given.numbers.end()))
-          continue;
+        // The mark at a position arrives as the mark, and is named (the
+        // solution by the name the import gives it).
+        const bool solution =
+            given.entity.family == "solution" || given.entity.family == "solver-parameters";
+        if (same && MarkInside(given) && !named && given.shape != Shape::kDistribution &&
+            !(solution && NamedTogether(hostLog, "\"" + given.property + "\"", "not-set mark")))
+          wrong += "  " + CaseOf(given) + into + ": the mark is not named by the import\n";
+        if (same || ZeroIsNone(given, got.numbers)) continue;
         wrong += "  " + CaseOf(given) + into + ": want " + Listed(want) +
                  (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", got " +
                  (got.what.empty()
@@ -1854,7 +1858,6 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   // Values of objects the file writes that it leaves out without a word, and
   // not by an option of their object.
   EXPECT_TRUE(unsaid.empty()) << "values the export leaves out without a word:\n" << unsaid;
-  if (!known.empty()) std::cout << "tables written as one number (a known fault):\n" << known;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, ConservationStateTest, ::testing::ValuesIn(Groups()),

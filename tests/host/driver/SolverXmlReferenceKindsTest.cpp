@@ -224,6 +224,82 @@ TEST_P(ReferenceKinds, ANumberNearTheMarkIsTheMarkOrANumberToEveryReader) {
   }
 }
 
+// The mark at one position of a value of several numbers, in every position a
+// value takes one: it stays the mark in the host and in both files (never
+// converted, though the positions around it are), and each is named with its
+// object, property and position at the import and at the export, and counted.
+TEST_P(ReferenceKinds, TheMarkAtAPositionIsKeptAndNamedAtBothEnds) {
+  const bool english = GetParam();
+  const std::string document = Fixture("marks_in_positions.xml");
+  const struct {
+    const char* tag;       // of the object's element in the file
+    const char* object;    // its name
+    const char* property;  // as the host holds it
+    const char* written;   // as the file writes it
+    const char* position;
+    const char* exported;  // the object as the export names it
+    const char* inState;   // the value in the host, the mark kept
+  } kPositions[] = {
+      {"Material", "Al", "ThermalConductivity", "Thermal Conductivity", "row 1 of its table",
+       "material Al", "<row>-777777 "},
+      {"Material", "Al", "ThermalConductivity", "Thermal Conductivity", "row 2 of its table",
+       "material Al", " -777777</row>"},
+      // A gas constant given as a table makes a gas, whose table is written.
+      {"Material", "Air", "GasConstant", "Gas Constant", "row 2 of its table", "material Air",
+       " -777777</row>"},
+      {"ThermalLoad", "Flux", "Heat Flux", "Heat Flux", "row 1 of its table", "Heat Flux Flux",
+       "<row>0 -777777</row>"},
+      {"FlowBc", "Inlet", "Scalar to Mixture Mass Fractions", "Scalar to Mixture Mass Fractions",
+       "element 2", "Inlet Inlet", "values=\"0.10000000000000001 -777777\""},
+      {"FlowSurface", "Wall", "Rotation Axis", "Rotation Axis", "number 1",
+       "Boundary Flow Surface Wall", "values=\"-777777 0 0 0 0 1\""},
+      {"FlowSurface", "Wall", "Translation Vector", "Translation Vector", "number 2",
+       "Boundary Flow Surface Wall", "values=\"0 0 0 0 -777777 1\""},
+  };
+  const solver_xml_values::Imported read = solver_xml_values::Import(document, english);
+  EXPECT_THAT(read.log, HasSubstr(kNoErrors)) << read.log;
+  EXPECT_THAT(read.log, HasSubstr("Warning: 7 places of values given as the not-set mark -777777"))
+      << read.log;
+  const Trip trip = Travel(document, english);
+  const std::string said = trip.import.out + trip.import.err;
+  // (The gas holds none of its other values: each is named too.)
+  EXPECT_THAT(said, HasSubstr(" values the model does not hold are written in the file"))
+      << said;
+  std::map<std::string, int> marks;  // per property of the file, the marks it holds
+  for (const auto& at : kPositions) {
+    SCOPED_TRACE(std::string(at.object) + " " + at.property + " " + at.position);
+    EXPECT_THAT(read.log, HasSubstr(std::string("property \"") + at.property + "\" of \"" +
+                                    at.object + "\" (Vorn's"));
+    EXPECT_THAT(read.log, HasSubstr(std::string("holds the not-set mark -777777 in ") +
+                                    at.position + ": no value there"));
+    EXPECT_THAT(read.state, HasSubstr(at.inState));
+    EXPECT_THAT(said,
+                HasSubstr(std::string("Warning, ") + at.exported + ": property " + at.property +
+                          " holds no value in " + at.position +
+                          "; written as the not-set mark -777777"));
+    ++marks[std::string(at.tag) + "|" + at.object + "|" + at.written];
+  }
+  for (const std::string* written : {&trip.own, &trip.other}) {
+    for (const auto& [key, count] : marks) {
+      const std::size_t bar = key.find('|');
+      const std::size_t bar2 = key.rfind('|');
+      const std::string property =
+          PropertyOf(Block(*written, key.substr(0, bar),
+                           "uname=\"" + key.substr(bar + 1, bar2 - bar - 1) + "\""),
+                     key.substr(bar2 + 1));
+      std::size_t held = 0;
+      for (std::size_t at = property.find("-7.7777700E+005"); at != std::string::npos;
+           at = property.find("-7.7777700E+005", at + 1))
+        ++held;
+      EXPECT_EQ(static_cast<std::size_t>(count), held) << key << "\n" << property;
+    }
+    // No mark is turned into a number by a unit: -777777 degrees Rankine or
+    // times a factor would be one of these.
+    for (const char* turned : {"E+008", "E+009", "E+010", "-7.7777700E+002", "-4.32"})
+      EXPECT_THAT(*written, Not(HasSubstr(turned)));
+  }
+}
+
 // A thin shell without its physical property has no thickness, whether or not
 // it names its material: both sets are named, in a thermal and in a flow
 // solution.

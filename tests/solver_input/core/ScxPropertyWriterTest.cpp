@@ -159,7 +159,7 @@ TEST_F(ScxPropertyWriterTest, TableOfTwoVariablesWritesBothAndOneDependentValue)
 TEST(ScxPropertyTablesTest, RowsWithoutIndependentVariableWriteZeroInItsPlace) {
   Table noVariables("T", {}, {}, {{1, 2}}, {{3, 4}}, 0);
   Brenn::XmlElement property = ScxProperty::NewPropertyElement("p");
-  ScxProperty::WriteTableValues(property, noVariables, -1);
+  ScxProperty::WriteTableValues(property, noVariables, -1, {"object", "key"});
   EXPECT_EQ("<Property name=\"p\">\n  <_> 0.0000000E+000    3.0000000E+000</_>\n</Property>\n",
             Text(property));
 }
