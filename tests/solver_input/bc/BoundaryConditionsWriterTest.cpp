@@ -895,14 +895,16 @@ TEST_F(BoundaryConditionsTest, FreeAndForcedConvectionWriteTheirPropertiesInOrde
                       "</Value>\n"
                       "        </Property>\n"
                       "        <Property name=\"Axis Orientation\">\n"
-                      "          <Value> 1.0000000E+000    0.0000000E+000    0.0000000E+000"
+                      "          <Value> 1.0000000E+000   -7.7777700E+005    0.0000000E+000"
                       "</Value>\n"),
             std::string::npos)
       << text;
-  // The unset vector component above is written as 0, as an unset double is.
-  EXPECT_NE(Log().find("Warning, Free Convection Free: property Axis Orientation entry 2 holds no "
-                       "value; written as 0"),
-            std::string::npos);
+  // The vector component above that holds the not-set mark is written as the
+  // mark, as every position of a value is, and named.
+  EXPECT_NE(Log().find("Warning, Free Convection Free: property Axis Orientation holds no value "
+                       "in number 2; written as the not-set mark -777777"),
+            std::string::npos)
+      << Log();
   EXPECT_NE(text.find("        <Property name=\"Select Fluid\">\n"
                       "          <Value>-1</Value>\n"
                       "        </Property>\n"),
