@@ -732,7 +732,9 @@ class StateMaker {
                  (TakesTable(t.kind) ||
                   (e.family == "material" && t.kind == standin::ValueKind::Double))) {
         const bool overTemperature = (tables_++ % 2 == 0) == (form_ == Form::kTablesEven);
-        p->number = value;
+        // The number a host holds beside a table: the value last given as a
+        // constant, or (a table set over a fresh value) the template's 0.
+        p->number = form_ == Form::kTablesEven ? value : 0;
         p->tableKey = Table(t, overTemperature, value, given);
         p->SetFactor(0, 1.0);
       } else {
@@ -1410,6 +1412,20 @@ bool NamedTogether(const std::vector<std::string>& log, const std::string& a,
   return false;
 }
 
+// Whether a line of the log names the object itself as not written ("Orbit
+// One Orbit is not written", "beam section New Angle of shape Angle is not
+// written"), not one of its properties ("material Air: its SpecHeatPress is
+// not written"), which leaves the object's other values to be found.
+bool NamedNotWritten(const std::vector<std::string>& log, const std::string& object) {
+  for (const std::string& line : log) {
+    if (line.find("not written") == std::string::npos) continue;
+    for (std::size_t at = line.find(object); at != std::string::npos;
+         at = line.find(object, at + 1))
+      if (line.compare(at + object.size(), 1, ":") != 0) return true;
+  }
+  return false;
+}
+
 class ConservationStateTest : public ::testing::TestWithParam<Group> {
  protected:
   // The files imported one after another by one run of a fresh host, each
@@ -1689,7 +1705,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         // are not all named yet: any line naming the solution passes them.)
         const bool solutionValue =
             given.entity.family == "solution" || given.entity.family == "solver-parameters";
-        if (named || NamedTogether(exportLog, given.entity.name, "not written") ||
+        if (named || NamedNotWritten(exportLog, given.entity.name) ||
             (solutionValue && NamedTogether(exportLog, given.entity.name, "")) ||
             NamedTogether(exportLog, "= " + given.entity.name, "") ||
             LbcOfAnotherSolution(given.entity, store, actives[k]))
