@@ -125,7 +125,7 @@ std::string CEsaradExporter::BeamAttributes(ElementIteratorColl& it) {
 void CEsaradExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
   NodeManager& nodes = *fe.GetNodeManager();
   nodes.SortById();
-  const double radius = BeamCylinderRadius(fe, it);
+  const double radius = BeamCylinderRadius(fe, it, "ESARAD");
   const std::string closing = BeamAttributes(it);
   std::vector<int> ids;
   double a[3];

@@ -331,7 +331,8 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
       double value = 0.0;
       if (plain && k == 0) {
         // A plain object's emissivity is written as it comes.
-        const double emissivity = it.GetD(property, kUnsetDouble);
+        const double emissivity = HeldNumber(it, property, "ESARAD", "optical property",
+                                             kUnsetDouble);
         if (IsUnsetDouble(emissivity)) {
           Brenn::LogWarning(FormatHostMessage(
               "Warning: optical property %s has no %s set; written as 0\n", it.Name().c_str(),
@@ -341,7 +342,9 @@ void CEsaradExporter::WriteOpticals(TextSink& out, FeModel& fe) {
       } else {
         // An object made without one of the values, or with it unset, has
         // none to write: 0 stands in its place.
-        value = it.PropExists(property) ? it.GetD(property, kUnsetDouble) : 0.0;
+        value = it.PropExists(property)
+                    ? HeldNumber(it, property, "ESARAD", "optical property", kUnsetDouble)
+                    : 0.0;
         if (IsUnsetDouble(value)) value = 0.0;
       }
       // Any other value is written as it stands (the file takes a signed

@@ -18,3 +18,11 @@ std::string FormatHostMessage(const char* format, ...) {
   va_end(args);
   return text;
 }
+
+std::string TableAsNumberText(const std::string& object, const std::string& property,
+                              const std::string& taker, const std::string& written) {
+  return object + ": property " + property + " is a table, which " + taker +
+         " takes as a number only; the table is not written, and the number the property holds "
+         "beside it, " +
+         written + ", is written in its place";
+}

@@ -30,3 +30,10 @@ class MessageList {
 // the format; otherwise (and without a host) the English format is. The text
 // is not limited in length.
 std::string FormatHostMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The words that name a value given as a table where a file takes one number
+// only, the same whichever writer meets it: "<object>: property <property> is a
+// table, which <taker> takes as a number only; the table is not written, and
+// the number the property holds beside it, <written>, is written in its place".
+std::string TableAsNumberText(const std::string& object, const std::string& property,
+                              const std::string& taker, const std::string& written);

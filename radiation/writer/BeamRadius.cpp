@@ -35,7 +35,7 @@ bool Is(const std::string& text, int id) { return text == stSF::Get(id); }
 
 }  // namespace
 
-double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
+double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it, const char* format) {
   PhysPropManager& physicals = *fe.GetPhysPropManager();
   const PhysPropIterator property = physicals.Find(it.GetPhysPropId(Text(kBeamProperty)));
   double radius = kUnsetDouble;
@@ -65,10 +65,10 @@ double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it) {
     const std::string& type = fore.TypeName();
     // A dimension the section does not hold stays unset, so that the default
     // radius and its warning stand in for it rather than the unset marker.
-    const auto dimension = [&fore](std::initializer_list<const char*> names) {
+    const auto dimension = [&fore, format](std::initializer_list<const char*> names) {
       for (const char* name : names) {
         if (!fore.PropExists(name)) continue;
-        const double value = fore.GetD(name, kUnsetDouble);
+        const double value = HeldNumber(fore, name, format, "section", kUnsetDouble);
         if (!IsUnsetDouble(value)) return value;
       }
       return kUnsetDouble;

@@ -7,6 +7,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/MessageList.h"
+#include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
 
@@ -23,7 +24,7 @@ bool ShellThickness::Written(const PhysPropIterator& property, const std::string
   if (!property.PropExists(name)) {
     what = "no element thickness";
   } else {
-    thickness = property.GetD(name, kUnsetDouble);
+    thickness = HeldNumber(property, name, format_, "shell property", kUnsetDouble);
     if (IsUnsetDouble(thickness))
       what = "no element thickness set";
     else if (!(thickness >= 0))

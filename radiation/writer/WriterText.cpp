@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
@@ -170,7 +172,26 @@ std::string ExportPlace::Text() const {
   return std::string(kind_) + " " + name_;
 }
 
+namespace {
+
+// The tables named as one number in the export that runs: its object and
+// property. One export is written at a time, on the host's thread.
+std::set<std::pair<std::string, std::string>> tablesNamed;
+
+}  // namespace
+
+void NameTableAsNumber(const char* format, const char* kind, const std::string& name,
+                       const char* property, double written) {
+  if (!tablesNamed.emplace(std::string(kind) + " " + name, property).second) return;
+  char number[48];
+  *FormatG(number, written, 6) = '\0';
+  Brenn::LogWarning("Warning: " +
+                    TableAsNumberText(std::string(kind) + " " + name, property, format, number) +
+                    "\n");
+}
+
 int RunWriter(const char* format, const ExportPlace& place, const std::function<int()>& body) {
+  tablesNamed.clear();
   try {
     return body();
   } catch (const Exception& error) {

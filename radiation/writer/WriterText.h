@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -186,6 +187,39 @@ void LogNothingToWrite(const char* format);
 void LogNotCarried(const char* format, const char* kind, const std::string& name,
                    const std::string& what);
 
+// Names in the log, once an export, a value of the object (kind and name:
+// "optical property", "paint") that the model holds as a table where the
+// format takes one number: the table is not written, and the number the
+// property holds beside it, written, is.
+void NameTableAsNumber(const char* format, const char* kind, const std::string& name,
+                       const char* property, double written);
+
+// Whether source gives property as a table; false for a value that cannot be
+// one.
+template <class Source>
+bool HoldsTable(const Source& source, const char* property) {
+  try {
+    return source.GetBTable(property);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The one number of a value a radiation file takes as one number (an optical
+// value, a shell property's thickness), read as GetD (property, fallback)
+// reads it. A table is asked for first, as the number's read would hide it,
+// and named (NameTableAsNumber). Every such read of the writers goes through
+// here; a material's values, whose tables hold no number beside them, go
+// through MaterialNumber.
+template <class Source>
+double HeldNumber(const Source& source, const char* property, const char* format,
+                  const char* kind, double fallback) {
+  const bool table = HoldsTable(source, property);
+  const double value = source.GetD(property, fallback);
+  if (table) NameTableAsNumber(format, kind, source.Name(), property, value);
+  return value;
+}
+
 class MaterialIterator;
 
 // A material value as a file that holds one number per value writes it:
@@ -266,9 +300,10 @@ void ScaledNodeCoords(FeModel& fe, int nodeId, double factor, double xyz[3]);
 // radius of tubes, 0.001 for bar and hat sections; 0.001 with a warning for
 // other types, for a section without the dimensions its rule reads and for a
 // beam property that names no section. A tapered section gives a warning and
-// its fore end. Every radiation-model
-// writer draws beams with it.
-double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it);
+// its fore end. A dimension given as a table is read as HeldNumber reads it
+// (format: the file's, which the log names). Every radiation-model writer
+// draws beams with it.
+double BeamCylinderRadius(FeModel& fe, ElementIteratorColl& it, const char* format);
 
 // The scaled end points a and b of the walk's current beam element, its node
 // ids in ids; false, with a warning in the log, for an element of fewer than

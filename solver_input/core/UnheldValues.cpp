@@ -5,6 +5,7 @@
 
 #include "brenn_api/access/attributes/AttributeRecord.h"
 #include "foundation/services/HostServices.h"
+#include "foundation/services/MessageList.h"
 #include "foundation/xml/XmlElement.h"
 
 namespace BrennVorn {
@@ -72,11 +73,8 @@ void TableAsNumber(const std::string& object, const std::string& property, doubl
   number.AddDouble(written);
   std::string text = number.ValueText();
   text.erase(0, text.find_first_not_of(' '));
-  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": property " +
-                              property +
-                              " is a table, which this entry takes as a number only; the table "
-                              "is not written, and the number the property holds beside it, " +
-                              text + ", is written in its place\n");
+  HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " +
+                              TableAsNumberText(object, property, "this entry", text) + "\n");
 }
 
 int Count() { return static_cast<int>(named.size()); }

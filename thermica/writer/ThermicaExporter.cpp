@@ -135,7 +135,7 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
     const int emissivity = object.PropExists(Name(kPlainEmissivity)) ? kPlainEmissivity
                                                                      : kGeneralInfraredEmissivity;
     if (emissivityOnlyForPlain) {
-      side.e = object.GetD(Name(emissivity), kUnsetDouble);
+      side.e = HeldNumber(object, Name(emissivity), "Thermica", "optical property", kUnsetDouble);
       return side;
     }
     std::copy(std::begin(kPlain), std::end(kPlain), names);
@@ -146,7 +146,8 @@ SideOptics ReadSideOptics(FeModel& model, int objectId, bool emissivityOnlyForPl
     return side;
   }
   double* values[6] = {&side.a, &side.e, &side.ta, &side.te, &side.sa, &side.se};
-  for (int i = 0; i < 6; ++i) *values[i] = object.GetD(Name(names[i]), kUnsetDouble);
+  for (int i = 0; i < 6; ++i)
+    *values[i] = HeldNumber(object, Name(names[i]), "Thermica", "optical property", kUnsetDouble);
   return side;
 }
 

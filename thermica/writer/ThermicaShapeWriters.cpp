@@ -597,7 +597,7 @@ void CThermicaExporter::WriteShellElements(std::ostream& out, FeModel& model,
 
 void CThermicaExporter::WriteBeamElements(std::ostream& out, FeModel& model,
                                           ElementIteratorColl& element) {
-  const double radius = BeamCylinderRadius(model, element);
+  const double radius = BeamCylinderRadius(model, element, "Thermica");
 
   std::ostringstream tailStream;
   opticalsWritten_.insert(element.GetI(Name(kBeamOptical)));

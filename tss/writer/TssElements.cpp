@@ -96,7 +96,7 @@ void tssExporter::WriteFacetElements(TextSink& out, FeModel& fe, ElementIterator
 
 void tssExporter::WriteBeamElements(TextSink& out, FeModel& fe, ElementIteratorColl& it) {
   fe.GetNodeManager()->SortById();
-  const double radius = BeamCylinderRadius(fe, it);
+  const double radius = BeamCylinderRadius(fe, it, "TSS");
   CapturedLines lines;
   WriteMaterialRef(lines.Sink(), it);
   WriteBeamOptics(lines.Sink(), it);

@@ -506,12 +506,17 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       for (const char* lostName : names)
         if (it.PropExists(lostName) && it.GetD(lostName, 0) != 0) notCarried.push_back(lostName);
     };
+    // A value given as a table is written as the number it holds beside it,
+    // and named.
+    const auto held = [&it](const char* valueName) {
+      return HeldNumber(it, valueName, "TSS", "optical property", kUnsetDouble);
+    };
     if (plain) {
       // A value the object was made without is 0.
-      const auto read = [&it](const char* valueName) {
-        return it.PropExists(valueName) ? it.GetD(valueName, kUnsetDouble) : 0.0;
+      const auto read = [&it, &held](const char* valueName) {
+        return it.PropExists(valueName) ? held(valueName) : 0.0;
       };
-      eIr = it.GetD("emissivity", kUnsetDouble);
+      eIr = held("emissivity");
       tIr = read("General Infrared Transmissivity");
       sIr = read("General Infrared Specular Reflectivity");
       aSol = read("General Solar Absorptivity");
@@ -520,13 +525,13 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
       n = read(Text(1101));
       lost({"General Infrared Diffuse Reflectivity", "General Solar Diffuse Reflectivity"});
     } else {
-      eIr = it.GetD(Text(792), kUnsetDouble);
-      tIr = it.GetD(Text(794), kUnsetDouble);
-      sIr = it.GetD(Text(793), kUnsetDouble);
-      aSol = it.GetD(Text(797), kUnsetDouble);
-      tSol = it.GetD(Text(799), kUnsetDouble);
-      sSol = it.GetD(Text(798), kUnsetDouble);
-      n = it.GetD(Text(801), kUnsetDouble);
+      eIr = held(Text(792));
+      tIr = held(Text(794));
+      sIr = held(Text(793));
+      aSol = held(Text(797));
+      tSol = held(Text(799));
+      sSol = held(Text(798));
+      n = held(Text(801));
       lost({Text(795), Text(800), "Infrared Diffuse Bi-Directional Reflectance",
             "Solar Diffuse Bi-Directional Reflectance"});
     }

@@ -104,6 +104,12 @@ double Section::GetD(const char* name, double defaultValue) {
   return number;
 }
 
+bool Section::GetBTable(const char* name) const {
+  const auto value = Require<Trel::Caeapi::IDoubleValue>(RequireValue(name),
+                                                         "section property is not double", name);
+  return value->IsTable() && value->Table();
+}
+
 std::string Section::GetS(const char* name) {
   if (const AttributeRecord* record = Cached(name, AttributeType::kString)) return record->String();
   const auto value = Require<Trel::Caeapi::IStringValue>(RequireValue(name),

@@ -70,6 +70,9 @@ class Section {
   // A cached double, else the host's double value in the model's units. An unset
   // host value returns defaultValue and caches nothing.
   double GetD(const char* name, double defaultValue);
+  // Whether the host's double value refers to a table (GetD reads the number
+  // it holds beside it). False for a cached value.
+  bool GetBTable(const char* name) const;
   // A cached string, else the host's string value.
   std::string GetS(const char* name);
   // The host's multi-string value, every string in order.

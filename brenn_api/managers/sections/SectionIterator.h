@@ -41,6 +41,7 @@ class SectionIterator {
   double GetD(const char* name, double defaultValue) const {
     return Section().GetD(name, defaultValue);
   }
+  bool GetBTable(const char* name) const { return Section().GetBTable(name); }
   std::string GetS(const char* name) const { return Section().GetS(name); }
   std::vector<std::string> GetMS(const char* name) const { return Section().GetMS(name); }
   std::vector<double> GetV(const char* name) const { return Section().GetV(name); }
