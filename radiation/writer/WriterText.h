@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -194,17 +193,6 @@ void LogNotCarried(const char* format, const char* kind, const std::string& name
 void NameTableAsNumber(const char* format, const char* kind, const std::string& name,
                        const char* property, double written);
 
-// Whether source gives property as a table; false for a value that cannot be
-// one.
-template <class Source>
-bool HoldsTable(const Source& source, const char* property) {
-  try {
-    return source.GetBTable(property);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // The one number of a value a radiation file takes as one number (an optical
 // value, a shell property's thickness), read as GetD (property, fallback)
 // reads it. A table is asked for first, as the number's read would hide it,
@@ -214,7 +202,7 @@ bool HoldsTable(const Source& source, const char* property) {
 template <class Source>
 double HeldNumber(const Source& source, const char* property, const char* format,
                   const char* kind, double fallback) {
-  const bool table = HoldsTable(source, property);
+  const bool table = GivesTable(source, property);
   const double value = source.GetD(property, fallback);
   if (table) NameTableAsNumber(format, kind, source.Name(), property, value);
   return value;

@@ -8,8 +8,9 @@
 // it holds the "not set" mark, see IsUnsetDouble).
 #pragma once
 
-#include <exception>
 #include <string>
+
+#include "brenn_api/access/values/Table.h"
 
 namespace BrennVorn {
 namespace ScxUnheld {
@@ -62,16 +63,6 @@ std::string Summary(int count);
 // `written` as the file gives it (once an export).
 void TableAsNumber(const std::string& object, const std::string& property, double written);
 
-// Whether source gives key as a table; false for a value that cannot be one.
-template <class Source>
-bool IsTable(const Source& source, const char* key) {
-  try {
-    return source.GetBTable(key);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 // The double of key read from source, or Zero (object, key) when the source holds
 // none. A table where one number is taken is named (TableAsNumber); it is asked
 // before the number, whose read would hide the table; factor is the one the
@@ -80,7 +71,7 @@ bool IsTable(const Source& source, const char* key) {
 template <class Source>
 double DoubleOrZero(const Source& source, const char* key, const std::string& object,
                     double factor = 1.0) {
-  const bool table = IsTable(source, key);
+  const bool table = GivesTable(source, key);
   if (!source.GetB(key)) return Zero(object, key);
   const double value = source.GetD(key, 0.0);
   if (table) TableAsNumber(object, key, value * factor);

@@ -11,6 +11,7 @@
 // they belong to the fields manager that made the table and must outlive it.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -117,5 +118,18 @@ class Table {
   int owner_ = 1;
   int rowsNotFinite_ = 0;
 };
+
+// Whether source (an object's or a load's property access: GetBTable (name))
+// gives property as a table; false for a value that cannot be one. A writer
+// that takes one number asks this before it reads the number, whose read would
+// hide the table.
+template <class Source>
+bool GivesTable(const Source& source, const char* property) {
+  try {
+    return source.GetBTable(property);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 }  // namespace BrennVorn
