@@ -78,6 +78,7 @@ void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity,
     factors.push_back(AngleFactor(table.IndependentQuantity(i)));
   }
   Brenn::XmlValueElement row(stSF::Get(scx_name::kRow));
+  const double f = Brenn::UnitSelector::Get().Factor(quantity);
   for (int r = 0; r < table.NumRows(); ++r) {
     row.Clear();
     row.SetName(stSF::Get(scx_name::kRow));
@@ -89,7 +90,6 @@ void AddTableRows(Brenn::XmlElement& property, const Table& table, int quantity,
             ScxUnheld::InFile(place, independent[i], i < factors.size() ? factors[i] : 1.0, at));
       }
     }
-    const double f = Brenn::UnitSelector::Get().Factor(quantity);
     for (double y : table.DependentRow(r)) row.AddDouble(ScxUnheld::InFile(place, y, f, at));
     property.AddValue(row);
   }
@@ -104,24 +104,6 @@ Table ValidTable(LbcIterator& it, const char* name) {
   if (!it.GetBTable(name)) return Table();
   Table table = it.GetTable(name);
   return table.IsValid() ? table : Table();
-}
-
-// The values times factor; one holding the "not set" mark stays the mark, and
-// is named.
-// A position is named "number 2" (of a vector) or "element 2" (of an array).
-std::vector<double> SetValues(const LbcIterator& it, const char* name, std::vector<double> values,
-                              double factor, const char* word = "number ") {
-  const ScxUnheld::Place place{bc_entry::ObjectText(it), name};
-  for (std::size_t i = 0; i < values.size(); ++i)
-    values[i] = ScxUnheld::InFile(place, values[i], factor, word + std::to_string(i + 1));
-  return values;
-}
-
-// The one-line `Value` of numbers; the first 15 wide, the others 18.
-void AddNumbers(Brenn::XmlElement& property, const std::vector<double>& numbers) {
-  Brenn::XmlValueElement value(stSF::Get(scx_name::kValue));
-  for (const double number : numbers) value.AddDouble(number);
-  property.AddValue(value);
 }
 
 }  // namespace
@@ -194,16 +176,16 @@ void ScxBoundaryConditionsWriter::WriteLbcPropertyValue(Brenn::XmlElement& prope
       property.AddValue(ScxProperty::IntValue(bc_entry::SetInteger(it, hostName)));
       return;
     case kLbcVector:
-      AddNumbers(property, SetValues(it, hostName, it.GetV(hostName), 1.0));
+      property.AddValue(
+          ScxProperty::NumbersValue(it.GetV(hostName), {bc_entry::ObjectText(it), hostName}));
       return;
     case kLbcVectorOrTable:
-      AddNumbers(property, SetValues(it, hostName, it.GetV(hostName), Factor(quantity)));
+      property.AddValue(ScxProperty::NumbersValue(
+          it.GetV(hostName), {bc_entry::ObjectText(it), hostName}, Factor(quantity)));
       return;
     case kLbcDoubleArray:
-      for (double v : SetValues(it, hostName, it.GetDA(hostName), Factor(quantity), "element ")) {
-        property.AddValue(ScxProperty::DoubleValue(v));
-      }
-      property.AddAttribute(Attribute(scx_name::kType, "arrayFloat"));
+      ScxProperty::AddDoubleArray(property, it.GetDA(hostName),
+                                  {bc_entry::ObjectText(it), hostName}, Factor(quantity));
       return;
     default:
       // The format has no form for a value the model does not hold: the
@@ -260,7 +242,8 @@ void WriteCsysProperty(FeModel& model, Brenn::XmlElement& entry, const char* hos
   const Csys* csys = CsysOf(model, it, hostName);
   if (csys == nullptr) return;
   Brenn::XmlElement property = ScxProperty::NewPropertyElement(writtenName);
-  AddNumbers(property, numbers(*csys));
+  property.AddValue(
+      ScxProperty::NumbersValue(numbers(*csys), {bc_entry::ObjectText(it), hostName}));
   entry.AddChild(std::move(property));
 }
 

@@ -232,14 +232,7 @@ void ScxSolverParametersWriter::WriteProperty(Brenn::XmlElement& parent, const s
             property.AddValue(DoubleValue(ParameterValue(solution, key, factor)));
             break;
           case kDoubleArray:
-            property.AddAttribute(
-                Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
-          {
-            const std::vector<double> values = solution.GetSolverParamDA(name);
-            for (std::size_t i = 0; i < values.size(); ++i)
-              property.AddValue(DoubleValue(
-                  ScxUnheld::InFile(place, values[i], 1.0, "element " + std::to_string(i + 1))));
-          }
+            AddDoubleArray(property, solution.GetSolverParamDA(name), place, 1.0);
             break;
           case kText:
             property.AddValue(TextValue(Brenn::XmlEscape(solution.GetSolverParamS(name))));

@@ -146,13 +146,25 @@ Brenn::XmlValueElement TextValue(const std::string& text) {
 
 std::string RowOfTable(int row) { return "row " + std::to_string(row + 1) + " of its table"; }
 
+std::vector<double> InFileNumbers(std::vector<double> values, const ScxUnheld::Place& place,
+                                  double factor, const char* word) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = ScxUnheld::InFile(place, values[i], factor, word + std::to_string(i + 1));
+  return values;
+}
+
 Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, const ScxUnheld::Place& place,
                                     double factor) {
   Brenn::XmlValueElement element = NewValue();
-  for (std::size_t i = 0; i < values.size(); ++i)
-    element.AddDouble(
-        ScxUnheld::InFile(place, values[i], factor, "number " + std::to_string(i + 1)));
+  for (const double v : InFileNumbers(values, place, factor, "number ")) element.AddDouble(v);
   return element;
+}
+
+void AddDoubleArray(Brenn::XmlElement& property, const std::vector<double>& values,
+                    const ScxUnheld::Place& place, double factor) {
+  property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
+  for (const double v : InFileNumbers(values, place, factor, "element "))
+    property.AddValue(DoubleValue(v));
 }
 
 std::string TableVariableName(int quantity) {
@@ -245,6 +257,7 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
     factors.push_back(AngleFactor(table.IndependentQuantity(i)));
   }
   AddTableAttributes(property, names);
+  const double f = Brenn::UnitSelector::Get().Factor(unitCode);
   Brenn::XmlValueElement row;
   for (int r = 0; r < table.NumRows(); ++r) {
     StartRow(row);
@@ -254,7 +267,6 @@ void WriteMaterialTableValues(Brenn::XmlElement& property, const Table& table, i
       row.AddDouble(
           ScxUnheld::InFile(place, independent[i], i < factors.size() ? factors[i] : 1.0, at));
     }
-    const double f = Brenn::UnitSelector::Get().Factor(unitCode);
     for (double y : table.DependentRow(r)) row.AddDouble(ScxUnheld::InFile(place, y, f, at));
     property.AddValue(row);
   }

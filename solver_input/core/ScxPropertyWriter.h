@@ -80,6 +80,15 @@ Brenn::XmlValueElement TextValue(const std::string& text);
 // the place (ScxUnheld::InFile), as in every value of several numbers below.
 Brenn::XmlValueElement NumbersValue(const std::vector<double>& values, const ScxUnheld::Place& place,
                                     double factor = 1.0);
+// The numbers the file takes for a value of several numbers, each times factor
+// or kept as the mark and named (ScxUnheld::InFile); a position is word and its
+// number from 1 ("number 2" of a vector, "element 2" of an array).
+std::vector<double> InFileNumbers(std::vector<double> values, const ScxUnheld::Place& place,
+                                  double factor, const char* word);
+// An array of doubles (`type="arrayFloat"`): one `Value` per number, each as
+// InFileNumbers gives it.
+void AddDoubleArray(Brenn::XmlElement& property, const std::vector<double>& values,
+                    const ScxUnheld::Place& place, double factor);
 // The position of row (from 0) of a table, as the log names it.
 std::string RowOfTable(int row);
 

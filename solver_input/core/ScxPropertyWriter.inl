@@ -38,13 +38,7 @@ void WriteTypedPropertyValue(Brenn::XmlElement& property, const char* key,
       property.AddValue(DoubleValue(doubleOrZero() * factor));
       break;
     case kDoubleArray:
-      property.AddAttribute(Brenn::FormatXmlAttribute(stSF::Get(scx_name::kType), "arrayFloat"));
-    {
-      const std::vector<double> values = source.GetDA(key);
-      for (std::size_t i = 0; i < values.size(); ++i)
-        property.AddValue(DoubleValue(
-            ScxUnheld::InFile(place, values[i], factor, "element " + std::to_string(i + 1))));
-    }
+      AddDoubleArray(property, source.GetDA(key), place, factor);
       break;
     case kText:
       property.AddValue(TextValue(Brenn::XmlEscape(source.GetS(key))));
