@@ -442,7 +442,7 @@ void UnvConverter::SetMaterialProperty(HostModel& model, PropertyBag& bag, int s
   if (!material.IsDefined(slot)) return;
   const double f = Brenn::UnitSelector::Get().Factor(unitCode);
   if (!material.IsTable(slot)) {
-    bag.SetDouble(name, material.GetValue(slot) / f);
+    bag.SetDouble(name, Brenn::DividedKeepingMark(material.GetValue(slot), f));
     return;
   }
   const FemTable* table = FindTable(tables, material.GetTableId(slot));

@@ -227,8 +227,8 @@ void UnvConverter::ConvertThermalBcs(const UnvModel& unv, HostModel& model, Load
     // The value as the model holds it: divided by the factor of its unit kind,
     // as constant and as table alike.
     auto valueOrTable = [&](PropertyBag& bag, const std::string& property, double divisor) {
-      SetValueOrTable(*this, bag, property, f, Brenn::DividedKeepingMark(value, divisor), record.GetReference(0), multiplier,
-                      true, divisor);
+      SetValueOrTable(*this, bag, property, f, Brenn::DividedKeepingMark(value, divisor),
+                      record.GetReference(0), multiplier, true, divisor);
     };
     auto finish = [&](HostEntity object, EntitySet& collection, bool layerPair) {
       if (layerPair) SetLayerPair(object.GetProperties(), record);

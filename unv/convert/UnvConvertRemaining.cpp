@@ -2,6 +2,7 @@
 // reports, periodicity, generic records and non-Newtonian fluids, the axisymmetric
 // element groups, text entities, selected results, radiation switches, merge and
 // elimination sets.
+#include "foundation/units/UnitMath.h"
 #include "foundation/core/TextUtils.h"
 #include "import_model/model/TypedEntities.h"
 #include "unv/convert/UnvLoadState.h"
@@ -30,7 +31,7 @@ void UnvConverter::ConvertPeltierCoolers(const UnvModel& unv, HostModel& model, 
     PropertyBag& bag = cooler.GetProperties();
     auto valueOrTable = [&](const char* name, int slot, double divisor) {
       if (record.GetInteger(slot) == 0)
-        bag.SetDouble(name, record.GetDouble(slot) / divisor);
+        bag.SetDouble(name, Brenn::DividedKeepingMark(record.GetDouble(slot), divisor));
       else
         bag.SetReference(name, TableOfProperty(record.GetReference(slot), 20, divisor),
                          PropertyBag::kTableRef);
