@@ -337,13 +337,17 @@ class AttVornAgent::RecordSender {
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
         const double cell = table.Get(r, c, kUnsetDouble);
-        // Unset cells keep what the host holds.
-        if (IsUnsetDouble(cell)) continue;
-        Trel::Caeapi::UnitDimensions unit;
-        value.GetCellUnit(r, c, unit);
-        const double converted = VornUnits::ConvertByUnit(unit, cell);
-        if (!Finite(&converted, &cell, 1)) continue;
-        if (!value.SetCell(r, c, converted)) {
+        // A cell holding the "not set" mark goes as the mark, never converted,
+        // over whatever number the host holds there (its position is named
+        // with the others, see MarkedPlaces).
+        double sent = kUnsetDouble;
+        if (!IsUnsetDouble(cell)) {
+          Trel::Caeapi::UnitDimensions unit;
+          value.GetCellUnit(r, c, unit);
+          sent = VornUnits::ConvertByUnit(unit, cell);
+          if (!Finite(&sent, &cell, 1)) continue;
+        }
+        if (!value.SetCell(r, c, sent)) {
           throw Exception("AttVornAgent::SendToVorn on IRowColTableValue, cannot set value?",
                           record_.Name());
         }
@@ -410,13 +414,23 @@ void SendMark(const AttributeRecord& record, const Ptr<Trel::Caeapi::IPropertyTa
 }
 
 // The positions of a record's value of several numbers that hold the "not set"
-// mark: the rows of its table, the elements of its array, the numbers of its
-// vector, point or axis. A scalar's mark is the whole value, told apart above.
+// mark: the rows of its table, the cells of its row-column table, the elements
+// of its array, the numbers of its vector, point or axis. A scalar's mark is the
+// whole value, told apart above.
 std::vector<std::string> MarkedPlaces(const AttributeRecord& record) {
   std::vector<std::string> positions;
   const auto marked = [](const std::vector<double>& values) {
     return std::any_of(values.begin(), values.end(), IsUnsetDouble);
   };
+  if (record.Type() == AttributeType::kRowColTable) {
+    const RowColTable& cells = record.RowCol();
+    for (int r = 0; r < cells.NumRows(); ++r)
+      for (int c = 0; c < cells.NumColumns(); ++c)
+        if (IsUnsetDouble(cells.Get(r, c, 0.0)))
+          positions.push_back("row " + std::to_string(r + 1) + ", column " +
+                              std::to_string(c + 1) + " of its table");
+    return positions;
+  }
   if (record.Type() == AttributeType::kTable) {
     const Table* table = record.TableRef();
     for (int r = 0; table != nullptr && r < table->NumRows(); ++r)

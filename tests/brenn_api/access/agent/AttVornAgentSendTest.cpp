@@ -9,6 +9,7 @@
 
 #include "brenn_api/access/agent/AgentFixture.h"
 #include "brenn_api/access/attributes/Attributes.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -262,14 +263,17 @@ TEST_F(AgentSendTest, CoordinateSystemsGoBackAsTheHostSystemsTheyCameFrom) {
   EXPECT_EQ(Stored(t, "added").refs.at(0).key, frame.Key());
 }
 
-TEST_F(AgentSendTest, RowColumnTablesResizeOnlyWhenTheSizesDifferAndKeepUnsetCells) {
+// A cell given as the "not set" mark reaches the host as the mark, over the
+// number the host held there or in a row the send adds, and each such cell is
+// named by its row and column.
+TEST_F(AgentSendTest, RowColumnTablesResizeOnlyWhenTheSizesDifferAndKeepTheMarkInTheirCells) {
   const int t = Table("Target")
                     .RowColTable("same", {{1, 2}, {3, 4}}, dims::Length())
                     .RowColTable("grows", {{1, 2}}, dims::Length())
                     .Key();
   const int s = Table("Source")
                     .RowColTable("same", {{-777777, 20}, {30, -777777}}, dims::Length())
-                    .RowColTable("grows", {{1, 1}, {2, 2}, {3, 3}}, dims::Length())
+                    .RowColTable("grows", {{1, 1}, {2, 2}, {3, -777777}}, dims::Length())
                     .Key();
   BrennVorn::RowColTable same;
   BrennVorn::RowColTable grows;
@@ -279,11 +283,23 @@ TEST_F(AgentSendTest, RowColumnTablesResizeOnlyWhenTheSizesDifferAndKeepUnsetCel
   set.SetRowColTable("same", same);
   set.SetRowColTable("grows", grows);
   Sending();
-  agent_.SendToVorn(set, Writable(t));
-  // Unset cells keep the host's values.
-  ExpectValues(Stored(t, "same").Cells(), {1, 20, 30, 4});
+  std::string log;
+  {
+    LogCapture capture;
+    agent_.SendToVorn(set, Writable(t), "Plate");
+    log = capture.Text();
+  }
+  ExpectValues(Stored(t, "same").Cells(), {-777777, 20, 30, -777777});
   EXPECT_EQ(Stored(t, "grows").rows, 3);
-  ExpectValues(Stored(t, "grows").Cells(), {1, 1, 2, 2, 3, 3});
+  ExpectValues(Stored(t, "grows").Cells(), {1, 1, 2, 2, 3, -777777});
+  EXPECT_EQ(agent_.MarkedPositions(), 3);
+  for (const char* named : {"property \"same\" of \"Plate\" (Vorn's \"Target\") holds the "
+                            "not-set mark -777777 in row 1, column 1 of its table",
+                            "property \"same\" of \"Plate\" (Vorn's \"Target\") holds the "
+                            "not-set mark -777777 in row 2, column 2 of its table",
+                            "property \"grows\" of \"Plate\" (Vorn's \"Target\") holds the "
+                            "not-set mark -777777 in row 3, column 2 of its table"})
+    EXPECT_NE(log.find(named), std::string::npos) << named << "\n" << log;
 
   host_.Inject().Refuse("IRowColTableValue::SetNumRows");
   set.SetRowColTable("same", grows);
