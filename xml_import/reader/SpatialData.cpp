@@ -360,7 +360,8 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
   std::vector<std::pair<int, int>> keys;
   std::vector<std::vector<double>> rows;
   int conflicts = 0;
-  int unsetValues = 0;
+  // Per property, the locations that hold no value.
+  std::vector<std::pair<std::string, int>> unsetValues;
   const TemperatureScales scales(model_->unitSystem, model_->absoluteTemperature == 0);
   for (const auto& [entry, property] : distributed) {
     const auto unit = unitKinds.find(property);
@@ -397,7 +398,12 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
         rows.emplace_back(columns.size(), kUnsetDouble);
       }
       const bool unset = IsNoValue(value.value, own.WriterScale(), written);
-      if (unset) ++unsetValues;
+      if (unset) {
+        std::size_t counted = 0;
+        while (counted < unsetValues.size() && unsetValues[counted].first != property) ++counted;
+        if (counted == unsetValues.size()) unsetValues.emplace_back(property, 0);
+        ++unsetValues[counted].second;
+      }
       const double read = unset ? kUnsetDouble : own.Ratio(value.value);
       double& cell = rows[placed.first->second][column];
       if (!Brenn::IsUnsetDouble(cell) && cell != read) {
@@ -418,10 +424,10 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
                   "kept\n",
                   currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
-  if (unsetValues > 0)
-    BRENN_XML_LOG("%s: %d locations have no value (the unset value, or the unset value over "
-                  "the scale); they are held without one\n",
-                  currentObject_.c_str(), unsetValues);
+  for (const auto& [property, count] : unsetValues)
+    BRENN_XML_LOG("%s: property \"%s\": %d locations have no value (the unset value, or the "
+                  "unset value over the scale); they are held without one\n",
+                  currentObject_.c_str(), property.c_str(), count);
 
   const int id = properties_.NextTableId();
   if (id < 0) {

@@ -1790,11 +1790,12 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
         for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
           same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-        // The mark at a position arrives as the mark, and is named (the
-        // solution by the name the import gives it).
+        // The mark at a position (a distribution's location among them)
+        // arrives as the mark, and is named (the solution by the name the
+        // import gives it).
         const bool solution =
             given.entity.family == "solution" || given.entity.family == "solver-parameters";
-        if (same && MarkInside(given) && !named && given.shape != Shape::kDistribution &&
+        if (same && MarkInside(given) && !named &&
             !(solution && NamedTogether(hostLog, "\"" + given.property + "\"", "not-set mark")))
           wrong += "  " + CaseOf(given) + into + ": the mark is not named by the import\n";
         if (same || ZeroIsNone(given, got.numbers)) continue;
