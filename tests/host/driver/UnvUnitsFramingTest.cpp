@@ -13,6 +13,7 @@
 
 #include "host/driver/CaseNames.h"
 #include "host/driver/CgnsHosts.h"
+#include "host/driver/SavedStateText.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
@@ -136,5 +137,47 @@ TEST_P(UnvUnitsFramingCaseTest, FilesArriveAsTheirUnitsAndFramingSay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, UnvUnitsFramingCaseTest, ::testing::ValuesIn(FramingCases()));
+
+// A material's conductivity and a Peltier cooler's given as the not-set mark in
+// a poundal file (whose conductivities the English host also divides by the
+// factor of its conductance unit): each arrives as no value, never as a
+// number the mark became, beside values converted as any others, and the
+// export names each as holding none.
+TEST(UnvUnitsMarks, AConstantGivenAsTheMarkArrivesAsNoValueInEitherHost) {
+  ScratchDirectory dir;
+  for (const cgnshosts::Host& host : kHosts) {
+    SCOPED_TRACE(host.name);
+    Outcome outcome;
+    const std::string state = ImportUnv(dir, host, kUnv + "units/foot_poundal_marks.unv", outcome);
+    EXPECT_THAT(outcome.out, HasSubstr("Import complete.  No errors found.")) << outcome.out;
+    struct Held {
+      const char* object;
+      const char* property;
+      bool unset;
+    };
+    const Held kHeld[] = {{"ALUMINIUM", "ThermalConductivity", true},
+                          {"ALUMINIUM", "MassDensity", false},
+                          {"cooler", "Thermal Conductivity", true},
+                          {"cooler", "Seebeck Coefficient", false}};
+    for (const Held& held : kHeld) {
+      const std::string tag = vornhost_test::PropertyTag(state, held.object, held.property);
+      ASSERT_FALSE(tag.empty()) << held.property << "\n" << state;
+      EXPECT_EQ(vornhost_test::Attribute(tag, "unset") == "1", held.unset) << tag;
+      const std::string value = vornhost_test::Attribute(tag, "value");
+      if (held.unset)
+        EXPECT_TRUE(value == "0" || value == "-777777") << tag;
+      else
+        EXPECT_GT(std::stod(value), 0.0) << tag;
+    }
+    std::vector<std::string> words = host.words;
+    words.insert(words.end(), {"--state", dir.File("saved.xml"), "export", "--file",
+                               dir.File("written.xml")});
+    const Outcome exported = dir.Run(words, vornhost_test::CleanEnvironment({}));
+    const std::string said = exported.out + exported.err;
+    for (const char* named : {"material ALUMINIUM: property ThermalConductivity holds no value",
+                              "Peltier Cooler cooler: property Thermal Conductivity holds no value"})
+      EXPECT_THAT(said, HasSubstr(named)) << said;
+  }
+}
 
 }  // namespace
