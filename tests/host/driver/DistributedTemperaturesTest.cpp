@@ -10,12 +10,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/HostTemplates.h"
 #include "host/driver/SavedStateText.h"
 #include "host/driver/SolverXmlTrip.h"
 #include "host/driver/VornhostRunner.h"
@@ -210,7 +213,13 @@ const std::vector<Distributed>& EveryDistributedQuantity() {
       {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Surface Interface",
        {{"Type", 0}}, "Total Conductance"},
       {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Surface Interface",
+       {{"Type", 1}}, "Total Resistance"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Surface Interface",
        {{"Type", 2}}, "Heat Transfer Coefficient"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Edge Interface",
+       {{"Type", 0}}, "Total Conductance"},
+      {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Edge Interface",
+       {{"Type", 1}}, "Total Resistance"},
       {"SimulationObjects", "InterfaceResistanceList", "InterfaceResistance", "Edge Interface",
        {{"Type", 2}}, "Conductance per Length"},
       {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
@@ -219,10 +228,98 @@ const std::vector<Distributed>& EveryDistributedQuantity() {
        "Selected Elements Radiative Heating", {{"Heat Load Type", 1}}, "Power per Element Value"},
       {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
        "Selected Elements Radiative Heating", {{"Heat Load Type", 2}}, "Flux Value"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "All Elements Radiative Heating", {{"Heat Load Type", 0}}, "Power Value"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "All Elements Radiative Heating", {{"Heat Load Type", 1}}, "Power per Element Value"},
+      {"SimulationObjects", "RadiativeHeatingList", "RadiativeHeating",
+       "All Elements Radiative Heating", {{"Heat Load Type", 2}}, "Flux Value"},
+      // Flow boundary conditions: the value their mode (an opening's pressure
+      // option) names.
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Inlet", {{"Mode", 0}}, "Velocity"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Inlet", {{"Mode", 1}}, "Mass Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Inlet", {{"Mode", 2}}, "Volume Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Inlet", {{"Mode", 3}}, "Pressure Rise"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Inlet", {{"Mode", 4}}, "Fan Curve"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Outlet", {{"Mode", 0}}, "Velocity"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Outlet", {{"Mode", 1}}, "Mass Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Outlet", {{"Mode", 2}}, "Volume Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Outlet", {{"Mode", 3}}, "Pressure Rise"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Outlet", {{"Mode", 4}}, "Fan Curve"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Internal Fan", {{"Mode", 0}}, "Velocity"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Internal Fan", {{"Mode", 1}}, "Mass Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Internal Fan", {{"Mode", 2}}, "Volume Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Internal Fan", {{"Mode", 3}}, "Fan Curve"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Recirculation Loop", {{"Mode", 0}},
+       "Return Velocity"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Recirculation Loop", {{"Mode", 1}},
+       "Mass Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Recirculation Loop", {{"Mode", 2}},
+       "Return Volume Flow"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Recirculation Loop", {{"Mode", 3}},
+       "Fan Curve"},
+      {"SimulationObjects", "FlowBcList", "FlowBc", "Opening", {{"Pressure", 1}},
+       "Pressure Value"},
       {"Constraints", "ConvectionList", "Convection", "Convection", {{"Specify", 1}},
        "Convection Distribution Field"},
   };
   return kAll;
+}
+
+// The type the saved host gives the load named; empty when it holds none.
+std::string LbcTypeOf(const std::string& state, const std::string& name) {
+  for (std::size_t at = state.find("<lbc "); at != std::string::npos;
+       at = state.find("<lbc ", at + 1)) {
+    const std::string tag = state.substr(at, state.find('>', at) - at);
+    if (vornhost_test::Attribute(tag, "name") == name) return vornhost_test::Attribute(tag, "type");
+  }
+  return std::string();
+}
+
+// Every property a load or boundary condition of the host's templates holds
+// values per location of (a template with a distribution field: its properties
+// of a value or a table) is among the quantities above, as the host holds them
+// once imported. Left to the tests above or held elsewhere: the temperatures
+// (a temperature's own and a convection's distributed environment), a
+// convection's coefficient and environment temperature (its values per
+// location stand in its two distribution fields), and a radiative heating's
+// source temperature and spectrum (no option of it distributes them).
+void ExpectEveryTemplateQuantityAmongThem(const std::string& state) {
+  const std::set<std::pair<std::string, std::string>> kElsewhere = {
+      {"Temperature", "Temperature"},
+      {"Convection", "Temperature Distribution Field"},
+      {"Convection", "Convection Coefficient"},
+      {"Convection", "Environment Temperature"},
+      {"All Elements Radiative Heating", "Source Temperature"},
+      {"All Elements Radiative Heating", "Intensity versus Wavelength"},
+      {"Selected Elements Radiative Heating", "Source Temperature"},
+      {"Selected Elements Radiative Heating", "Intensity versus Wavelength"},
+  };
+  std::set<std::pair<std::string, std::string>> listed;
+  const auto& all = EveryDistributedQuantity();
+  for (std::size_t i = 0; i < all.size(); ++i)
+    listed.emplace(LbcTypeOf(state, "A" + std::to_string(i)), all[i].property);
+  const standin::Store& templates = host_templates::Templates();
+  int distributed = 0;
+  for (const auto& [kind, key] : templates.templates) {
+    if (kind.first != "lbc") continue;
+    const auto& properties = templates.FindPropertySet(key)->properties;
+    const bool perLocation =
+        std::any_of(properties.begin(), properties.end(), [](const auto& property) {
+          return property->name == "DistributionField" || property->name == "Distribution Field";
+        });
+    if (!perLocation) continue;
+    for (const auto& property : properties) {
+      if (property->kind != standin::ValueKind::DoubleField) continue;
+      const std::pair<std::string, std::string> quantity(kind.second, property->name);
+      if (kElsewhere.count(quantity) != 0) continue;
+      ++distributed;
+      EXPECT_EQ(listed.count(quantity), 1u)
+          << quantity.first << " \"" << quantity.second << "\" is not among the quantities";
+    }
+  }
+  // (Not an empty walk: the loads, the couplings and the flow conditions.)
+  EXPECT_GT(distributed, 40);
 }
 
 // Each quantity three times: "A<i>" with an own value of 4 and 2.5 at element
@@ -325,7 +422,9 @@ TEST(DistributedValues, EveryQuantityKeepsItsValuesWhetherItsOwnValueIs0OrNot) {
     std::vector<double> first[2];
     for (const bool english : {false, true}) {
       SCOPED_TRACE(HostName(english));
-      first[english] = ExpectEveryQuantityHeld(Imported(dir, dir.File("every.xml"), english));
+      const std::string state = Imported(dir, dir.File("every.xml"), english);
+      first[english] = ExpectEveryQuantityHeld(state);
+      if (std::string(system) == "Meters" && !english) ExpectEveryTemplateQuantityAmongThem(state);
       std::ofstream(dir.File(english ? "english.xml" : "metric.xml"), std::ios::binary)
           << ReadFile(dir.File("imported.xml"));
     }
