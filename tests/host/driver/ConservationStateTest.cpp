@@ -1790,12 +1790,22 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
           same = Near(want[i], got.numbers[i], given.quantity.exponents.absolute != 0);
         for (std::size_t i = 0; same && i < wantAxis.size(); ++i)
           same = Near(wantAxis[i], got.axis[i], given.shape == Shape::kTemperatureTable);
-        // The mark at a position (a distribution's location among them)
-        // arrives as the mark, and is named (the solution by the name the
-        // import gives it).
+        // The mark at a position arrives as the mark, and is named (the
+        // solution by the name the import gives it; a distribution's mark by
+        // a line that names the object, the property as a property (a load's
+        // name may be its property's) and its locations).
         const bool solution =
             given.entity.family == "solution" || given.entity.family == "solver-parameters";
-        if (same && MarkInside(given) && !named &&
+        const bool markNamed =
+            given.shape != Shape::kDistribution
+                ? named
+                : std::any_of(hostLog.begin(), hostLog.end(), [&given](const std::string& line) {
+                    return line.find(given.entity.name) != std::string::npos &&
+                           line.find("property \"" + given.property + "\"") !=
+                               std::string::npos &&
+                           line.find("location") != std::string::npos;
+                  });
+        if (same && MarkInside(given) && !markNamed &&
             !(solution && NamedTogether(hostLog, "\"" + given.property + "\"", "not-set mark")))
           wrong += "  " + CaseOf(given) + into + ": the mark is not named by the import\n";
         if (same || ZeroIsNone(given, got.numbers)) continue;
