@@ -425,9 +425,10 @@ void SelectionReader::ApplySpatialData(HostEntity& object, const std::string& ke
                   currentObject_.c_str(), conflicts);
   if (conflicts > 0) leftOut_["selected value"] += conflicts;
   for (const auto& [property, count] : unsetValues)
-    BRENN_XML_LOG("%s: property \"%s\": %d locations have no value (the unset value, or the "
-                  "unset value over the scale); they are held without one\n",
-                  currentObject_.c_str(), property.c_str(), count);
+    BRENN_XML_LOG(
+        "%s: property \"%s\": %d locations have no value (the unset value, or the "
+        "unset value over the scale); they are held without one\n",
+        currentObject_.c_str(), property.c_str(), count);
 
   const int id = properties_.NextTableId();
   if (id < 0) {

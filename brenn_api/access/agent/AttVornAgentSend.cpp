@@ -427,8 +427,8 @@ std::vector<std::string> MarkedPlaces(const AttributeRecord& record) {
     for (int r = 0; r < cells.NumRows(); ++r)
       for (int c = 0; c < cells.NumColumns(); ++c)
         if (IsUnsetDouble(cells.Get(r, c, 0.0)))
-          positions.push_back("row " + std::to_string(r + 1) + ", column " +
-                              std::to_string(c + 1) + " of its table");
+          positions.push_back("row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) +
+                              " of its table");
     return positions;
   }
   if (record.Type() == AttributeType::kTable) {

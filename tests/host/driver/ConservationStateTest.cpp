@@ -1801,8 +1801,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                 ? named
                 : std::any_of(hostLog.begin(), hostLog.end(), [&given](const std::string& line) {
                     return line.find(given.entity.name) != std::string::npos &&
-                           line.find("property \"" + given.property + "\"") !=
-                               std::string::npos &&
+                           line.find("property \"" + given.property + "\"") != std::string::npos &&
                            line.find("location") != std::string::npos;
                   });
         if (same && MarkInside(given) && !markNamed &&

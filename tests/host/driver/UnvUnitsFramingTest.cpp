@@ -170,12 +170,13 @@ TEST(UnvUnitsMarks, AConstantGivenAsTheMarkArrivesAsNoValueInEitherHost) {
         EXPECT_GT(std::stod(value), 0.0) << tag;
     }
     std::vector<std::string> words = host.words;
-    words.insert(words.end(), {"--state", dir.File("saved.xml"), "export", "--file",
-                               dir.File("written.xml")});
+    words.insert(words.end(),
+                 {"--state", dir.File("saved.xml"), "export", "--file", dir.File("written.xml")});
     const Outcome exported = dir.Run(words, vornhost_test::CleanEnvironment({}));
     const std::string said = exported.out + exported.err;
-    for (const char* named : {"material ALUMINIUM: property ThermalConductivity holds no value",
-                              "Peltier Cooler cooler: property Thermal Conductivity holds no value"})
+    for (const char* named :
+         {"material ALUMINIUM: property ThermalConductivity holds no value",
+          "Peltier Cooler cooler: property Thermal Conductivity holds no value"})
       EXPECT_THAT(said, HasSubstr(named)) << said;
   }
 }
