@@ -92,14 +92,6 @@ std::string CleanOr(const std::string& name, const char* kind, const char* fallb
   return cleaned;
 }
 
-// A value set on an object: present, and neither 0 nor the unset marker.
-template <class Object>
-bool IsSet(const Object& object, const char* name, double& value) {
-  if (!object.PropExists(name)) return false;
-  value = object.GetD(name, kUnsetDouble);
-  return value != 0.0 && !IsUnsetDouble(value);
-}
-
 // Sort key of "Elem_<id>" among such names: the decimal digits of a
 // non-negative id, in base 11 with 0 for "no digit", so that the keys order
 // like the texts.
@@ -374,13 +366,11 @@ void CEsaradExporter::NoteOpticalsNotCarried(const SsmoIterator& it, bool plain)
                   "a set without solar values: its solar values are written as it holds them "
                   "(0 where it holds none) and read back as given");
   }
-  double value = 0.0;
-  if (IsSet(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction), value)) {
-    char text[48];
-    *FormatG(text, value, 6) = '\0';
+  const UncarriedValue index =
+      Uncarried(it, Text(plain ? kPlainIndexOfRefraction : kAdvancedIndexOfRefraction));
+  if (index.Held())
     LogNotCarried("ESARAD", "optical property", it.Name(),
-                  std::string("an index of refraction: its ") + text + " is not written");
-  }
+                  UncarriedText("an index of refraction", index));
 }
 
 void CEsaradExporter::WriteShells(TextSink& out, FeModel& fe) {

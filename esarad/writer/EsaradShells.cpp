@@ -13,10 +13,10 @@
 #include "esarad/writer/EsaradExporter.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
-#include "foundation/core/UnsetValue.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/geometry/Vector.h"
 #include "foundation/services/MessageList.h"
+#include "radiation/writer/WriterText.h"
 
 namespace BrennVorn {
 
@@ -34,8 +34,6 @@ constexpr int kPrimitiveLabel = 2201;  // the first label of a shell's nodes
 constexpr int kFirstPrimitiveType = 2147;
 constexpr int kPolygonType = 2158;
 constexpr int kLastPrimitiveType = 2164;
-
-using Brenn::kUnsetDouble;
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 
@@ -200,7 +198,7 @@ bool IsPlaced(int typeId) { return typeId != 2155 && typeId != 2157; }
 // stands at the apex.
 double ConeOffset(ElementIteratorColl& it, int typeId) {
   if (typeId != 2149 || it.GetI(Text(kInputBy)) == 0) return 0.0;
-  return it.GetD(Text(kMinHeight), kUnsetDouble);
+  return PrimitiveDimension(it, Text(kMinHeight), "ESARAD");
 }
 
 double SnapNearZero(double v) { return std::fabs(v) > Brenn::kGeomEps ? v : 0.0; }
@@ -306,15 +304,15 @@ void CEsaradExporter::WritePrimitive(TextSink& out, FeModel& fe, ElementIterator
           WritePointParam(out, param.key, point);
           break;
         case Kind::kReal:
-          WriteRealParam(out, param.key, it.GetD(Text(param.attribute), kUnsetDouble));
+          WriteRealParam(out, param.key, PrimitiveDimension(it, Text(param.attribute), "ESARAD"));
           break;
         case Kind::kDegrees:
           WriteRealParam(out, param.key,
-                         Brenn::RadToDeg(it.GetD(Text(param.attribute), kUnsetDouble)));
+                         Brenn::RadToDeg(PrimitiveDimension(it, Text(param.attribute), "ESARAD")));
           break;
         case Kind::kRange: {
-          const double a = it.GetD(Text(param.attribute), kUnsetDouble);
-          const double b = it.GetD(Text(param.condition), kUnsetDouble);
+          const double a = PrimitiveDimension(it, Text(param.attribute), "ESARAD");
+          const double b = PrimitiveDimension(it, Text(param.condition), "ESARAD");
           WriteRealParam(out, param.key, std::max(a, b));
           WriteRealParam(out, param.lowKey, std::min(a, b));
           if (a < b) NameRangeSwapped(it, param.attribute, a, param.condition, b);

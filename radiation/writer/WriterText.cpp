@@ -177,6 +177,8 @@ namespace {
 // The tables named as one number in the export that runs: its object and
 // property. One export is written at a time, on the host's thread.
 std::set<std::pair<std::string, std::string>> tablesNamed;
+// The values named as held by no number in the export that runs.
+std::set<std::pair<std::string, std::string>> unheldNamed;
 
 }  // namespace
 
@@ -190,8 +192,35 @@ void NameTableAsNumber(const char* format, const char* kind, const std::string& 
                     "\n");
 }
 
+double PrimitiveDimension(const ElementIteratorColl& it, const char* property, const char* format) {
+  const double value =
+      HeldNumber(it, it.CollectorName(), property, format, "primitive", kUnsetDouble);
+  if (!IsUnsetDouble(value)) return value;
+  if (unheldNamed.emplace("primitive " + it.CollectorName(), property).second) {
+    Brenn::LogWarning(
+        FormatHostMessage("Warning: primitive %s: property %s holds no value; written as 0\n",
+                          it.CollectorName().c_str(), property));
+  }
+  return 0.0;
+}
+
+bool UncarriedValue::Held() const { return table || (number != 0.0 && !IsUnsetDouble(number)); }
+
+std::string UncarriedValue::Text() const {
+  if (table) return "a table";
+  char text[48];
+  *FormatG(text, number, 6) = '\0';
+  return text;
+}
+
+std::string UncarriedText(const char* what, const UncarriedValue& value) {
+  if (value.table) return std::string(what) + " given as a table: it is not written";
+  return std::string(what) + ": its " + value.Text() + " is not written";
+}
+
 int RunWriter(const char* format, const ExportPlace& place, const std::function<int()>& body) {
   tablesNamed.clear();
+  unheldNamed.clear();
   try {
     return body();
   } catch (const Exception& error) {
@@ -260,16 +289,20 @@ void NameLoadsLeftOut(FeModel& fe, const char* format) {
   // Read and said in the host's units, whatever system the writer writes in.
   const int host = Brenn::UnitsConverter::Get().GetSourceSystem();
   const TargetSystemScope hostUnits(host);
+  // A table is asked for first: the number's read would hide it.
+  const bool table = GivesTable(solution, kInitial);
   const double initial = solution.GetD(kInitial, kUnsetDouble);
-  if (IsUnsetDouble(initial)) return;
+  if (IsUnsetDouble(initial) && !table) return;
   const char* scale = Brenn::UnitSystemTable::TemperatureUnit(
       Brenn::UnitSystemTable::Get(host >= 0 ? host : 0));
   char value[48];
   *FormatG(value, initial, 6) = '\0';
+  const std::string held =
+      table ? std::string("a table") : std::string(value) + " " + (scale != nullptr ? scale : "");
   Brenn::LogWarning(FormatHostMessage(
-      "Warning: the initial temperature of the solution (%s %s) is not written: %s has no "
+      "Warning: the initial temperature of the solution (%s) is not written: %s has no "
       "record for loads, boundary conditions or temperatures\n",
-      value, scale != nullptr ? scale : "", format));
+      held.c_str(), format));
 }
 
 void LogNothingToWrite(const char* format) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brenn_api/access/values/Table.h"
+#include "foundation/core/UnsetValue.h"
 #include "foundation/geometry/Transform3x4.h"
 #include "foundation/geometry/Vector.h"
 
@@ -194,17 +195,57 @@ void NameTableAsNumber(const char* format, const char* kind, const std::string& 
                        const char* property, double written);
 
 // The one number of a value a radiation file takes as one number (an optical
-// value, a shell property's thickness), read as GetD (property, fallback)
-// reads it. A table is asked for first, as the number's read would hide it,
-// and named (NameTableAsNumber). Every such read of the writers goes through
-// here; a material's values, whose tables hold no number beside them, go
-// through MaterialNumber.
+// value, a shell property's thickness, a section's or a primitive's
+// dimension), read as GetD (property, fallback) reads it. A table is asked for
+// first, as the number's read would hide it, and named (NameTableAsNumber)
+// with kind and name, the object as the log names it. Every such read of the
+// writers goes through here; a material's values, whose tables hold no number
+// beside them, go through MaterialNumber.
 template <class Source>
-double HeldNumber(const Source& source, const char* property, const char* format,
-                  const char* kind, double fallback) {
+double HeldNumber(const Source& source, const std::string& name, const char* property,
+                  const char* format, const char* kind, double fallback) {
   const bool table = GivesTable(source, property);
   const double value = source.GetD(property, fallback);
-  if (table) NameTableAsNumber(format, kind, source.Name(), property, value);
+  if (table) NameTableAsNumber(format, kind, name, property, value);
+  return value;
+}
+
+// HeldNumber for an object that tells its own name (source.Name ()).
+template <class Source>
+double HeldNumber(const Source& source, const char* property, const char* format, const char* kind,
+                  double fallback) {
+  return HeldNumber(source, source.Name(), property, format, kind, fallback);
+}
+
+// A dimension of the walk's primitive (a length, or an angle in radians) as
+// the file takes it: HeldNumber of the collector's property. One the
+// primitive does not hold (not set) has no number the file can take: it is
+// named, once an export, and 0 is written in its place.
+double PrimitiveDimension(const ElementIteratorColl& it, const char* property, const char* format);
+
+// A value of an object that a format has no place for, as the object holds it:
+// a table (whatever number the property holds beside it) or a number. Every
+// writer that names such a value when the object holds one asks here, so that a
+// table is named as a number that is not 0 is.
+struct UncarriedValue {
+  bool table = false;
+  double number = 0.0;
+  // A table, or a number that is set and not 0 (0 and the not-set mark are
+  // none).
+  bool Held() const;
+  // As the log names it: "a table", or the number in %g form.
+  std::string Text() const;
+};
+// What a LogNotCarried line says of a held value (what: "an index of
+// refraction"): "<what>: its 1.5 is not written", or "<what> given as a table:
+// it is not written".
+std::string UncarriedText(const char* what, const UncarriedValue& value);
+template <class Source>
+UncarriedValue Uncarried(const Source& source, const char* property) {
+  UncarriedValue value;
+  if (!source.PropExists(property)) return value;
+  value.table = GivesTable(source, property);
+  value.number = source.GetD(property, Brenn::kUnsetDouble);
   return value;
 }
 

@@ -335,25 +335,18 @@ void CThermicaExporter::NoteOptics(FeModel& model, const ElementIteratorColl& el
     const SsmoIterator object = FindOptical(model, id, found);
     if (!found || !refractionNoted_.insert(id).second) continue;
     const bool plain = object.TypeName() == Name(kOpticalProperties);
-    double value = 0;
-    const auto given = [&object, &value](int nameId) {
-      const char* name = Name(nameId);
-      if (!object.PropExists(name)) return false;
-      value = object.GetD(name, kUnsetDouble);
-      return value != 0 && !IsUnsetDouble(value);
-    };
-    if (given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction)) {
-      ThermicaText text;
-      text << value;
+    const auto given = [&object](int nameId) { return Uncarried(object, Name(nameId)); };
+    const UncarriedValue index = given(plain ? kGeneralIndexOfRefraction : kIndexOfRefraction);
+    if (index.Held())
       LogNotCarried("Thermica", "optical property", object.Name(),
-                    "an index of refraction: its " + text.Str() + " is not written");
-    }
+                    UncarriedText("an index of refraction", index));
     // The file's reflectivities are specular fractions of what absorption
     // and transmission leave; a diffuse one of its own has no place.
     std::string diffuse;
     for (int k = 0; k < 2; ++k) {
       const int nameId = plain ? kGeneralDiffuse[k] : kDiffuse[k];
-      if (given(nameId)) diffuse += (diffuse.empty() ? "" : ", ") + std::string(Name(nameId));
+      if (given(nameId).Held())
+        diffuse += (diffuse.empty() ? "" : ", ") + std::string(Name(nameId));
     }
     if (!diffuse.empty())
       LogNotCarried("Thermica", "optical property", object.Name(),

@@ -39,7 +39,7 @@ CPoint PointOf(const ElementIteratorColl& element, int number) {
 }
 
 double Dim(const ElementIteratorColl& element, int id) {
-  return element.GetD(Name(id), kUnsetDouble);
+  return PrimitiveDimension(element, Name(id), "Thermica");
 }
 bool Cut(const ElementIteratorColl& element, int id) { return element.GetB(Name(id)); }
 bool ByPoints(const ElementIteratorColl& element) { return element.GetI(Name(kInputBy)) == 0; }

@@ -501,10 +501,11 @@ int tssExporter::WriteOpticalFile(FeModel& fe, const std::string& path, std::ost
     place_.Set("optical property", it.Name());
     double eIr = 0, tIr = 0, sIr = 0, aSol = 0, tSol = 0, sSol = 0, n = 0;
     std::vector<std::string> notCarried;
-    // The values the record has no line for; named when they are not 0.
+    // The values the record has no line for; named when held (a table, or a
+    // number not 0).
     const auto lost = [&it, &notCarried](std::initializer_list<const char*> names) {
       for (const char* lostName : names)
-        if (it.PropExists(lostName) && it.GetD(lostName, 0) != 0) notCarried.push_back(lostName);
+        if (Uncarried(it, lostName).Held()) notCarried.push_back(lostName);
     };
     // A value given as a table is written as the number it holds beside it,
     // and named.

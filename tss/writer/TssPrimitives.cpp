@@ -8,10 +8,10 @@
 #include "brenn_api/managers/elements/ElementIteratorColl.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
-#include "foundation/core/UnsetValue.h"
 #include "foundation/geometry/GeometryMath.h"
 #include "foundation/geometry/Vector.h"
 #include "foundation/services/MessageList.h"
+#include "radiation/writer/WriterText.h"
 #include "tss/writer/TssExporter.h"
 
 namespace BrennVorn {
@@ -30,14 +30,13 @@ constexpr int kSemiAngle = 2207, kMaxAngle = 2208, kMinAngle = 2209, kRadius = 2
               kMaxRadius = 2211, kMinRadius = 2212, kY = 2215, kMaxLatitude = 2216,
               kMinLatitude = 2217, kMaxLongitude = 2218, kMinLongitude = 2219, kFocalLength = 2223,
               kAlphaMax = 2225, kAlphaMin = 2226, kBetaMax = 2227, kBetaMin = 2228;
-using Brenn::kUnsetDouble;
 
 const char* Text(int id) { return stSF::Get(id).c_str(); }
 
 // The attribute reads of one primitive collector.
 struct PrimitiveReads {
   ElementIteratorColl& it;
-  double D(int id) const { return it.GetD(Text(id), kUnsetDouble); }
+  double D(int id) const { return PrimitiveDimension(it, Text(id), "TSS"); }
   double Deg(int id) const { return Brenn::RadToDeg(D(id)); }
   int I(int id) const { return it.GetI(Text(id)); }
   bool B(int id) const { return it.GetB(Text(id)); }

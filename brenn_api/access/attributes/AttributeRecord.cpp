@@ -129,7 +129,15 @@ void AttributeRecord::AssignInteger(int value) { Write(AttributeType::kInteger, 
 
 void AttributeRecord::AssignBool(bool value) { Write(AttributeType::kBoolean, flag_, value); }
 
-void AttributeRecord::AssignDouble(double value) { Write(AttributeType::kDouble, double_, value); }
+void AttributeRecord::AssignDouble(double value, bool ofTable) {
+  Write(AttributeType::kDouble, double_, value);
+  ofTable_ = ofTable;
+}
+
+bool AttributeRecord::GivesTable() const {
+  if (type_ == AttributeType::kTable) return table_ != nullptr;
+  return type_ == AttributeType::kDouble && ofTable_;
+}
 
 void AttributeRecord::AssignString(const std::string& value) {
   Write(AttributeType::kString, string_, value);
@@ -295,7 +303,7 @@ bool AttributeRecord::Identical(const AttributeRecord& other) const {
   return type_ == other.type_ && name_ == other.name_ && specified_ == other.specified_ &&
          hasScaleFactors_ == other.hasScaleFactors_ && integer_ == other.integer_ &&
          flag_ == other.flag_ && SameBits(double_, other.double_) && table_ == other.table_ &&
-         regionUid_.Local() == other.regionUid_.Local() &&
+         ofTable_ == other.ofTable_ && regionUid_.Local() == other.regionUid_.Local() &&
          regionUid_.Host() == other.regionUid_.Host() && string_ == other.string_ &&
          strings_ == other.strings_ && integers_ == other.integers_ &&
          SameBits(doubles_, other.doubles_) && Date() == other.Date() &&

@@ -102,6 +102,11 @@ class AttributeRecord {
   bool HasScaleFactors() const { return hasScaleFactors_; }
   const std::vector<double>& Doubles() const { return doubles_; }
   const std::vector<int>& Integers() const { return integers_; }
+  // Whether the record stands for a value given by a table: a table record that
+  // refers to a table, or a double that the host gave as the number a property
+  // holds beside its table (AssignDouble with ofTable). Whether a value is a
+  // table then does not hang on which question read it first.
+  bool GivesTable() const;
 
   // The value of the record's own type.
   // True when that value is the unset number: a Double whose double is unset, or a
@@ -117,7 +122,8 @@ class AttributeRecord {
   // Typed assignments: each writes its type code and the slots of that type.
   void AssignInteger(int value);
   void AssignBool(bool value);
-  void AssignDouble(double value);
+  // ofTable: the number is the one the host's property holds beside its table.
+  void AssignDouble(double value, bool ofTable = false);
   void AssignString(const std::string& value);
   void AssignStrings(const std::vector<std::string>& values);
   // kind 0 chooses the type by the count: 6 values an Axis, 3 a Vector, any other
@@ -202,6 +208,8 @@ class AttributeRecord {
   const Table* table_ = nullptr;
   bool specified_ = true;
   bool hasScaleFactors_ = false;
+  // A double's number stands beside a table (AssignDouble).
+  bool ofTable_ = false;
   std::vector<double> doubles_;
   std::vector<int> integers_;
   Brenn::ClonePtr<RareSlots> rare_;

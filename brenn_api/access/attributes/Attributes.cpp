@@ -80,8 +80,8 @@ void Attributes::SetB(const char* name, bool value) {
   SetRecord(name, [&](AttributeRecord& r) { r.AssignBool(value); });
 }
 
-void Attributes::SetD(const char* name, double value) {
-  SetRecord(name, [&](AttributeRecord& r) { r.AssignDouble(value); });
+void Attributes::SetD(const char* name, double value, bool ofTable) {
+  SetRecord(name, [&](AttributeRecord& r) { r.AssignDouble(value, ofTable); });
 }
 
 void Attributes::SetS(const char* name, const char* value) {

@@ -57,7 +57,9 @@ class Attributes : public AttAccess {
   // unchanged.
   void SetI(const char* name, int value);
   void SetB(const char* name, bool value);
-  void SetD(const char* name, double value);
+  // ofTable: the number the host's property holds beside its table
+  // (AttributeRecord::GivesTable).
+  void SetD(const char* name, double value, bool ofTable = false);
   // A null text is stored as the empty text.
   void SetS(const char* name, const char* value);
   void SetMS(const char* name, const std::vector<std::string>& values);

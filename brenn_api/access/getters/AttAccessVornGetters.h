@@ -31,6 +31,10 @@
 // leaves the caches as they were, except the inherited-flag record that
 // GetMaterialId and GetPhysPropId store before resolving an inherited id.
 //
+// Table-ness: a host double given by a table is cached with its number and a mark
+// that it stands beside a table (AttributeRecord::GivesTable), which GetBTable
+// answers from.
+//
 // Unset doubles: a double that is the not-set mark (IsUnsetDouble). GetD caches an
 // unset host double as -777777 and answers every caller with that caller's own
 // default, so a default never passes for the host's value.
@@ -187,7 +191,7 @@ class AttAccessVornGetters : public AttAccess {
       return number != 0;
     }
     if (agent.GetDouble(value, real, kUnsetDouble)) {
-      Cache(0).SetD(name, real);
+      Cache(0).SetD(name, real, IsTableValue(value));
       return !IsUnsetDouble(real);
     }
     if (agent.GetMaterialFlag(value, flag)) {
@@ -221,7 +225,7 @@ class AttAccessVornGetters : public AttAccess {
     double real = kUnsetDouble;
     if (!AgentRef().GetDouble(value, real, kUnsetDouble))
       getters_detail::Raise("No double property", name);
-    Cache(0).SetD(name, real);
+    Cache(0).SetD(name, real, IsTableValue(value));
     return IsUnsetDouble(real) ? defaultValue : real;
   }
 
@@ -458,13 +462,12 @@ class AttAccessVornGetters : public AttAccess {
   }
 
   // Whether the property is given by a table. The first cache holding the name
-  // decides (a record of another type: false); else the host, where a value that
-  // cannot be a table raises "No table for property". Nothing is cached.
+  // decides (AttributeRecord::GivesTable: a table record, or a double cached from
+  // a host table, whichever read cached it; any other record: false); else the
+  // host, where a value that cannot be a table raises "No table for property".
+  // Nothing is cached.
   bool GetBTable(const char* name) const {
-    if (auto hit = FindAll(name)) {
-      const AttributeRecord& record = hit.Record();
-      return record.Type() == AttributeType::kTable && record.TableRef() != nullptr;
-    }
+    if (auto hit = FindAll(name)) return hit.Record().GivesTable();
     const HostValue value = Fetch(name);
     bool isTable = false;
     if (!AgentRef().GetBTable(value, isTable)) getters_detail::Raise("No table for property", name);
@@ -513,6 +516,14 @@ class AttAccessVornGetters : public AttAccess {
     const AttVornAgentPtr& agent = Self().Agent();
     Brenn::CheckInvariant(agent != nullptr);
     return *agent;
+  }
+
+  // Whether a host double is the number its property holds beside a table: the
+  // cache keeps that with the number, so that GetBTable answers the same after a
+  // GetD or GetB as before it.
+  bool IsTableValue(const HostValue& value) const {
+    bool isTable = false;
+    return AgentRef().GetBTable(value, isTable) && isTable;
   }
 
   int NumCaches() const { return Self().ProviderNumCaches(); }

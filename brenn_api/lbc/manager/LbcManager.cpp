@@ -88,9 +88,7 @@ bool LbcManager::GetBTable(const char* name, int index) {
   SetCurrentIndex(index);
   const Attributes& attributes = Entry(index).attributes;
   const int at = attributes.IndexOf(name);
-  if (at >= 0) {
-    return attributes.Type(at) == AttributeType::kTable && attributes.TableAt(at) != nullptr;
-  }
+  if (at >= 0) return attributes[at].GivesTable();
   const Value value = vornpt(name, index);
   if (!value) throw UnknownProperty(name);
   bool isTable = false;

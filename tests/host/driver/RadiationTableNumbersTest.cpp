@@ -1,15 +1,22 @@
 // A value the model holds as a table over temperature where a radiation file
 // takes one number, as a user meets it through vornhost in a metric and an
 // English host, exported to TSS, ESARAD and Thermica: an optical property's
-// emissivity (plain and advanced), a shell property's thickness and a rod
-// section's radius are written as the number each holds beside its table,
-// and each is named once in the export's log with its object and property;
-// a material's conductivity table is written in TSS's table form and as its
-// value at the reference temperature in ESARAD.
+// emissivity (plain and advanced), a shell property's thickness, a rod
+// section's radius, a cylinder primitive's radius and angle and a rectangle's
+// extent (which the area test reads before the writer) are written as
+// the number each holds beside its table, and each is named once in the
+// export's log with its object and property; a material's conductivity table
+// is written in TSS's table form and as its value at the reference
+// temperature in ESARAD. A value a format does not carry (a diffuse
+// reflectivity, an index of refraction) held as a table with 0 beside it is
+// named as a number would be (the solution's initial temperature as a table
+// with the not-set mark beside it too); and a primitive's dimension that is
+// not set is named and written as 0.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,8 +92,79 @@ std::string StateWithTables() {
        "value=\"0.90000000000000002\"/>"},
       {"<property name=\"Solar Absorptivity\" kind=\"double\" value=\"0.94999999999999996\"/>",
        "<property name=\"Solar Absorptivity\" kind=\"double\" table=\"62\" "
-       "value=\"0.94999999999999996\"/>"}};
+       "value=\"0.94999999999999996\"/>"},
+      // The cylinder's radius and its sweep.
+      {"value=\"300\"/>\n        <property name=\"Radius\" kind=\"double\" "
+       "dims=\"0 1 0 0 0 0 0\" value=\"50\"/>",
+       "value=\"300\"/>\n        <property name=\"Radius\" kind=\"double\" table=\"62\" "
+       "dims=\"0 1 0 0 0 0 0\" value=\"50\"/>"},
+      {"<property name=\"Max Angle\" kind=\"double\" value=\"3.1415926535897931\"/>",
+       "<property name=\"Max Angle\" kind=\"double\" table=\"62\" "
+       "value=\"3.1415926535897931\"/>"},
+      // Values no format carries all of, as tables with 0 beside them.
+      {"<property name=\"emissivity\" kind=\"double\" table=\"62\" "
+       "value=\"0.80000000000000004\"/>",
+       "<property name=\"emissivity\" kind=\"double\" table=\"62\" "
+       "value=\"0.80000000000000004\"/>\n"
+       "      <property name=\"General Infrared Diffuse Reflectivity\" kind=\"double\" "
+       "table=\"62\" value=\"0\"/>\n"
+       "      <property name=\"Index of Refraction\" kind=\"double\" table=\"62\" "
+       "value=\"0\"/>"}};
   for (const auto& [from, to] : tables) Replace(state, from, to);
+  // The panel given by its extent, the greater x as a table: the area test
+  // reads the number before the writer does.
+  {
+    const std::size_t panel = state.find("name=\"Panel\"");
+    const std::string by = "<property name=\"input by\" kind=\"int\" value=\"0\"/>";
+    const std::size_t at = state.find(by, panel);
+    if (panel == std::string::npos || at == std::string::npos) {
+      ADD_FAILURE() << "no panel";
+      return state;
+    }
+    state.replace(at, by.size(),
+                  "<property name=\"input by\" kind=\"int\" value=\"1\"/>\n"
+                  "        <property name=\"Min X\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                  "value=\"0\"/>\n"
+                  "        <property name=\"Max X\" kind=\"double\" table=\"62\" "
+                  "dims=\"0 1 0 0 0 0 0\" value=\"200\"/>\n"
+                  "        <property name=\"Min Y\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                  "value=\"0\"/>\n"
+                  "        <property name=\"Max Y\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                  "value=\"100\"/>\n"
+                  "        <property name=\"Height\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                  "value=\"0\"/>");
+  }
+  // An active solution whose initial temperature is a table with the not-set
+  // mark beside it.
+  const std::string sim =
+      "  <sim key=\"67\" file=\"/jobs/rad/rad_sim1.sim\" fem=\"1\" work=\"1\">\n"
+      "    <variable key=\"63\" name=\"Time\" unit=\"Time\"/>\n"
+      "    <variable key=\"64\" name=\"Value\" unit=\"Temperature\" dependent=\"1\"/>\n"
+      "    <field-table key=\"66\" name=\"Warming\">\n"
+      "      <independent ref=\"63\" name=\"Time\" unit=\"Time\"/>\n"
+      "      <dependent ref=\"64\" name=\"Value\" unit=\"Temperature\"/>\n"
+      "      <row>0 20</row>\n"
+      "      <row>100 30</row>\n"
+      "    </field-table>\n"
+      "    <solution key=\"68\" name=\"Orbit\" solver=\"VORN THERMAL / FLOW\" "
+      "analysis=\"Thermal\" type=\"Advanced Thermal\" neutral=\"advanced_thermal_neutral\" "
+      "active=\"1\">\n"
+      "      <property name=\"Initial Temperature Value\" kind=\"double\" table=\"66\" "
+      "dims=\"0 0 0 1 1 0 0\" value=\"-777777\"/>\n"
+      "    </solution>\n"
+      "  </sim>\n";
+  Replace(state, "  </fem>\n", "  </fem>\n" + sim);
+  // The crate's height is not set: the box has no number there.
+  const std::size_t crate = state.find("name=\"Crate\"");
+  const std::size_t height = state.find("<property name=\"Height\"", crate);
+  if (crate == std::string::npos || height == std::string::npos) {
+    ADD_FAILURE() << "no crate height";
+    return state;
+  }
+  const std::size_t end = state.find("/>", height);
+  state.replace(height, end - height,
+                "<property name=\"Height\" kind=\"double\" dims=\"0 1 0 0 0 0 0\" "
+                "value=\"-777777\"");
   return state;
 }
 
@@ -112,8 +190,26 @@ TEST(RadiationTableNumbers, EachTableTakenAsOneNumberIsNamedOnceInEveryFormat) {
       {{"optical property paint", "emissivity"}, "0.8"},
       {{"optical property black", "Infrared Emissivity"}, "0.9"},
       {{"optical property black", "Solar Absorptivity"}, "0.95"},
+      {{"optical property paint", "Index of Refraction"}, ""},
       {{"shell property skin", "element thickness"}, ""},
-      {{"section rod", "Radius"}, ""}};
+      {{"section rod", "Radius"}, ""},
+      {{"primitive Pipe", "Radius"}, ""},
+      {{"primitive Panel", "Max X"}, ""},
+      {{"primitive Pipe", "Max Angle"}, "3.14159"}};
+  // What each format does not carry of the paint, named though 0 stands beside
+  // each table.
+  const std::map<std::string, std::vector<std::string>> notCarried = {
+      {"TSS",
+       {"Warning: optical property paint: TSS has no place for \"General Infrared Diffuse "
+        "Reflectivity\"; the record is written without it\n"}},
+      {"ESARAD",
+       {"Warning: optical property paint: ESARAD does not carry an index of refraction given "
+        "as a table: it is not written\n"}},
+      {"Thermica",
+       {"Warning: optical property paint: Thermica does not carry an index of refraction given "
+        "as a table: it is not written\n",
+        "Warning: optical property paint: Thermica does not carry diffuse reflectivities "
+        "(General Infrared Diffuse Reflectivity): they are not written\n"}}};
   for (const bool english : {false, true}) {
     SCOPED_TRACE(english ? "English host" : "metric host");
     for (const std::string format : {"TSS", "ESARAD", "Thermica"}) {
@@ -128,7 +224,19 @@ TEST(RadiationTableNumbers, EachTableTakenAsOneNumberIsNamedOnceInEveryFormat) {
       const Outcome run = dir.Run(words, CleanEnvironment({}));
       ASSERT_EQ(0, run.status) << run.out << run.err;
       const std::string log = run.out + run.err;
+      for (const std::string& line : notCarried.at(format)) EXPECT_EQ(1u, Count(log, line)) << log;
+      EXPECT_EQ(1u, Count(log,
+                          "Warning: primitive Crate: property Height holds no value; "
+                          "written as 0\n"))
+          << log;
+      EXPECT_EQ(1u, Count(log,
+                          "Warning: the initial temperature of the solution (a table) is "
+                          "not written: " +
+                              format + " has no record for loads"))
+          << log;
       for (const auto& [place, number] : positions) {
+        // TSS carries an index of refraction: its table is written as a number.
+        if (place.second == "Index of Refraction" && format != "TSS") continue;
         SCOPED_TRACE(place.first + " " + place.second);
         const std::string named = Named(place.first, place.second, format);
         EXPECT_EQ(1u, Count(log, named)) << log;

@@ -213,6 +213,33 @@ TEST_F(CompoundTest, GetBTableTellsTablesFromValues) {
   EXPECT_EQ(CachedType("plain"), -1);
 }
 
+// Whether a value is a table does not hang on what was asked of it before: a
+// number read (GetD or GetB) first caches the table's number, and the table test
+// after it still answers true, from the cache, while a plain double stays false.
+TEST_F(CompoundTest, GetBTableAnswersTheSameAfterTheNumberIsCached) {
+  const std::pair<const char*, std::function<void(const char*)>> firstReads[] = {
+      {"GetD", [&](const char* n) { Get().GetD(n, 0.0); }},
+      {"GetB", [&](const char* n) { Get().GetB(n); }},
+      {"GetDOrZero", [&](const char* n) { BrennVorn::GetDOrZero(n, Get()); }}};
+  for (const auto& [read, first] : firstReads) {
+    SCOPED_TRACE(read);
+    Cache(0).Clear();
+    first("double table");
+    first("scalar table");
+    first("plain");
+    ASSERT_EQ(CachedType("double table"), BrennVorn::AttributeType::kDouble);
+    TraceCalls();
+    EXPECT_TRUE(Get().GetBTable("double table"));
+    EXPECT_TRUE(Get().GetBTable("scalar table"));
+    EXPECT_FALSE(Get().GetBTable("plain"));
+    // Answered from the cache, as before the number was read.
+    EXPECT_EQ(HostLookups(), 0u);
+  }
+  // A double another writer cached is no table.
+  Cache(0).SetD("set by hand", 2.0);
+  EXPECT_FALSE(Get().GetBTable("set by hand"));
+}
+
 TEST_F(CompoundTest, SectionValuesAreReadFromTheHostEveryTime) {
   TraceCalls();
   Get().GetSectionRef("section");
