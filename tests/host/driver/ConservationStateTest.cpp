@@ -53,6 +53,8 @@
 #include "foundation/units/UnitSystemTable.h"
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
+#include "host/driver/ConservationLaminates.h"
+#include "host/driver/ConservationSections.h"
 #include "host/driver/HostQuantities.h"
 #include "host/driver/ImportRun.h"
 #include "host/driver/SolverXmlValues.h"
@@ -1599,6 +1601,15 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   ASSERT_GT(generated.references.size(), 30u) << "the state holds few references";
   const std::vector<int> solutions = SolutionsInTurn(store);
   ASSERT_GE(solutions.size(), 10u);
+  const std::vector<conservation_laminates::Laminate> laminates =
+      conservation_laminates::GiveLaminates(store, host_templates::Templates());
+  ASSERT_FALSE(laminates.empty()) << "the state holds no laminate";
+  const std::vector<conservation_sections::Section> sections =
+      conservation_sections::SectionsOf(store);
+  // A section of every shape the host has a template for.
+  std::size_t shapes = 0;
+  for (const auto& [key, set] : host_templates::Templates().templates) shapes += key.first == "section";
+  ASSERT_GE(sections.size(), shapes);
 
   // The state written in every system, each with the next solution active,
   // and each file with the ids of its modeling objects per kind.
@@ -1749,6 +1760,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", the file holds " +
                Listed(numbers) + (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
     }
+    wrong += conservation_sections::CheckFile(sections, written.values, generated.hostSystem,
+                                              row.system.id, exportLog, writtenBy);
+    wrong += conservation_laminates::Unnamed(laminates, exportLog, writtenBy);
     // The hosts that read the file: every value in the host's own units.
     for (const bool english : {false, true}) {
       const Imported& host = (english ? englishHosts : metricHosts)[k];
@@ -1805,6 +1819,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                       : got.what) +
                  "\n";
       }
+      wrong += conservation_sections::CheckHost(sections, host.store, generated.hostSystem, to,
+                                                written.values, into);
       // What the import names as an error it did not expect: a reference it
       // found no object of its kind for, among others.
       for (const std::string& line : hostLog) {
