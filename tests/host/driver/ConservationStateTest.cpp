@@ -32,7 +32,9 @@
 // every reference must reach the object of its kind it named (the one to
 // another kind none, and named); the import names no error. Each failure
 // names its case: the property, its object, its form, the system, the
-// solution and the hosts.
+// solution and the hosts. The beam sections, the laminates' plies and the
+// radiation primitives beside the mesh are checked by rules of their own
+// (ConservationSections.h, ConservationLaminates.h, ConservationPrimitives.h).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,6 +56,7 @@
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
 #include "host/driver/ConservationLaminates.h"
+#include "host/driver/ConservationPrimitives.h"
 #include "host/driver/ConservationSections.h"
 #include "host/driver/HostQuantities.h"
 #include "host/driver/ImportRun.h"
@@ -1604,6 +1607,9 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   const std::vector<conservation_laminates::Laminate> laminates =
       conservation_laminates::GiveLaminates(store, host_templates::Templates());
   ASSERT_FALSE(laminates.empty()) << "the state holds no laminate";
+  const std::vector<std::string> primitives =
+      conservation_primitives::GivePrimitives(store, host_templates::Templates());
+  ASSERT_FALSE(primitives.empty()) << "the state holds no primitive";
   const std::vector<conservation_sections::Section> sections =
       conservation_sections::SectionsOf(store);
   // A section of every shape the host has a template for.
@@ -1637,9 +1643,11 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     if (group.english) words.insert(words.begin(), "--english-units");
     const Outcome exported = dir_.Run(words, CleanEnvironment({}));
     // A solution that has no place for some of the loads names them and ends
-    // with 1.
+    // with 1; so does a model with primitives not meshed.
     if (exported.status != 0 &&
-        (exported.status != 1 || exported.out.find("not written (") == std::string::npos)) {
+        (exported.status != 1 ||
+         (exported.out.find("not written (") == std::string::npos &&
+          exported.out.find("are not meshed and are not written") == std::string::npos))) {
       std::string said;
       for (const std::string& line : sxv::Lines(exported.out + exported.err))
         if (line.find("xception") != std::string::npos || line.find("rror") != std::string::npos ||
@@ -1763,6 +1771,7 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     wrong += conservation_sections::CheckFile(sections, written.values, generated.hostSystem,
                                               row.system.id, exportLog, writtenBy);
     wrong += conservation_laminates::Unnamed(laminates, exportLog, writtenBy);
+    wrong += conservation_primitives::Unnamed(primitives, exportLog, writtenBy);
     // The hosts that read the file: every value in the host's own units.
     for (const bool english : {false, true}) {
       const Imported& host = (english ? englishHosts : metricHosts)[k];
