@@ -22,8 +22,7 @@ struct Laminate {
 // Makes the laminates and answers them. Their laminate tables are their
 // templates' (the host's laminate templates, families "laminate" and
 // "laminate-detail").
-inline std::vector<Laminate> GiveLaminates(standin::Store& store,
-                                           const standin::Store& templates) {
+inline std::vector<Laminate> GiveLaminates(standin::Store& store, const standin::Store& templates) {
   std::set<std::string> types;
   for (const auto& [key, set] : templates.templates)
     if (key.first == "laminate") types.insert(key.second);
@@ -48,8 +47,8 @@ inline std::vector<Laminate> GiveLaminates(standin::Store& store,
     const double angles[] = {45, -30, 90};
     for (int ply = 0; ply < 3; ++ply) {
       thickness += 0.125;
-      p.plies.push_back({materials[static_cast<std::size_t>(ply) % materials.size()],
-                         angles[ply], thickness, ply + 1});
+      p.plies.push_back({materials[static_cast<std::size_t>(ply) % materials.size()], angles[ply],
+                         thickness, ply + 1});
     }
     laminates.push_back({p.name, p.className, p.plies.size()});
   }

@@ -107,13 +107,19 @@ inline const std::vector<Shape>& Shapes() {
        }},
       {"Box1",
        "BOX1",
-       {{"DIM1", "w"}, {"DIM2", "h"}, {"DIM3", "tt"}, {"DIM4", "tb"}, {"DIM5", "tr"}, {"DIM6", "tl"}},
+       {{"DIM1", "w"},
+        {"DIM2", "h"},
+        {"DIM3", "tt"},
+        {"DIM4", "tb"},
+        {"DIM5", "tr"},
+        {"DIM6", "tl"}},
        [](const Dims& d) { return 2 * (d.at("w") + d.at("h")); },
        [](const Dims& d) {
          return (d.at("w") - d.at("tl") - d.at("tr")) * (d.at("h") - d.at("tt") - d.at("tb"));
        },
        [](const Dims& d) {
-         return 2 * (d.at("w") - d.at("tl") - d.at("tr")) + 2 * (d.at("h") - d.at("tt") - d.at("tb"));
+         return 2 * (d.at("w") - d.at("tl") - d.at("tr")) +
+                2 * (d.at("h") - d.at("tt") - d.at("tb"));
        }},
       {"Thermal-Box1",
        "BOXI",
@@ -123,7 +129,12 @@ inline const std::vector<Shape>& Shapes() {
        [](const Dims& d) { return 2 * (d.at("wi") + d.at("hi")); }},
       {"I",
        "I",
-       {{"DIM1", "h"}, {"DIM2", "wbf"}, {"DIM3", "wtf"}, {"DIM4", "tw"}, {"DIM5", "tbf"}, {"DIM6", "ttf"}},
+       {{"DIM1", "h"},
+        {"DIM2", "wbf"},
+        {"DIM3", "wtf"},
+        {"DIM4", "tw"},
+        {"DIM5", "tbf"},
+        {"DIM6", "ttf"}},
        [](const Dims& d) { return 2 * (d.at("wtf") + d.at("wbf") + d.at("h") - d.at("tw")); },
        {},
        {}},
@@ -285,7 +296,9 @@ inline std::vector<std::string> ReadOf(const Shape& shape) {
 inline double FileValueOf(const Section& section, const std::string& name, int from, int to) {
   if (section.marked.count(name) != 0) return kMark;
   const auto given = section.values.find(name);
-  return given == section.values.end() ? 0 : Convert(QuantityOfDimension(name), given->second, from, to);
+  return given == section.values.end()
+             ? 0
+             : Convert(QuantityOfDimension(name), given->second, from, to);
 }
 
 // What of the sections the written file holds otherwise than the state gave
@@ -299,10 +312,12 @@ inline std::string CheckFile(const std::vector<Section>& sections,
   for (const Section& section : sections) {
     const Shape* shape = ShapeOf(section.type);
     const std::string base = "BeamCrossSectionList/BeamCrossSection[" + section.name + "]";
-    const std::string of = " of beam section \"" + section.name + "\" (" + section.type + ")" + where;
+    const std::string of =
+        " of beam section \"" + section.name + "\" (" + section.type + ")" + where;
     const auto type = values.find(base + "@type");
     if (type == values.end()) {
-      if (!NamedNotWritten(exportLog, section)) wrong += "  the whole" + of + ": not in the file, and not named\n";
+      if (!NamedNotWritten(exportLog, section))
+        wrong += "  the whole" + of + ": not in the file, and not named\n";
       continue;
     }
     if (shape == nullptr || type->second != shape->fileType) {
@@ -316,7 +331,8 @@ inline std::string CheckFile(const std::vector<Section>& sections,
       known &= name == "Area" || section.marked.count(name) == 0;
       if (!NamedTogether(exportLog, "beam section \"" + section.name + "\"",
                          "property " + name + " holds no value"))
-        wrong += "  " + name + of + ": " + (section.marked.count(name) ? "the not-set mark" : "not set") +
+        wrong += "  " + name + of + ": " +
+                 (section.marked.count(name) ? "the not-set mark" : "not set") +
                  ", and not named\n";
     }
     Dims dims;
@@ -367,7 +383,8 @@ inline std::string CheckHost(const std::vector<Section>& sections, const standin
     const Shape* shape = ShapeOf(section.type);
     const std::string base = "BeamCrossSectionList/BeamCrossSection[" + section.name + "]";
     if (shape == nullptr || values.count(base + "@type") == 0) continue;
-    const std::string of = " of beam section \"" + section.name + "\" (" + section.type + ")" + where;
+    const std::string of =
+        " of beam section \"" + section.name + "\" (" + section.type + ")" + where;
     const standin::PropertySetData* set = nullptr;
     for (const auto& [key, s] : store.sections)
       if (s.name == section.name) set = store.FindPropertySet(key);

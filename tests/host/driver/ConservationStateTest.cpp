@@ -1614,7 +1614,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
       conservation_sections::SectionsOf(store);
   // A section of every shape the host has a template for.
   std::size_t shapes = 0;
-  for (const auto& [key, set] : host_templates::Templates().templates) shapes += key.first == "section";
+  for (const auto& [key, set] : host_templates::Templates().templates)
+    shapes += key.first == "section";
   ASSERT_GE(sections.size(), shapes);
 
   // The state written in every system, each with the next solution active,
