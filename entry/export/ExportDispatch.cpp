@@ -204,12 +204,17 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
   SetUpTargetUnits(entry.model, true, false);
   const int result = WriteSolverInputFile(services, entry.model, file);
   if (primitives.names.empty() || result == 1) return result;
-  // Beside a mesh, the primitives not meshed are left out, named.
-  const std::string text = FormatHostMessage(
-      "%d radiation primitives of the model (%s) are not meshed and are not written",
-      static_cast<int>(primitives.names.size()), FirstNames(primitives.names).c_str());
-  services.LogLine("Warning: " + text + "\n");
-  MessageList::Get().Add(text);
+  // Beside a mesh, the primitives not meshed are left out, named: the log names
+  // every one, the message the first few.
+  const auto text = [&](const std::string& names) {
+    return FormatHostMessage(
+        "%d radiation primitives of the model (%s) are not meshed and are not written",
+        static_cast<int>(primitives.names.size()), names.c_str());
+  };
+  std::string all;
+  for (const std::string& name : primitives.names) all += (all.empty() ? "" : ", ") + name;
+  services.LogLine("Warning: " + text(all) + "\n");
+  MessageList::Get().Add(text(FirstNames(primitives.names)));
   return -1;
 }
 

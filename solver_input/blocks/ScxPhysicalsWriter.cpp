@@ -66,6 +66,11 @@ Brenn::XmlElement& ScxPhysicalsWriter::WritePhysicalPropertyTables(Brenn::XmlEle
   Brenn::XmlElement table;
   for (PhysPropIterator it(manager); it.Index() < manager.Size(); ++it) {
     const std::string& type = it.TypeName();
+    // The file has no place for a laminate's plies, whatever its kind.
+    if (it.NumPlies() > 0)
+      ScxUnheld::NoPlace(ObjectName("physical property", it.Name()), "layup",
+                         "of " + std::to_string(it.NumPlies()) +
+                             " plies (a material, a thickness and an angle each)");
     for (const auto& kind : kKinds) {
       if (type != kind.first) continue;
       const Builder build = kind.second;

@@ -12,9 +12,11 @@
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
+#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/UnsetValue.h"
 #include "foundation/services/HostServices.h"
+#include "solver_input/core/UnheldValues.h"
 #include "solver_input/mesh/MeshTexts.h"
 
 namespace BrennVorn {
@@ -225,11 +227,16 @@ Brenn::XmlElement CrossSection(const SectionIterator& section, const Shape& shap
   for (const char* name : shape.read)
     dims.push_back(ScxBeamSectionWriter::GetSectionDouble(section, name));
   const double area = ScxBeamSectionWriter::GetSectionDouble(section, mt::Text(mt::kArea));
+  // A value computed from a dimension that holds the mark is not known either.
+  const bool known = std::none_of(dims.begin(), dims.end(), Brenn::IsUnsetDouble);
+  const auto computed = [&](const Formula& formula) {
+    return known ? formula(dims) : Brenn::kUnsetDouble;
+  };
   element.AddValue(Number(mt::CText(mt::kCrossSectionalArea), area));
-  element.AddValue(Number(mt::CText(mt::kPerimeter), shape.perimeter(dims)));
+  element.AddValue(Number(mt::CText(mt::kPerimeter), computed(shape.perimeter)));
   if (shape.flowArea) {
-    element.AddValue(Number(mt::CText(mt::kFlowCrossSectionalArea), shape.flowArea(dims)));
-    element.AddValue(Number(mt::CText(mt::kFlowPerimeter), shape.flowPerimeter(dims)));
+    element.AddValue(Number(mt::CText(mt::kFlowCrossSectionalArea), computed(shape.flowArea)));
+    element.AddValue(Number(mt::CText(mt::kFlowPerimeter), computed(shape.flowPerimeter)));
   }
   Brenn::XmlElement dimensions(mt::Text(mt::kDimensions));
   for (const OutputDimension& out : shape.written)
@@ -247,8 +254,12 @@ double ScxBeamSectionWriter::GetSectionDouble(const SectionIterator& section,
                                 " not found, writing 0.0\n");
     return 0.0;
   }
-  if (!section.GetB(name.c_str())) return 0.0;
-  return section.GetD(name.c_str(), Brenn::kUnsetDouble);
+  // A dimension the section does not hold is written as 0, and the mark as
+  // the mark; each is named.
+  const std::string object = ObjectName("beam section", section.Name());
+  if (!section.GetB(name.c_str())) return ScxUnheld::Zero(object, name);
+  const double value = section.GetD(name.c_str(), Brenn::kUnsetDouble);
+  return Brenn::IsUnsetDouble(value) ? ScxUnheld::Mark(object, name) : value;
 }
 
 void ScxBeamSectionWriter::ResolveBeamSections() {

@@ -23,7 +23,8 @@ class ScxBeamSectionWriter {
   Brenn::XmlElement WriteBeamCrossSections();
 
   // A dimension of the section: 0 (with a warning in the host log) when the
-  // section lacks it, 0 when unset.
+  // section lacks it; 0 when it holds no value and the mark when it holds the
+  // mark, each named (ScxUnheld).
   static double GetSectionDouble(const SectionIterator& section, const std::string& name);
 
  private:

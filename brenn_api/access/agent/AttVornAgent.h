@@ -201,4 +201,9 @@ class AttVornAgent {
 
 using AttVornAgentPtr = std::shared_ptr<AttVornAgent>;
 
+// Gives a host's number value the "not set" mark of a double record, as the
+// host holds it: a number it holds (its template's) gives way to the mark,
+// which no unit converts. False when the value takes no number.
+bool SendNotSetMark(const Trel::Caeapi::Ptr<Trel::Caeapi::IPropertyValue>& value);
+
 }  // namespace BrennVorn

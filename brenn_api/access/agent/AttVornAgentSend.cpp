@@ -408,9 +408,7 @@ bool SetMark(const Ptr<Trel::Caeapi::IPropertyValue>& value) {
 }
 
 void SendMark(const AttributeRecord& record, const Ptr<Trel::Caeapi::IPropertyTable>& table) {
-  const Ptr<Trel::Caeapi::IPropertyValue> value = table->PropertyForWrite(record.Name().c_str());
-  if (value && !SetMark<Trel::Caeapi::IDoubleValue>(value))
-    SetMark<Trel::Caeapi::IScalarFieldValue>(value);
+  SendNotSetMark(table->PropertyForWrite(record.Name().c_str()));
 }
 
 // The positions of a record's value of several numbers that hold the "not set"
@@ -451,6 +449,11 @@ std::vector<std::string> MarkedPlaces(const AttributeRecord& record) {
 }
 
 }  // namespace
+
+bool SendNotSetMark(const Ptr<Trel::Caeapi::IPropertyValue>& value) {
+  return value && (SetMark<Trel::Caeapi::IDoubleValue>(value) ||
+                   SetMark<Trel::Caeapi::IScalarFieldValue>(value));
+}
 
 void AttVornAgent::SendToVorn(const Attributes& attributes,
                               const Ptr<Trel::Caeapi::IPropertyTable>& table,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Trel/Caeapi/Properties.h"
+#include "brenn_api/access/agent/AttVornAgent.h"
 #include "brenn_api/access/values/VornUnits.h"
 #include "brenn_api/managers/materials/RecordIds.h"
 #include "foundation/core/Exception.h"
@@ -56,7 +57,11 @@ void SectionManager::WriteAttributes(const Attributes& attributes,
     }
     if (const auto real = Trel::Caeapi::dynamic_pointer_cast<Trel::Caeapi::IDoubleValue>(value)) {
       const double number = attributes.DoubleAt(i);
-      if (IsUnsetDouble(number)) continue;
+      // The mark stays the mark, never the number the host's template gave.
+      if (IsUnsetDouble(number)) {
+        SendNotSetMark(value);
+        continue;
+      }
       // A value that is no finite number in the host's units is named, not sent.
       const double converted = VornUnits::ConvertByUnit(VornUnits::UnitOf(*real), number);
       if (std::isfinite(converted))

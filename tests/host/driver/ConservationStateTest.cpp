@@ -32,7 +32,9 @@
 // every reference must reach the object of its kind it named (the one to
 // another kind none, and named); the import names no error. Each failure
 // names its case: the property, its object, its form, the system, the
-// solution and the hosts.
+// solution and the hosts. The beam sections, the laminates' plies and the
+// radiation primitives beside the mesh are checked by rules of their own
+// (ConservationSections.h, ConservationLaminates.h, ConservationPrimitives.h).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -53,6 +55,9 @@
 #include "foundation/units/UnitSystemTable.h"
 #include "host/HostTemplates.h"
 #include "host/PropertyQuantities.h"
+#include "host/driver/ConservationLaminates.h"
+#include "host/driver/ConservationPrimitives.h"
+#include "host/driver/ConservationSections.h"
 #include "host/driver/HostQuantities.h"
 #include "host/driver/ImportRun.h"
 #include "host/driver/SolverXmlValues.h"
@@ -1599,6 +1604,19 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
   ASSERT_GT(generated.references.size(), 30u) << "the state holds few references";
   const std::vector<int> solutions = SolutionsInTurn(store);
   ASSERT_GE(solutions.size(), 10u);
+  const std::vector<conservation_laminates::Laminate> laminates =
+      conservation_laminates::GiveLaminates(store, host_templates::Templates());
+  ASSERT_FALSE(laminates.empty()) << "the state holds no laminate";
+  const std::vector<std::string> primitives =
+      conservation_primitives::GivePrimitives(store, host_templates::Templates());
+  ASSERT_FALSE(primitives.empty()) << "the state holds no primitive";
+  const std::vector<conservation_sections::Section> sections =
+      conservation_sections::SectionsOf(store);
+  // A section of every shape the host has a template for.
+  std::size_t shapes = 0;
+  for (const auto& [key, set] : host_templates::Templates().templates)
+    shapes += key.first == "section";
+  ASSERT_GE(sections.size(), shapes);
 
   // The state written in every system, each with the next solution active,
   // and each file with the ids of its modeling objects per kind.
@@ -1626,9 +1644,11 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
     if (group.english) words.insert(words.begin(), "--english-units");
     const Outcome exported = dir_.Run(words, CleanEnvironment({}));
     // A solution that has no place for some of the loads names them and ends
-    // with 1.
+    // with 1; so does a model with primitives not meshed.
     if (exported.status != 0 &&
-        (exported.status != 1 || exported.out.find("not written (") == std::string::npos)) {
+        (exported.status != 1 ||
+         (exported.out.find("not written (") == std::string::npos &&
+          exported.out.find("are not meshed and are not written") == std::string::npos))) {
       std::string said;
       for (const std::string& line : sxv::Lines(exported.out + exported.err))
         if (line.find("xception") != std::string::npos || line.find("rror") != std::string::npos ||
@@ -1749,6 +1769,10 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                (wantAxis.empty() ? "" : " at " + Listed(wantAxis)) + ", the file holds " +
                Listed(numbers) + (axis.empty() ? "" : " at " + Listed(axis)) + "\n";
     }
+    wrong += conservation_sections::CheckFile(sections, written.values, generated.hostSystem,
+                                              row.system.id, exportLog, writtenBy);
+    wrong += conservation_laminates::Unnamed(laminates, exportLog, writtenBy);
+    wrong += conservation_primitives::Unnamed(primitives, exportLog, writtenBy);
     // The hosts that read the file: every value in the host's own units.
     for (const bool english : {false, true}) {
       const Imported& host = (english ? englishHosts : metricHosts)[k];
@@ -1815,6 +1839,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
                       : got.what) +
                  "\n";
       }
+      wrong += conservation_sections::CheckHost(sections, host.store, generated.hostSystem, to,
+                                                written.values, into);
       // What the import names as an error it did not expect: a reference it
       // found no object of its kind for, among others.
       for (const std::string& line : hostLog) {

@@ -180,8 +180,9 @@ TEST_F(SectionHostTest, SendCreatesEverySectionWithItsKnownValues) {
   EXPECT_EQ(host_.Query().Sections(host_.Query().WorkFem()->key).size(), before + 2);
   EXPECT_EQ(host_.Query().Created("Section").size(), 2u);
   EXPECT_DOUBLE_EQ(host_.Query().Prop(created->key, "Outer Radius")->number, 20.0);
-  // The unset thickness leaves the host's own value.
-  EXPECT_DOUBLE_EQ(host_.Query().Prop(created->key, "Thickness")->number, 2.0);
+  // The unset thickness is the host's mark, not the number its template gave,
+  // as every other kind of object sends it.
+  EXPECT_DOUBLE_EQ(host_.Query().Prop(created->key, "Thickness")->number, kUnset);
   EXPECT_EQ(host_.Query().Prop(created->key, "Cells")->integer, 8);
   // The value the host has no property for, and the one its property takes in no
   // form the send writes, are counted, not dropped in silence.
