@@ -1,6 +1,8 @@
 #pragma once
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <string>
@@ -57,19 +59,97 @@ bool UnvParseDouble(const char*& p, const char* end, double& value);
 // a vertical tab.
 inline bool UnvIsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The first character of [p, end) that is no blank (UnvIsBlank), or end.
+// The first character of [p, end) that is no blank (UnvIsBlank), or end. The
+// fields of a record line are right-aligned in fixed columns, so most of a line is
+// spaces: they are passed eight at a time, and the first byte that is no space
+// decides as a character does.
 inline const char* UnvSkipBlanks(const char* p, const char* end) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+  while (end - p >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t other = word ^ kSpaces;  // a zero byte where a space is
+    if (other != 0) {
+      p += __builtin_ctzll(other) / 8;
+      if (!UnvIsBlank(*p)) return p;
+      break;
+    }
+    p += 8;
+  }
+#endif
   while (p < end && UnvIsBlank(*p)) ++p;
   return p;
 }
 
+namespace UnvDigits {
+
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr bool kWords = true;
+#else
+constexpr bool kWords = false;
+#endif
+
+// The eight characters at p as digit values: a digit's byte holds 0 to 9, any
+// other byte more (no byte borrows from its neighbour).
+inline std::uint64_t Values(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, sizeof word);
+  return word ^ 0x3030303030303030ULL;
+}
+
+// The high bit of each byte of values that is no digit; a byte after one that is
+// no digit may be marked too.
+inline std::uint64_t NonDigits(std::uint64_t values) {
+  return (values | (values + 0x7676767676767676ULL)) & 0x8080808080808080ULL;
+}
+
+// The number of eight digit values, the first the most significant; a value
+// below them of 0 stands for a leading zero.
+inline std::uint32_t Number(std::uint64_t values) {
+  values = values * 10 + (values >> 8);
+  return static_cast<std::uint32_t>(
+      (((values & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+       (((values >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >>
+      32);
+}
+
+}  // namespace UnvDigits
+
 inline bool UnvParseInt(const char*& p, const char* end, int& value) {
+  const char* const from = p;
   p = UnvSkipBlanks(p, end);
   const char* start = p;
   bool negative = false;
   if (start < end && (*start == '+' || *start == '-')) {
     negative = *start == '-';
     ++start;
+  }
+  // A field of up to seven digits, as the fixed columns of record lines hold, is
+  // read eight bytes at a time: those from its first digit, where the field ends
+  // within them, or, for the line's last field, those up to the line's end.
+  if (UnvDigits::kWords && end - start >= 8) {
+    const std::uint64_t values = UnvDigits::Values(start);
+    const std::uint64_t other = UnvDigits::NonDigits(values);
+    if (other != 0) {
+      const int digits = __builtin_ctzll(other) / 8;
+      if (digits == 0 || !UnvIsBlank(start[digits])) return false;
+      const int number = static_cast<int>(UnvDigits::Number(values << (8 * (8 - digits))));
+      value = negative ? -number : number;
+      p = start + digits;
+      return true;
+    }
+  } else if (UnvDigits::kWords && end - from >= 8 && end > start) {
+    const int digits = static_cast<int>(end - start);
+    const int below = 8 * (8 - digits);  // bits of the bytes before the field
+    const std::uint64_t values = UnvDigits::Values(end - 8) >> below << below;
+    // Else the field ends before the line does, or is no number: read below.
+    if ((UnvDigits::NonDigits(values) >> below) == 0) {
+      const int number = static_cast<int>(UnvDigits::Number(values));
+      value = negative ? -number : number;
+      p = end;
+      return true;
+    }
   }
   // The digits' value as they are passed; up to 18 digits cannot overflow.
   long long magnitude = 0;

@@ -27,10 +27,10 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
   const char* end = p + line.size();
   int count = 0;
   for (;;) {
-    p = UnvSkipBlanks(p, end);
-    if (p == end) return count;
+    // The field is read from the blanks before it, which the integer field uses
+    // as room to read its line's last field a word at a time.
     T value{};
-    if (!field(p, end, value)) return -1;
+    if (!field(p, end, value)) return UnvSkipBlanks(p, end) == end ? count : -1;
     if (count < capacity) out[count] = value;
     ++count;
   }

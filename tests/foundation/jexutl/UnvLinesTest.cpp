@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -77,6 +80,55 @@ TEST(UnvLinesTest, ScanIntsReadsLikePercentD) {
     const int result = UnvScanInts(c.text, c.count, out);
     EXPECT_EQ(result != 0, c.result != 0) << c.text;
     EXPECT_EQ(out, c.values) << c.text;  // never a value left from before
+  }
+}
+
+// Fields in the fixed columns of record lines, of every width from one digit to
+// past eight, at the start, in the middle and at the end of a line, and damaged at
+// each place: each is read as strtoll reads the whole field, or refused.
+TEST(UnvLinesTest, ScanIntsReadsFieldsOfEveryWidthWhereverTheyStand) {
+  const std::string digits = "9081726354";
+  // What a whole field of text is: its value, or none.
+  auto expected = [](const std::string& field, long long& value) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::size_t last = field.find_last_not_of(" \t");
+    const std::string text = field.substr(first, last - first + 1);
+    if (text.find_first_not_of("+-0123456789") != std::string::npos) return false;
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &stop, 10);
+    return errno == 0 && *stop == '\0' && stop != text.c_str() && value >= INT_MIN &&
+           value <= INT_MAX;
+  };
+  std::vector<std::string> fields;
+  for (std::size_t width = 1; width <= digits.size(); ++width) {
+    const std::string number = digits.substr(0, width);
+    for (const std::string& field :
+         {number, "-" + number, "+" + number, number.substr(0, width / 2) + "x" +
+                                                  number.substr(width / 2),
+          number + "x", "-" + number.substr(0, width - 1) + "\t"})
+      fields.push_back(field);
+  }
+  for (const std::string& field : fields) {
+    long long want = 0;
+    const bool good = expected(field, want);
+    const std::string padded = std::string(field.size() < 10 ? 10 - field.size() : 1, ' ') + field;
+    // Alone, first of three, in the middle, last of three with and without blanks after.
+    const std::string lines[] = {field, padded + "         1         2",
+                                 "         1" + padded + "         2",
+                                 "         1         2" + padded,
+                                 "         1         2" + padded + "   "};
+    const int place[] = {0, 0, 1, 2, 2};
+    for (std::size_t i = 0; i < 5; ++i) {
+      std::vector<int> out;
+      const int count = i == 0 ? 1 : 3;
+      const int result = UnvScanInts(lines[i], count, out);
+      EXPECT_EQ(result == 0, good) << "[" << lines[i] << "]";
+      if (good && result == 0) {
+        EXPECT_EQ(out[static_cast<std::size_t>(place[i])], want) << "[" << lines[i] << "]";
+      }
+    }
   }
 }
 
