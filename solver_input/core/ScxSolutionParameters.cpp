@@ -1,6 +1,8 @@
 // The `SolutionParameters` block: which sub-blocks each pair of codes gets, and the
 // fixed property lists of every sub-block variant.
 #include <initializer_list>
+#include <map>
+#include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
@@ -31,15 +33,20 @@ constexpr int kTransientSetupText = 542;
 constexpr int kResultsOptionsText = 543;
 constexpr int kMappingSetupText = 1952;
 
-// Writes the listed properties of the model's active solution into out.
+// Writes the listed properties of the model's active solution into out and
+// adds them to `listed` with their kind; when gathering, only adds every item,
+// on or not, and writes nothing.
 class ListWriter {
  public:
-  ListWriter(const ScxSolutionWriter& writer, Solution& solution, Brenn::XmlElement& out)
-      : writer_(writer), solution_(solution), out_(out) {}
+  ListWriter(const ScxSolutionWriter& writer, Solution& solution, Brenn::XmlElement& out,
+             std::map<std::string, int>* listed, bool gathering)
+      : writer_(writer), solution_(solution), out_(out), listed_(listed), gathering_(gathering) {}
 
   const ListWriter& operator()(Items items, bool on = true) const {
-    if (!on) return *this;
+    if (!on && !gathering_) return *this;
     for (const PropertyItem& item : items) {
+      if (listed_ != nullptr) listed_->emplace(item.name, item.kind);
+      if (gathering_) continue;
       writer_.WriteProperty(out_, item.name, item.name, solution_, item.kind, item.unitCode);
     }
     return *this;
@@ -49,6 +56,8 @@ class ListWriter {
   const ScxSolutionWriter& writer_;
   Solution& solution_;
   Brenn::XmlElement& out_;
+  std::map<std::string, int>* listed_;
+  bool gathering_;
 };
 
 // The items of the lists, by group.
@@ -268,20 +277,25 @@ const Layout* FindLayout(int solverCode, int solutionCode) {
   return nullptr;
 }
 
-// The thermal transient values a coupled transient's file has no place for.
-const Items kCoupledLeftOut = {{"Maximum Temperature Change", kDouble},
-                               {"End Solve if Temperature Between Cycles less than", kDouble}};
+using Listed = std::map<std::string, int>;
 
-// Each value of items the solution holds (set and not 0), which its file has no
-// place for, is named.
-void NameLeftOut(const Solution* solution, const Items& items) {
-  if (solution == nullptr) return;
-  for (const PropertyItem& item : items) {
-    if (!solution->PropExists(item.name) || !solution->GetB(item.name)) continue;
-    const double value = solution->GetD(item.name, 0.0);
-    if (value == 0.0) continue;
-    ScxUnheld::NoPlace("solution " + solution->Name(), item.name,
-                       Brenn::FormatString("%g", value));
+// The value as the log tells it: the number, or "a table".
+std::string ValueText(const Solution& solution, const std::string& name, int kind) {
+  const char* key = name.c_str();
+  if (kind == kInteger) return std::to_string(solution.GetI(key));
+  if (GivesTable(solution, key)) return "a table";
+  return Brenn::FormatString("%g", solution.GetD(key, 0.0));
+}
+
+// Names each value of the solution that the block of some solution type writes
+// (`listed`) and this solution's block does not (`written`): its file has no
+// place for it. A value the host says is at its default is the template's, not
+// the user's, and is left out without a word.
+void NameWhatHasNoPlace(const Solution& solution, const Listed& listed, const Listed& written) {
+  for (const auto& [name, kind] : listed) {
+    if (written.count(name) != 0 || !solution.HoldsOwnValue(name.c_str())) continue;
+    if (kind != kInteger && !solution.GetB(name.c_str())) continue;
+    ScxUnheld::NoPlace("solution " + solution.Name(), name, ValueText(solution, name, kind));
   }
 }
 
@@ -293,88 +307,116 @@ void Append(Brenn::XmlElement& out, Build build) {
   out.AddChild(std::move(block));
 }
 
+// Appends the sub-blocks of the layout to out.
+void AppendSubBlocks(const ScxSolutionWriter& w, const Layout* layout, Brenn::XmlElement& out) {
+  if (layout->mapping != Mapping::kNone) {
+    Append(out, [&](Brenn::XmlElement& e) {
+      if (layout->mapping == Mapping::kThermalFlow) {
+        w.WriteThermalFlowMappingSetup(e);
+      } else {
+        w.WriteThermalMappingSetup(e);
+      }
+    });
+    return;
+  }
+  const bool on = layout->conditionsOn;
+  Append(out, [&](Brenn::XmlElement& e) {
+    switch (layout->details) {
+      case Details::kThermal:
+        w.WriteThermalDetails(e, layout->detailsOn);
+        break;
+      case Details::kFlow:
+        w.WriteFlowDetails(e, layout->detailsOn);
+        break;
+      case Details::kCoupled:
+        w.WriteCoupledDetails(e, layout->detailsOn);
+        break;
+    }
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->details == Details::kThermal) w.WriteThermalAmbientConditions(e);
+    if (layout->details == Details::kFlow) w.WriteFlowAmbientConditions(e, on, on);
+    if (layout->details == Details::kCoupled) w.WriteCoupledAmbientConditions(e, on, on);
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->details == Details::kThermal) w.WriteThermalInitialConditions(e);
+    if (layout->details == Details::kFlow) w.WriteFlowInitialConditions(e, on, on, on);
+    if (layout->details == Details::kCoupled) w.WriteCoupledInitialConditions(e, on, on, on);
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->advancedRestart) {
+      w.WriteAdvancedRestart(e);
+    } else {
+      w.WriteRestart(e);
+    }
+  });
+  if (layout->thermalOptions) Append(out, [&](Brenn::XmlElement& e) { w.WriteThermalOptions(e); });
+  if (layout->flow3D == Flow3D::kBasic) Append(out, [&](Brenn::XmlElement& e) { w.WriteFlow3D(e); });
+  if (layout->flow3D == Flow3D::kAdvanced) {
+    Append(out, [&](Brenn::XmlElement& e) { w.WriteAdvancedFlow3D(e); });
+  }
+  Append(out, [&](Brenn::XmlElement& e) {
+    switch (layout->transient) {
+      case Transient::kThermal:
+        w.WriteThermalTransientSetup(e);
+        break;
+      case Transient::kAdvancedThermal:
+        w.WriteAdvancedThermalTransientSetup(e);
+        break;
+      case Transient::kOrbital:
+        w.WriteOrbitalTransientSetup(e);
+        break;
+      case Transient::kFlow:
+        w.WriteFlowTransientSetup(e);
+        break;
+      case Transient::kCoupled:
+        w.WriteCoupledTransientSetup(e);
+        break;
+      case Transient::kAdvancedCoupled:
+        w.WriteAdvancedCoupledTransientSetup(e);
+        break;
+    }
+  });
+  Append(out, [&](Brenn::XmlElement& e) { w.WriteResultsOptions(e, layout->resultFlags); });
+}
+
 }  // namespace
 
 Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement& out) const {
   out = Brenn::XmlElement(stSF::Get(kSolutionParametersText));
   const Layout* layout = FindLayout(GetSolverCode(), GetSolutionCode());
   if (layout == nullptr) return out;
-  if (layout->mapping != Mapping::kNone) {
-    Append(out, [&](Brenn::XmlElement& e) {
-      if (layout->mapping == Mapping::kThermalFlow) {
-        WriteThermalFlowMappingSetup(e);
-      } else {
-        WriteThermalMappingSetup(e);
-      }
-    });
-    return out;
+  // The writer lists into `listed_` while it builds; a throw on the way leaves
+  // it listing nowhere.
+  struct Listing {
+    const ScxSolutionWriter& writer;
+    ~Listing() {
+      writer.listed_ = nullptr;
+      writer.gathering_ = false;
+    }
+  } listing{*this};
+  Listed written;
+  listed_ = &written;
+  AppendSubBlocks(*this, layout, out);
+  // Every property the block of any solution type lists, gathered from the
+  // sub-blocks themselves.
+  Listed listed;
+  listed_ = &listed;
+  gathering_ = true;
+  for (const Layout& each : kLayouts) {
+    Brenn::XmlElement scratch;
+    AppendSubBlocks(*this, &each, scratch);
   }
-  const bool on = layout->conditionsOn;
-  Append(out, [&](Brenn::XmlElement& e) {
-    switch (layout->details) {
-      case Details::kThermal:
-        WriteThermalDetails(e, layout->detailsOn);
-        break;
-      case Details::kFlow:
-        WriteFlowDetails(e, layout->detailsOn);
-        break;
-      case Details::kCoupled:
-        WriteCoupledDetails(e, layout->detailsOn);
-        break;
-    }
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->details == Details::kThermal) WriteThermalAmbientConditions(e);
-    if (layout->details == Details::kFlow) WriteFlowAmbientConditions(e, on, on);
-    if (layout->details == Details::kCoupled) WriteCoupledAmbientConditions(e, on, on);
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->details == Details::kThermal) WriteThermalInitialConditions(e);
-    if (layout->details == Details::kFlow) WriteFlowInitialConditions(e, on, on, on);
-    if (layout->details == Details::kCoupled) WriteCoupledInitialConditions(e, on, on, on);
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->advancedRestart) {
-      WriteAdvancedRestart(e);
-    } else {
-      WriteRestart(e);
-    }
-  });
-  if (layout->thermalOptions) Append(out, [&](Brenn::XmlElement& e) { WriteThermalOptions(e); });
-  if (layout->flow3D == Flow3D::kBasic) Append(out, [&](Brenn::XmlElement& e) { WriteFlow3D(e); });
-  if (layout->flow3D == Flow3D::kAdvanced) {
-    Append(out, [&](Brenn::XmlElement& e) { WriteAdvancedFlow3D(e); });
-  }
-  Append(out, [&](Brenn::XmlElement& e) {
-    switch (layout->transient) {
-      case Transient::kThermal:
-        WriteThermalTransientSetup(e);
-        break;
-      case Transient::kAdvancedThermal:
-        WriteAdvancedThermalTransientSetup(e);
-        break;
-      case Transient::kOrbital:
-        WriteOrbitalTransientSetup(e);
-        break;
-      case Transient::kFlow:
-        WriteFlowTransientSetup(e);
-        break;
-      case Transient::kCoupled:
-        WriteCoupledTransientSetup(e);
-        break;
-      case Transient::kAdvancedCoupled:
-        WriteAdvancedCoupledTransientSetup(e);
-        break;
-    }
-  });
-  Append(out, [&](Brenn::XmlElement& e) { WriteResultsOptions(e, layout->resultFlags); });
+  gathering_ = false;
+  listed_ = nullptr;
+  NameWhatHasNoPlace(SourceSolution(), listed, written);
   return out;
 }
 
 #define BRENN_SUBBLOCK(elementText)                \
   out = Brenn::XmlElement(stSF::Get(elementText)); \
   Solution& solution = SourceSolution();           \
-  const ListWriter list(*this, solution, out)
+  const ListWriter list(*this, solution, out, listed_, gathering_)
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalDetails(Brenn::XmlElement& out,
                                                           bool parallel) const {
@@ -557,7 +599,6 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowTransientSetup(Brenn::XmlElement&
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledTransientSetup(Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults);
-  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 
@@ -565,7 +606,6 @@ Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedCoupledTransientSetup(
     Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults)(kArticulation);
-  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 

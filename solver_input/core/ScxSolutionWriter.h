@@ -11,6 +11,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <map>
 #include <string>
 
 #include "foundation/xml/XmlElement.h"
@@ -104,6 +105,11 @@ class ScxSolutionWriter : public ScxWriter<Solution> {
   Solution& SourceSolution() const;
 
   std::unique_ptr<ScxCodeRecord> codes_;
+  // While WriteSolutionParameters builds the block: the solution's properties
+  // its sub-blocks write, by name with their kind; with gathering_, those they
+  // list, none written.
+  mutable std::map<std::string, int>* listed_ = nullptr;
+  mutable bool gathering_ = false;
 };
 
 }  // namespace BrennVorn

@@ -129,6 +129,16 @@ bool Solution::AtDefaultD(const char* name) const {
                                                     "Property is not a double");
 }
 
+bool Solution::HoldsOwnValue(const char* name) const {
+  const Value value = vornpt(name);
+  if (!value) return false;
+  if (const auto integer = Trel::Caeapi::dynamic_pointer_cast<const Trel::Caeapi::IIntegerValue>(value))
+    return !integer->IsAtDefault();
+  if (const auto number = Trel::Caeapi::dynamic_pointer_cast<const Trel::Caeapi::IDoubleValue>(value))
+    return !number->IsAtDefault();
+  return false;
+}
+
 Attributes& Solution::cache(int cacheNumber) {
   if (cacheNumber != 0) throw Exception("Invalid num in Solution::cache", cacheNumber);
   return attributes_;

@@ -105,6 +105,12 @@ class Solution : public AttAccessVorn<Solution> {
   // the last two carrying the name.
   bool AtDefaultI(const char* name) const;
   bool AtDefaultD(const char* name) const;
+  // Whether the host says the property holds a value of the user's rather than
+  // its default: an integer or a double (a table among them) not at its
+  // default. False without a host solution, for a property the solution does
+  // not have, and for a kind whose default the host does not tell (a flag, a
+  // text, a list).
+  bool HoldsOwnValue(const char* name) const;
 
   // --- Attributes and solver parameters ---
   Attributes& Attribs() { return attributes_; }
