@@ -1,14 +1,13 @@
 // The `SolutionParameters` block: which sub-blocks each pair of codes gets, and the
 // fixed property lists of every sub-block variant.
 #include <initializer_list>
-#include <map>
-#include <string>
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
 #include "foundation/core/FormatString.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
+#include "solver_input/core/ListedValues.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
 #include "solver_input/core/UnheldValues.h"
@@ -33,20 +32,19 @@ constexpr int kTransientSetupText = 542;
 constexpr int kResultsOptionsText = 543;
 constexpr int kMappingSetupText = 1952;
 
-// Writes the listed properties of the model's active solution into out and
-// adds them to `listed` with their kind; when gathering, only adds every item,
-// on or not, and writes nothing.
+// Writes the listed properties of the model's active solution into out; each
+// item goes to `listed` (when there is one), which, gathering, takes it for the
+// variant of some solution type only.
 class ListWriter {
  public:
   ListWriter(const ScxSolutionWriter& writer, Solution& solution, Brenn::XmlElement& out,
-             std::map<std::string, int>* listed, bool gathering)
-      : writer_(writer), solution_(solution), out_(out), listed_(listed), gathering_(gathering) {}
+             ScxListedValues* listed)
+      : writer_(writer), solution_(solution), out_(out), listed_(listed) {}
 
   const ListWriter& operator()(Items items, bool on = true) const {
-    if (!on && !gathering_) return *this;
+    if (!on) return *this;
     for (const PropertyItem& item : items) {
-      if (listed_ != nullptr) listed_->emplace(item.name, item.kind);
-      if (gathering_) continue;
+      if (listed_ != nullptr && !listed_->Take(item.name, item.kind)) continue;
       writer_.WriteProperty(out_, item.name, item.name, solution_, item.kind, item.unitCode);
     }
     return *this;
@@ -56,8 +54,7 @@ class ListWriter {
   const ScxSolutionWriter& writer_;
   Solution& solution_;
   Brenn::XmlElement& out_;
-  std::map<std::string, int>* listed_;
-  bool gathering_;
+  ScxListedValues* listed_;
 };
 
 // The items of the lists, by group.
@@ -190,6 +187,10 @@ const Items kMappingOutputs = {{"Select Output Times", kDoubleArray},
                                {"Abaqus", kBoolean},
                                {"JEX", kBoolean}};
 
+// A solution's values that the block of no solution type writes (nor anything
+// else of the export reads).
+const Items kInNoBlock = {{"Initial Temperature", kDouble}};
+
 // Result-group flags (bit i - 1 for flag i).
 enum ResultFlag : unsigned {
   kThermalResultsFlag = 1u << 0,
@@ -275,28 +276,6 @@ const Layout* FindLayout(int solverCode, int solutionCode) {
     if (layout.solverCode == solverCode && layout.solutionCode == solutionCode) return &layout;
   }
   return nullptr;
-}
-
-using Listed = std::map<std::string, int>;
-
-// The value as the log tells it: the number, or "a table".
-std::string ValueText(const Solution& solution, const std::string& name, int kind) {
-  const char* key = name.c_str();
-  if (kind == kInteger) return std::to_string(solution.GetI(key));
-  if (GivesTable(solution, key)) return "a table";
-  return Brenn::FormatString("%g", solution.GetD(key, 0.0));
-}
-
-// Names each value of the solution that the block of some solution type writes
-// (`listed`) and this solution's block does not (`written`): its file has no
-// place for it. A value the host says is at its default is the template's, not
-// the user's, and is left out without a word.
-void NameWhatHasNoPlace(const Solution& solution, const Listed& listed, const Listed& written) {
-  for (const auto& [name, kind] : listed) {
-    if (written.count(name) != 0 || !solution.HoldsOwnValue(name.c_str())) continue;
-    if (kind != kInteger && !solution.GetB(name.c_str())) continue;
-    ScxUnheld::NoPlace("solution " + solution.Name(), name, ValueText(solution, name, kind));
-  }
 }
 
 // Builds a sub-block with a builder of the writer and appends it to out.
@@ -386,37 +365,31 @@ Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement&
   out = Brenn::XmlElement(stSF::Get(kSolutionParametersText));
   const Layout* layout = FindLayout(GetSolverCode(), GetSolutionCode());
   if (layout == nullptr) return out;
-  // The writer lists into `listed_` while it builds; a throw on the way leaves
-  // it listing nowhere.
-  struct Listing {
-    const ScxSolutionWriter& writer;
-    ~Listing() {
-      writer.listed_ = nullptr;
-      writer.gathering_ = false;
-    }
-  } listing{*this};
-  Listed written;
-  listed_ = &written;
-  AppendSubBlocks(*this, layout, out);
-  // Every property the block of any solution type lists, gathered from the
-  // sub-blocks themselves.
-  Listed listed;
+  ScxListedValues listed;
   listed_ = &listed;
-  gathering_ = true;
-  for (const Layout& each : kLayouts) {
-    Brenn::XmlElement scratch;
-    AppendSubBlocks(*this, &each, scratch);
+  try {
+    AppendSubBlocks(*this, layout, out);
+    listed.Gather([&] {
+      for (const Layout& each : kLayouts) {
+        Brenn::XmlElement scratch;
+        AppendSubBlocks(*this, &each, scratch);
+      }
+      for (const PropertyItem& item : kInNoBlock) listed.Take(item.name, item.kind);
+    });
+  } catch (...) {
+    listed_ = nullptr;
+    throw;
   }
-  gathering_ = false;
   listed_ = nullptr;
-  NameWhatHasNoPlace(SourceSolution(), listed, written);
+  Solution& solution = SourceSolution();
+  listed.NameWhatHasNoPlace(solution, "solution " + solution.Name());
   return out;
 }
 
 #define BRENN_SUBBLOCK(elementText)                \
   out = Brenn::XmlElement(stSF::Get(elementText)); \
   Solution& solution = SourceSolution();           \
-  const ListWriter list(*this, solution, out, listed_, gathering_)
+  const ListWriter list(*this, solution, out, listed_)
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalDetails(Brenn::XmlElement& out,
                                                           bool parallel) const {

@@ -11,7 +11,6 @@
 
 #include <iosfwd>
 #include <memory>
-#include <map>
 #include <string>
 
 #include "foundation/xml/XmlElement.h"
@@ -21,6 +20,7 @@ namespace BrennVorn {
 
 class FeModel;
 class Solution;
+class ScxListedValues;
 
 // The codes of one file and what they were derived from.
 struct ScxCodeRecord {
@@ -105,11 +105,8 @@ class ScxSolutionWriter : public ScxWriter<Solution> {
   Solution& SourceSolution() const;
 
   std::unique_ptr<ScxCodeRecord> codes_;
-  // While WriteSolutionParameters builds the block: the solution's properties
-  // its sub-blocks write, by name with their kind; with gathering_, those they
-  // list, none written.
-  mutable std::map<std::string, int>* listed_ = nullptr;
-  mutable bool gathering_ = false;
+  // While WriteSolutionParameters builds the block: what its sub-blocks list.
+  mutable ScxListedValues* listed_ = nullptr;
 };
 
 }  // namespace BrennVorn

@@ -350,12 +350,12 @@ const char* const kSolutionTypes[] = {"thermal_neutral",
                                       "axisymmetric_mapping_thermal_neutral",
                                       "mapping_coupled_neutral"};
 
-// The names of the properties a solver input file writes in its solution's
-// parameters.
-std::set<std::string> WrittenSolutionProperties(const std::string& file) {
+// The names of the properties a solver input file writes in one block of its
+// solution ("SolutionParameters", "SolverParameters").
+std::set<std::string> WrittenProperties(const std::string& file, const std::string& block) {
   std::set<std::string> names;
-  const std::size_t begin = file.find("<SolutionParameters>");
-  const std::size_t end = file.find("</SolutionParameters>", begin);
+  const std::size_t begin = file.find("<" + block + ">");
+  const std::size_t end = file.find("</" + block + ">", begin);
   const std::string tag = "<Property name=\"";
   for (std::size_t at = file.find(tag, begin); at < end; at = file.find(tag, at)) {
     at += tag.size();
@@ -374,29 +374,41 @@ std::string Attribute(const std::string& element, const std::string& name) {
 }
 
 // The state with the solution of that name the active one, each of its own
-// integers and numbers changed (an integer by 1, a number n to 2n + 1); the
-// names of those changed go into `changed`.
+// and its solver parameters' integers and numbers changed (an integer by 1, a
+// number n to 2n + 1) and each empty list of numbers given two; the names of
+// those changed go into `changed`, by block ("SolutionParameters",
+// "SolverParameters").
 std::string WithEveryValueChanged(std::string state, const std::string& solution,
-                                  std::set<std::string>& changed) {
+                                  std::map<std::string, std::set<std::string>>& changed) {
   for (std::size_t at = state.find(" active=\"1\""); at != std::string::npos;
        at = state.find(" active=\"1\""))
     state.erase(at, 11);
   std::size_t at = state.find("name=\"" + solution + "\" solver=");
   if (at == std::string::npos) return "";
-  at = state.find('>', at);
-  state.insert(at, " active=\"1\"");
-  const std::size_t end = state.find("<solver-parameters", at);
-  for (at = state.find("<property ", at); at < end; at = state.find("<property ", at + 1)) {
+  const std::size_t start = state.find('>', at);
+  state.insert(start, " active=\"1\"");
+  // (Each change moves what follows it: the places are found anew.)
+  for (at = state.find("<property ", start); at < state.find("</solution>", start);
+       at = state.find("<property ", at + 1)) {
     const std::size_t close = state.find("/>", at);
     const std::string element = state.substr(at, close - at);
     const std::string kind = Attribute(element, "kind");
     const std::string value = Attribute(element, "value");
+    const std::size_t parameters = state.rfind("<solver-parameters", at);
+    const char* block = parameters != std::string::npos && parameters > start
+                            ? "SolverParameters"
+                            : "SolutionParameters";
+    if (kind == "double-array" && element.find(" values=") == std::string::npos) {
+      state.insert(close, " values=\"1 2\"");
+      changed[block].insert(Attribute(element, "name"));
+      continue;
+    }
     std::string other;
     if (kind == "int") other = std::to_string(std::stoi(value) + 1);
     if (kind == "double" || kind == "double-field")
       other = std::to_string(2 * std::stod(value) + 1);
     if (other.empty()) continue;
-    changed.insert(Attribute(element, "name"));
+    changed[block].insert(Attribute(element, "name"));
     const std::size_t place = state.find(" value=\"", at) + 8;
     state.replace(place, value.size(), other);
   }
@@ -414,11 +426,14 @@ std::multiset<std::string> SolutionValuesLeftOut(const std::string& log,
     at += head.size();
     const std::size_t end = log.find(tail, at);
     if (end == std::string::npos) break;
-    // The value follows the name: a number, or "a table".
+    // The value follows the name: a number, "a table" or "a list of 2 values".
     std::string text = log.substr(at, end - at);
     const std::string table = " a table";
-    if (text.size() > table.size() && text.compare(text.size() - table.size(), table.size(), table) == 0)
+    if (text.size() > table.size() &&
+        text.compare(text.size() - table.size(), table.size(), table) == 0)
       text.erase(text.size() - table.size());
+    else if (text.find(" a list of ") != std::string::npos)
+      text.erase(text.rfind(" a list of "));
     else
       text.erase(std::min(text.size(), text.rfind(' ')));
     names.insert(text);
@@ -427,10 +442,11 @@ std::multiset<std::string> SolutionValuesLeftOut(const std::string& log,
 }
 
 // A new solution of every type holds its template's values: its export names
-// none of them. Each of its integers and numbers changed, the export names
-// exactly those its solver input file has no place for: the values the file of
-// some type writes in the solution's parameters and the file of this type does
-// not. In a metric and an English host.
+// none of them. Each of its and its solver parameters' integers and numbers
+// changed and each list given numbers, the export names exactly those its
+// solver input file has no place for: the values the file of some type writes
+// in the solution's block (its parameters, its solver parameters) and the file
+// of this type does not. In a metric and an English host.
 TEST(UnheldValuesExport, EverySolutionValueTheUserSetThatItsFileHasNoPlaceForIsNamed) {
   const std::string base = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
   for (const bool english : {false, true}) {
@@ -449,32 +465,44 @@ TEST(UnheldValuesExport, EverySolutionValueTheUserSetThatItsFileHasNoPlaceForIsN
     const Outcome fresh = dir.Run(
         InHost(english, {"--state", "state.xml", "--save", "all.xml", "run", "new.txt"}),
         CleanEnvironment({}));
-    std::map<std::string, std::set<std::string>> written;
-    std::set<std::string> anyType;
+    // The properties the file of each type writes, by block, and those the file
+    // of some type writes.
+    const char* const blocks[] = {"SolutionParameters", "SolverParameters"};
+    std::map<std::string, std::map<std::string, std::set<std::string>>> written;
+    std::map<std::string, std::set<std::string>> anyType;
     for (const std::string type : kSolutionTypes) {
       EXPECT_THAT(SolutionValuesLeftOut(fresh.out + fresh.err, type), ::testing::IsEmpty())
           << type;
-      written[type] = WrittenSolutionProperties(ReadFile(dir.File(type + ".xml")));
-      ASSERT_FALSE(written[type].empty()) << type << "\n" << fresh.err;
-      anyType.insert(written[type].begin(), written[type].end());
+      const std::string file = ReadFile(dir.File(type + ".xml"));
+      for (const std::string block : blocks) {
+        written[type][block] = WrittenProperties(file, block);
+        anyType[block].insert(written[type][block].begin(), written[type][block].end());
+      }
+      ASSERT_FALSE(written[type]["SolutionParameters"].empty()) << type << "\n" << fresh.err;
     }
     const std::string all = ReadFile(dir.File("all.xml"));
     std::ofstream(dir.File("export.txt")) << "export --file out.xml\n";
     for (const std::string type : kSolutionTypes) {
       SCOPED_TRACE(type);
-      std::set<std::string> changed;
+      std::map<std::string, std::set<std::string>> changed;
       std::ofstream(dir.File("changed.xml"), std::ios::binary)
           << WithEveryValueChanged(all, type, changed);
       const Outcome run = dir.Run(InHost(english, {"--state", "changed.xml", "run", "export.txt"}),
                                   CleanEnvironment({}));
       const std::string log = run.out + run.err;
       ASSERT_THAT(log, HasSubstr("Writing Solution Parameters")) << log;
-      std::set<std::string> expected;
-      for (const std::string& name : changed)
-        if (anyType.count(name) != 0 && written[type].count(name) == 0) expected.insert(name);
+      std::multiset<std::string> expected;
+      for (const std::string block : blocks) {
+        for (const std::string& name : changed[block])
+          if (anyType[block].count(name) != 0 && written[type][block].count(name) == 0)
+            expected.insert(name);
+      }
+      // An advanced thermal solution's own "Initial Temperature", which no
+      // file writes (each takes the "Initial Temperature Value").
+      if (changed["SolutionParameters"].count("Initial Temperature") != 0)
+        expected.insert("Initial Temperature");
       EXPECT_GT(expected.size(), 30u);
-      EXPECT_EQ(std::multiset<std::string>(expected.begin(), expected.end()),
-                SolutionValuesLeftOut(log, type));
+      EXPECT_EQ(expected, SolutionValuesLeftOut(log, type));
     }
   }
 }
