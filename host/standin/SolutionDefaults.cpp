@@ -61,6 +61,7 @@ const Default kSolutionDefaults[] = {
     {"Gravitational Acceleration", 9810},
     {"Fluid Temperature", 20},
     {"Radiative Environment Temperature", 20},
+    {"Initial Temperature", 20},
     {"Initial Temperature Value", 20},
     {"Initial Conditions Fluid Temperature", 20},
     {"Reference Temperature", 20},

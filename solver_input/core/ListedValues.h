@@ -7,7 +7,6 @@
 
 #include <map>
 #include <string>
-#include <utility>
 
 #include "brenn_api/access/values/Table.h"
 #include "foundation/core/FormatString.h"
@@ -73,7 +72,8 @@ class ScxListedValues {
 
  private:
   static std::string Count(std::size_t n) {
-    return n == 0 ? std::string() : "a list of " + std::to_string(n) + (n == 1 ? " value" : " values");
+    if (n == 0) return std::string();
+    return "a list of " + std::to_string(n) + (n == 1 ? " value" : " values");
   }
 
   std::map<std::string, int> written_;

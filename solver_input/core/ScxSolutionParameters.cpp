@@ -4,13 +4,11 @@
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
-#include "foundation/core/FormatString.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
 #include "solver_input/core/ListedValues.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
-#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
