@@ -1,5 +1,7 @@
 #include "host/standin/SolutionDefaults.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "host/standin/Dims.h"
@@ -59,6 +61,7 @@ const Default kSolutionDefaults[] = {
     {"Gravitational Acceleration", 9810},
     {"Fluid Temperature", 20},
     {"Radiative Environment Temperature", 20},
+    {"Initial Temperature", 20},
     {"Initial Temperature Value", 20},
     {"Initial Conditions Fluid Temperature", 20},
     {"Reference Temperature", 20},
@@ -159,6 +162,54 @@ void GiveSolutionDefaults(Store& store, int solutionKey) {
 
 void GiveSolutionSettings(Store& store, int setKey) {
   Give(store, setKey, std::begin(kSolutionDefaults), std::end(kSolutionDefaults));
+}
+
+bool HoldsNewSolutionValue(Store& store, int setKey, const PropertyData& property) {
+  const bool number = property.kind == ValueKind::Double ||
+                      property.kind == ValueKind::ScalarField ||
+                      property.kind == ValueKind::DoubleField;
+  if (!number && property.kind != ValueKind::Int) return false;
+  if (property.unset || property.expression || property.tableKey != 0) return false;
+  const char* family = nullptr;
+  const Default* begin = nullptr;
+  const Default* end = nullptr;
+  const SolutionData* owner = nullptr;
+  for (const auto& entry : store.solutions) {
+    const SolutionData& solution = entry.second;
+    if (solution.propertiesKey == setKey) {
+      family = "solution";
+      begin = std::begin(kSolutionDefaults);
+      end = std::end(kSolutionDefaults);
+    } else if (solution.solverParametersKey == setKey) {
+      family = "solver-parameters";
+      begin = std::begin(kSolverParameterDefaults);
+      end = std::end(kSolverParameterDefaults);
+    } else {
+      continue;
+    }
+    owner = &solution;
+    break;
+  }
+  if (owner == nullptr || setKey == 0) return false;
+  double given = 0;
+  bool found = false;
+  for (const Default* entry = begin; entry != end && !found; ++entry) {
+    if (property.name != entry->name) continue;
+    found = true;
+    given = number && store.services.englishUnits
+                ? dims::InEnglishUnits(entry->value, property.Unit(0))
+                : entry->value;
+  }
+  if (!found) {
+    const auto model = store.TemplateProperty(family, owner->neutralName, property.name);
+    if (!model || model->kind != property.kind || model->unset || model->tableKey != 0)
+      return false;
+    given = number ? model->number : model->integer;
+  }
+  if (!number) return property.integer == static_cast<int>(given);
+  // A number the state gives in fewer digits than the conversion makes is the
+  // same setting.
+  return std::fabs(property.number - given) <= 1e-6 * std::max(1.0, std::fabs(given));
 }
 
 bool GivesSolutionDefault(const std::string& name) {

@@ -8,6 +8,7 @@
 namespace standin {
 
 struct Store;
+struct PropertyData;
 
 // Writes the settings a host gives a new solution (time span and steps,
 // iteration limits, convergence and relaxation, ambient conditions, initial
@@ -20,6 +21,14 @@ void GiveSolutionDefaults(Store& store, int solutionKey);
 // The solution's own settings of GiveSolutionDefaults, into the property set
 // of `setKey` (a solution dialog's table).
 void GiveSolutionSettings(Store& store, int setKey);
+
+// Whether the property of the set `setKey`, a solution's own table or its
+// solver parameters, holds what a new solution of that type holds in this host:
+// an integer or a number (not a table, an expression or none) equal to the
+// setting GiveSolutionDefaults gives it or, without one, to its template's
+// value. False for a set of anything else. A host tells the user's value from
+// its default so.
+bool HoldsNewSolutionValue(Store& store, int setKey, const PropertyData& property);
 
 // Whether GiveSolutionDefaults gives a property of this name a setting (in the
 // solution or in its solver parameters).

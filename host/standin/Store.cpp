@@ -112,6 +112,18 @@ PropertySetData& Store::NewPropertySetFrom(int key, int ownerKey, const std::str
   return set;
 }
 
+std::shared_ptr<const PropertyData> Store::TemplateProperty(const std::string& family,
+                                                            const std::string& type,
+                                                            const std::string& name) {
+  const auto templateKey = templates.find({family, type});
+  if (templateKey == templates.end()) return nullptr;
+  const auto blank = BlankProperties(templateKey->second);
+  if (!blank) return nullptr;
+  for (const std::shared_ptr<PropertyData>& property : *blank)
+    if (property->name == name) return property;
+  return nullptr;
+}
+
 std::vector<std::shared_ptr<PropertyData>> Store::UnspecifiedCopies(const PropertySetData& source) {
   std::vector<std::shared_ptr<PropertyData>> copies;
   copies.reserve(source.properties.size());

@@ -197,6 +197,12 @@ struct Store {
   PropertySetData& NewPropertySetFrom(int key, int ownerKey, const std::string& typeName,
                                       const std::string& neutralName, const std::string& family,
                                       const std::string& type, int example);
+  // The property `name` as an object made now from the template of (family,
+  // type) holds it in this host (its values converted as the template says);
+  // null without such a template or property.
+  std::shared_ptr<const PropertyData> TemplateProperty(const std::string& family,
+                                                       const std::string& type,
+                                                       const std::string& name);
 
   // Forgets what the objects made from the set of `setKey` would share, when it
   // is a template whose properties change: later objects take them as they are.

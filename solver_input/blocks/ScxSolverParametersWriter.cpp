@@ -7,6 +7,7 @@
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/units/UnitSelector.h"
+#include "solver_input/core/ListedValues.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxWriter.h"
 #include "solver_input/core/UnheldValues.h"
@@ -38,10 +39,14 @@ double ParameterValue(Solution& solution, const std::string& key, double factor)
   return value * factor;
 }
 
-void WriteItems(const ScxSolverParametersWriter& writer, Brenn::XmlElement& out, Solution& solution,
-                Items items) {
-  for (const PropertyItem& item : items)
+// Writes the items; each goes to `listed` (when there is one), which, gathering,
+// takes it for the variant of some solution type only.
+void WriteItems(const ScxSolverParametersWriter& writer, ScxListedValues* listed,
+                Brenn::XmlElement& out, Solution& solution, Items items) {
+  for (const PropertyItem& item : items) {
+    if (listed != nullptr && !listed->Take(item.name, item.kind)) continue;
     writer.WriteProperty(out, item.name, solution, item.kind, item.unitCode);
+  }
 }
 
 // Solver 1 (any of its solution codes), 2 or 3 with one of its solution codes.
@@ -60,10 +65,33 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlEl
                                                                     int solutionCode,
                                                                     Solution& solution) const {
   out = Brenn::XmlElement(stSF::Get(kSolverParametersText));
+  ScxListedValues listed;
+  listed_ = &listed;
+  try {
+    WriteBlocks(out, solverCode, solutionCode, solution);
+    // Every variant: the sub-blocks with all their switches on.
+    listed.Gather([&] {
+      Brenn::XmlElement scratch;
+      WriteThermal(scratch, solution);
+      WriteFlow3D(scratch, solution, true);
+      WriteCoupled(scratch, solution);
+      WriteRadiation(scratch, solution, true, true, true);
+    });
+  } catch (...) {
+    listed_ = nullptr;
+    throw;
+  }
+  listed_ = nullptr;
+  listed.NameWhatHasNoPlace(solution.GetSolverParams(), "solution " + solution.Name());
+  return out;
+}
+
+void ScxSolverParametersWriter::WriteBlocks(Brenn::XmlElement& out, int solverCode,
+                                            int solutionCode, Solution& solution) const {
   const bool full = (solverCode == 1 && solutionCode >= 1 && solutionCode <= 9) ||
                     Is(solverCode, solutionCode, 3, {5, 6});
   const bool space = Is(solverCode, solutionCode, 2, {1});
-  if (!full && !space) return out;
+  if (!full && !space) return;
   const bool injection =
       Is(solverCode, solutionCode, 1, {4, 6, 7}) || Is(solverCode, solutionCode, 3, {6});
   const bool advancedRadiation = Is(solverCode, solutionCode, 1, {2, 6, 7, 9}) || space ||
@@ -77,13 +105,12 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlEl
   }
   out.AddChild(std::move(
       WriteRadiation(block, solution, axisymmetric, advancedRadiation, advancedRadiation)));
-  return out;
 }
 
 Brenn::XmlElement& ScxSolverParametersWriter::WriteThermal(Brenn::XmlElement& out,
                                                            Solution& solution) const {
   out = Brenn::XmlElement(stSF::Get(kThermalText));
-  WriteItems(*this, out, solution,
+  WriteItems(*this, listed_, out, solution,
              {{"Steady State - Convergence Criteria", kInteger, kNoUnit},
               {"Steady State - Maximum Temperature Change", kDouble, kNoUnit},
               {"Steady State - Heat Imbalance", kBoolean, kNoUnit},
@@ -105,7 +132,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out
                                                           Solution& solution,
                                                           bool injection) const {
   out = Brenn::XmlElement(stSF::Get(kFlow3DText));
-  WriteItems(*this, out, solution,
+  WriteItems(*this, listed_, out, solution,
              {{"Solver Selection", kInteger, kNoUnit},
               {"Steady State - Relaxation Time Step", kInteger, kNoUnit},
               {"Time Step", kDouble, kNoUnit},
@@ -149,7 +176,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out
               {"Scalars and Humidity Limiter", kDouble, kNoUnit},
               {"Buoyancy Model", kInteger, kNoUnit}});
   if (injection) {
-    WriteItems(*this, out, solution,
+    WriteItems(*this, listed_, out, solution,
                {{"Injection Duration", kDouble, kNoUnit},
                 {"Output Option", kInteger, kNoUnit},
                 {"Number of Outputs", kInteger, kNoUnit},
@@ -161,7 +188,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteFlow3D(Brenn::XmlElement& out
 Brenn::XmlElement& ScxSolverParametersWriter::WriteCoupled(Brenn::XmlElement& out,
                                                            Solution& solution) const {
   out = Brenn::XmlElement(stSF::Get(kCoupledText));
-  WriteItems(*this, out, solution,
+  WriteItems(*this, listed_, out, solution,
              {{"Communication Frequency", kInteger, kNoUnit},
               {"Coupled Solver Maximum Temperature Change", kDouble, kNoUnit},
               {"Coupled Solver Global Heat Imbalance Fraction", kDouble, kNoUnit}});
@@ -172,7 +199,7 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteRadiation(Brenn::XmlElement& 
                                                              Solution& solution, bool axisymmetric,
                                                              bool segregated, bool bands) const {
   out = Brenn::XmlElement(stSF::Get(kRadiationText));
-  WriteItems(*this, out, solution,
+  WriteItems(*this, listed_, out, solution,
              {{"View Factor Adjustment", kInteger, kNoUnit},
               {"Small View Factors", kInteger, kNoUnit},
               {"View Factors less than", kDouble, kNoUnit},
@@ -184,16 +211,16 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteRadiation(Brenn::XmlElement& 
               {"Allow all elements to shadow for orbital solar and radiative heating requests",
                kBoolean, kNoUnit}});
   if (segregated) {
-    WriteItems(*this, out, solution, {{"Use Segregated Radiation Solver", kBoolean, kNoUnit}});
+    WriteItems(*this, listed_, out, solution, {{"Use Segregated Radiation Solver", kBoolean, kNoUnit}});
   }
-  WriteItems(*this, out, solution, {{"Element Subdivision", kInteger, kNoUnit}});
+  WriteItems(*this, listed_, out, solution, {{"Element Subdivision", kInteger, kNoUnit}});
   if (axisymmetric) {
-    WriteItems(*this, out, solution,
+    WriteItems(*this, listed_, out, solution,
                {{"Number of Axisymmetric Segments", kInteger, kNoUnit},
                 {"Close End of Beams", kBoolean, kNoUnit}});
   }
   if (bands) {
-    WriteItems(*this, out, solution,
+    WriteItems(*this, listed_, out, solution,
                {{"Bands", kInteger, kNoUnit},
                 {"Minimum Black Body Temperature", kDouble, kNoUnit},
                 {"Maximum Black Body Temperature", kDouble, kNoUnit},

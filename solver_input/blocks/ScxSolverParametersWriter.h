@@ -9,6 +9,7 @@
 namespace BrennVorn {
 
 class Solution;
+class ScxListedValues;
 
 class ScxSolverParametersWriter {
  public:
@@ -29,6 +30,14 @@ class ScxSolverParametersWriter {
   // has no such parameter.
   void WriteProperty(Brenn::XmlElement& parent, const std::string& key, Solution& solution,
                      int kind, int unitCode) const;
+
+ private:
+  // The sub-blocks of the codes.
+  void WriteBlocks(Brenn::XmlElement& out, int solverCode, int solutionCode,
+                   Solution& solution) const;
+
+  // While WriteSolverParameters builds the block: what its sub-blocks list.
+  mutable ScxListedValues* listed_ = nullptr;
 };
 
 }  // namespace BrennVorn

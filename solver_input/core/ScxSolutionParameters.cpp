@@ -4,12 +4,11 @@
 
 #include "brenn_api/model/femodel/FeModel.h"
 #include "brenn_api/model/solution/Solution.h"
-#include "foundation/core/FormatString.h"
 #include "foundation/core/StringTable.h"
 #include "foundation/services/HostServices.h"
+#include "solver_input/core/ListedValues.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/ScxSolutionWriter.h"
-#include "solver_input/core/UnheldValues.h"
 
 namespace BrennVorn {
 
@@ -31,15 +30,19 @@ constexpr int kTransientSetupText = 542;
 constexpr int kResultsOptionsText = 543;
 constexpr int kMappingSetupText = 1952;
 
-// Writes the listed properties of the model's active solution into out.
+// Writes the listed properties of the model's active solution into out; each
+// item goes to `listed` (when there is one), which, gathering, takes it for the
+// variant of some solution type only.
 class ListWriter {
  public:
-  ListWriter(const ScxSolutionWriter& writer, Solution& solution, Brenn::XmlElement& out)
-      : writer_(writer), solution_(solution), out_(out) {}
+  ListWriter(const ScxSolutionWriter& writer, Solution& solution, Brenn::XmlElement& out,
+             ScxListedValues* listed)
+      : writer_(writer), solution_(solution), out_(out), listed_(listed) {}
 
   const ListWriter& operator()(Items items, bool on = true) const {
     if (!on) return *this;
     for (const PropertyItem& item : items) {
+      if (listed_ != nullptr && !listed_->Take(item.name, item.kind)) continue;
       writer_.WriteProperty(out_, item.name, item.name, solution_, item.kind, item.unitCode);
     }
     return *this;
@@ -49,6 +52,7 @@ class ListWriter {
   const ScxSolutionWriter& writer_;
   Solution& solution_;
   Brenn::XmlElement& out_;
+  ScxListedValues* listed_;
 };
 
 // The items of the lists, by group.
@@ -181,6 +185,10 @@ const Items kMappingOutputs = {{"Select Output Times", kDoubleArray},
                                {"Abaqus", kBoolean},
                                {"JEX", kBoolean}};
 
+// A solution's values that the block of no solution type writes (nor anything
+// else of the export reads).
+const Items kInNoBlock = {{"Initial Temperature", kDouble}};
+
 // Result-group flags (bit i - 1 for flag i).
 enum ResultFlag : unsigned {
   kThermalResultsFlag = 1u << 0,
@@ -268,23 +276,6 @@ const Layout* FindLayout(int solverCode, int solutionCode) {
   return nullptr;
 }
 
-// The thermal transient values a coupled transient's file has no place for.
-const Items kCoupledLeftOut = {{"Maximum Temperature Change", kDouble},
-                               {"End Solve if Temperature Between Cycles less than", kDouble}};
-
-// Each value of items the solution holds (set and not 0), which its file has no
-// place for, is named.
-void NameLeftOut(const Solution* solution, const Items& items) {
-  if (solution == nullptr) return;
-  for (const PropertyItem& item : items) {
-    if (!solution->PropExists(item.name) || !solution->GetB(item.name)) continue;
-    const double value = solution->GetD(item.name, 0.0);
-    if (value == 0.0) continue;
-    ScxUnheld::NoPlace("solution " + solution->Name(), item.name,
-                       Brenn::FormatString("%g", value));
-  }
-}
-
 // Builds a sub-block with a builder of the writer and appends it to out.
 template <class Build>
 void Append(Brenn::XmlElement& out, Build build) {
@@ -293,88 +284,110 @@ void Append(Brenn::XmlElement& out, Build build) {
   out.AddChild(std::move(block));
 }
 
+// Appends the sub-blocks of the layout to out.
+void AppendSubBlocks(const ScxSolutionWriter& w, const Layout* layout, Brenn::XmlElement& out) {
+  if (layout->mapping != Mapping::kNone) {
+    Append(out, [&](Brenn::XmlElement& e) {
+      if (layout->mapping == Mapping::kThermalFlow) {
+        w.WriteThermalFlowMappingSetup(e);
+      } else {
+        w.WriteThermalMappingSetup(e);
+      }
+    });
+    return;
+  }
+  const bool on = layout->conditionsOn;
+  Append(out, [&](Brenn::XmlElement& e) {
+    switch (layout->details) {
+      case Details::kThermal:
+        w.WriteThermalDetails(e, layout->detailsOn);
+        break;
+      case Details::kFlow:
+        w.WriteFlowDetails(e, layout->detailsOn);
+        break;
+      case Details::kCoupled:
+        w.WriteCoupledDetails(e, layout->detailsOn);
+        break;
+    }
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->details == Details::kThermal) w.WriteThermalAmbientConditions(e);
+    if (layout->details == Details::kFlow) w.WriteFlowAmbientConditions(e, on, on);
+    if (layout->details == Details::kCoupled) w.WriteCoupledAmbientConditions(e, on, on);
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->details == Details::kThermal) w.WriteThermalInitialConditions(e);
+    if (layout->details == Details::kFlow) w.WriteFlowInitialConditions(e, on, on, on);
+    if (layout->details == Details::kCoupled) w.WriteCoupledInitialConditions(e, on, on, on);
+  });
+  Append(out, [&](Brenn::XmlElement& e) {
+    if (layout->advancedRestart) {
+      w.WriteAdvancedRestart(e);
+    } else {
+      w.WriteRestart(e);
+    }
+  });
+  if (layout->thermalOptions) Append(out, [&](Brenn::XmlElement& e) { w.WriteThermalOptions(e); });
+  if (layout->flow3D == Flow3D::kBasic) Append(out, [&](Brenn::XmlElement& e) { w.WriteFlow3D(e); });
+  if (layout->flow3D == Flow3D::kAdvanced) {
+    Append(out, [&](Brenn::XmlElement& e) { w.WriteAdvancedFlow3D(e); });
+  }
+  Append(out, [&](Brenn::XmlElement& e) {
+    switch (layout->transient) {
+      case Transient::kThermal:
+        w.WriteThermalTransientSetup(e);
+        break;
+      case Transient::kAdvancedThermal:
+        w.WriteAdvancedThermalTransientSetup(e);
+        break;
+      case Transient::kOrbital:
+        w.WriteOrbitalTransientSetup(e);
+        break;
+      case Transient::kFlow:
+        w.WriteFlowTransientSetup(e);
+        break;
+      case Transient::kCoupled:
+        w.WriteCoupledTransientSetup(e);
+        break;
+      case Transient::kAdvancedCoupled:
+        w.WriteAdvancedCoupledTransientSetup(e);
+        break;
+    }
+  });
+  Append(out, [&](Brenn::XmlElement& e) { w.WriteResultsOptions(e, layout->resultFlags); });
+}
+
 }  // namespace
 
 Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement& out) const {
   out = Brenn::XmlElement(stSF::Get(kSolutionParametersText));
   const Layout* layout = FindLayout(GetSolverCode(), GetSolutionCode());
   if (layout == nullptr) return out;
-  if (layout->mapping != Mapping::kNone) {
-    Append(out, [&](Brenn::XmlElement& e) {
-      if (layout->mapping == Mapping::kThermalFlow) {
-        WriteThermalFlowMappingSetup(e);
-      } else {
-        WriteThermalMappingSetup(e);
+  ScxListedValues listed;
+  listed_ = &listed;
+  try {
+    AppendSubBlocks(*this, layout, out);
+    listed.Gather([&] {
+      for (const Layout& each : kLayouts) {
+        Brenn::XmlElement scratch;
+        AppendSubBlocks(*this, &each, scratch);
       }
+      for (const PropertyItem& item : kInNoBlock) listed.Take(item.name, item.kind);
     });
-    return out;
+  } catch (...) {
+    listed_ = nullptr;
+    throw;
   }
-  const bool on = layout->conditionsOn;
-  Append(out, [&](Brenn::XmlElement& e) {
-    switch (layout->details) {
-      case Details::kThermal:
-        WriteThermalDetails(e, layout->detailsOn);
-        break;
-      case Details::kFlow:
-        WriteFlowDetails(e, layout->detailsOn);
-        break;
-      case Details::kCoupled:
-        WriteCoupledDetails(e, layout->detailsOn);
-        break;
-    }
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->details == Details::kThermal) WriteThermalAmbientConditions(e);
-    if (layout->details == Details::kFlow) WriteFlowAmbientConditions(e, on, on);
-    if (layout->details == Details::kCoupled) WriteCoupledAmbientConditions(e, on, on);
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->details == Details::kThermal) WriteThermalInitialConditions(e);
-    if (layout->details == Details::kFlow) WriteFlowInitialConditions(e, on, on, on);
-    if (layout->details == Details::kCoupled) WriteCoupledInitialConditions(e, on, on, on);
-  });
-  Append(out, [&](Brenn::XmlElement& e) {
-    if (layout->advancedRestart) {
-      WriteAdvancedRestart(e);
-    } else {
-      WriteRestart(e);
-    }
-  });
-  if (layout->thermalOptions) Append(out, [&](Brenn::XmlElement& e) { WriteThermalOptions(e); });
-  if (layout->flow3D == Flow3D::kBasic) Append(out, [&](Brenn::XmlElement& e) { WriteFlow3D(e); });
-  if (layout->flow3D == Flow3D::kAdvanced) {
-    Append(out, [&](Brenn::XmlElement& e) { WriteAdvancedFlow3D(e); });
-  }
-  Append(out, [&](Brenn::XmlElement& e) {
-    switch (layout->transient) {
-      case Transient::kThermal:
-        WriteThermalTransientSetup(e);
-        break;
-      case Transient::kAdvancedThermal:
-        WriteAdvancedThermalTransientSetup(e);
-        break;
-      case Transient::kOrbital:
-        WriteOrbitalTransientSetup(e);
-        break;
-      case Transient::kFlow:
-        WriteFlowTransientSetup(e);
-        break;
-      case Transient::kCoupled:
-        WriteCoupledTransientSetup(e);
-        break;
-      case Transient::kAdvancedCoupled:
-        WriteAdvancedCoupledTransientSetup(e);
-        break;
-    }
-  });
-  Append(out, [&](Brenn::XmlElement& e) { WriteResultsOptions(e, layout->resultFlags); });
+  listed_ = nullptr;
+  Solution& solution = SourceSolution();
+  listed.NameWhatHasNoPlace(solution, "solution " + solution.Name());
   return out;
 }
 
 #define BRENN_SUBBLOCK(elementText)                \
   out = Brenn::XmlElement(stSF::Get(elementText)); \
   Solution& solution = SourceSolution();           \
-  const ListWriter list(*this, solution, out)
+  const ListWriter list(*this, solution, out, listed_)
 
 Brenn::XmlElement& ScxSolutionWriter::WriteThermalDetails(Brenn::XmlElement& out,
                                                           bool parallel) const {
@@ -557,7 +570,6 @@ Brenn::XmlElement& ScxSolutionWriter::WriteFlowTransientSetup(Brenn::XmlElement&
 Brenn::XmlElement& ScxSolutionWriter::WriteCoupledTransientSetup(Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults);
-  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 
@@ -565,7 +577,6 @@ Brenn::XmlElement& ScxSolutionWriter::WriteAdvancedCoupledTransientSetup(
     Brenn::XmlElement& out) const {
   BRENN_SUBBLOCK(kTransientSetupText);
   list(kStartEnd)(kThermalTimeStep)(kFlowTimeStep)(kThermalResults)(kFlowResults)(kArticulation);
-  NameLeftOut(GetSolution(), kCoupledLeftOut);
   return out;
 }
 

@@ -20,6 +20,7 @@ namespace BrennVorn {
 
 class FeModel;
 class Solution;
+class ScxListedValues;
 
 // The codes of one file and what they were derived from.
 struct ScxCodeRecord {
@@ -104,6 +105,8 @@ class ScxSolutionWriter : public ScxWriter<Solution> {
   Solution& SourceSolution() const;
 
   std::unique_ptr<ScxCodeRecord> codes_;
+  // While WriteSolutionParameters builds the block: what its sub-blocks list.
+  mutable ScxListedValues* listed_ = nullptr;
 };
 
 }  // namespace BrennVorn

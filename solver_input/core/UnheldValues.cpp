@@ -19,6 +19,8 @@ namespace {
 std::set<std::pair<std::string, std::string>> named;
 // The tables written as one number, each named once an export.
 std::set<std::pair<std::string, std::string>> tablesAsNumbers;
+// The values left out, each named once an export.
+std::set<std::pair<std::string, std::string>> leftOut;
 
 // Names and counts the value the first time; returns what is written. A
 // position names where in a value of several numbers it stands.
@@ -38,6 +40,7 @@ double Written(const std::string& object, const std::string& property, double va
 void Begin() {
   named.clear();
   tablesAsNumbers.clear();
+  leftOut.clear();
 }
 
 double Zero(const std::string& object, const std::string& property) {
@@ -49,6 +52,7 @@ double Mark(const std::string& object, const std::string& property) {
 }
 
 void NoPlace(const std::string& object, const std::string& property, const std::string& value) {
+  if (!leftOut.emplace(object, property).second) return;
   HostServices::Get().LogLine("Vorn Thermal/Flow exporter: Warning, " + object + ": its " +
                               property + " " + value +
                               " is not written: the solver input file of this solution has no "

@@ -28,8 +28,9 @@ double Zero(const std::string& object, const std::string& property);
 // place (a reader of the file takes the mark for none); returns the mark.
 double Mark(const std::string& object, const std::string& property);
 
-// Names the value the object holds (value: as the log tells it, "2.5" or "a
-// table") that the solver input file has no place for: it is left out.
+// Names the value the object holds (value: as the log tells it, "2.5", "a
+// table" or "a list of 2 values") that the solver input file has no place for:
+// it is left out. Once an export.
 void NoPlace(const std::string& object, const std::string& property, const std::string& value);
 
 // Where a value of several numbers stands in the file: its object and property

@@ -33,6 +33,22 @@ bool ValueAtDefault(const CPtr<IPropertyTable>& table, const char* name, const c
   return typed->IsAtDefault();
 }
 
+// Whether a host value holds the user's value rather than its default (see
+// Solution::HoldsOwnValue).
+bool ValueIsOwn(const CPtr<Trel::Caeapi::IPropertyValue>& value) {
+  using Trel::Caeapi::dynamic_pointer_cast;
+  if (!value) return false;
+  if (const auto integer = dynamic_pointer_cast<const Trel::Caeapi::IIntegerValue>(value))
+    return !integer->IsAtDefault();
+  if (const auto number = dynamic_pointer_cast<const Trel::Caeapi::IDoubleValue>(value))
+    return !number->IsAtDefault();
+  if (const auto numbers = dynamic_pointer_cast<const Trel::Caeapi::IDoubleArrayValue>(value))
+    return numbers->Count() > 0;
+  if (const auto ids = dynamic_pointer_cast<const Trel::Caeapi::IIntegerArrayValue>(value))
+    return ids->Count() > 0;
+  return false;
+}
+
 }  // namespace
 
 // ---- SolverParams ----
@@ -128,6 +144,10 @@ bool Solution::AtDefaultD(const char* name) const {
   return ValueAtDefault<Trel::Caeapi::IDoubleValue>(RequireTable(), name,
                                                     "Property is not a double");
 }
+
+bool SolverParams::HoldsOwnValue(const char* name) const { return ValueIsOwn(vornpt(name)); }
+
+bool Solution::HoldsOwnValue(const char* name) const { return ValueIsOwn(vornpt(name)); }
 
 Attributes& Solution::cache(int cacheNumber) {
   if (cacheNumber != 0) throw Exception("Invalid num in Solution::cache", cacheNumber);

@@ -48,6 +48,8 @@ class SolverParams : public AttAccessVorn<SolverParams> {
   int NumCaches() const { return 1; }
   Attributes& cache(int cacheNumber);
   Value vornpt(const char* name) const;
+  // Solution::HoldsOwnValue for a solver parameter.
+  bool HoldsOwnValue(const char* name) const;
 
  private:
   Attributes attributes_;
@@ -105,6 +107,13 @@ class Solution : public AttAccessVorn<Solution> {
   // the last two carrying the name.
   bool AtDefaultI(const char* name) const;
   bool AtDefaultD(const char* name) const;
+  // Whether the property holds a value of the user's rather than its default:
+  // an integer or a double (a table among them) the host says is not at its
+  // default, or a list that holds any value (a new solution's lists hold
+  // none). False without a host solution, for a property the solution does not
+  // have, and for a kind whose default the host does not tell (a flag, a text,
+  // a vector).
+  bool HoldsOwnValue(const char* name) const;
 
   // --- Attributes and solver parameters ---
   Attributes& Attribs() { return attributes_; }

@@ -7,6 +7,7 @@
 
 #include "host/standin/Dims.h"
 #include "host/standin/Query.h"
+#include "host/standin/SolutionDefaults.h"
 #include "host/standin/views/EntityViews.h"
 #include "host/standin/views/ViewBase.h"
 
@@ -43,6 +44,10 @@ class ValueBase : public virtual IPropertyValue, protected ViewBase {
     In("IsSpecified");
     return data_->specified;
   }
+
+  // At its default as the state says, or, in a solution, holding what a new
+  // solution of its type holds.
+  bool AtDefault() const { return D().atDefault || HoldsNewSolutionValue(*store_, key_, D()); }
 
  protected:
   Interception In(const char* method) const {
@@ -218,7 +223,7 @@ class IntView final : public IIntegerValue, public virtual ValueBase {
   }
   bool IsAtDefault() const override {
     In("IsAtDefault");
-    return D().atDefault;
+    return AtDefault();
   }
   void SetValue(int value) override {
     In("SetValue");
@@ -266,7 +271,7 @@ class NumberView final : public Interfaces..., public virtual ValueBase {
   }
   bool IsAtDefault() const {
     In("IsAtDefault");
-    return D().atDefault;
+    return AtDefault();
   }
   void SetValue(double value) {
     In("SetValue");

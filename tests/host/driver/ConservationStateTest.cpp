@@ -1721,12 +1721,8 @@ TEST_P(ConservationStateTest, EveryValueAndReferenceArrivesInItsQuantity) {
         // An object the file leaves out is named; so is a value of an object
         // it writes, unless the object's option leaves it out.
         // (An object left out is named as not written, or as skipped: "for
-        // <type> = <name>". The solution's values its file has no place for
-        // are not all named yet: any line naming the solution passes them.)
-        const bool solutionValue =
-            given.entity.family == "solution" || given.entity.family == "solver-parameters";
+        // <type> = <name>". A solution's value is named with its property.)
         if (named || NamedNotWritten(exportLog, given.entity.name) ||
-            (solutionValue && NamedTogether(exportLog, given.entity.name, "")) ||
             NamedTogether(exportLog, "= " + given.entity.name, "") ||
             LbcOfAnotherSolution(given.entity, store, actives[k]))
           continue;

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -329,6 +330,180 @@ TEST(UnheldValuesExport, WhatTheFileOfTheSolutionHasNoPlaceForIsNamed) {
     EXPECT_THAT(log, HasSubstr("Warning, Initial Temperature Initial Temperature: its values per "
                                "location are not written: the solver input file of this entry "
                                "takes its own value only\n"));
+  }
+}
+
+// The solution types a user can give the model of every kind.
+const char* const kSolutionTypes[] = {"thermal_neutral",
+                                      "flow_neutral",
+                                      "coupled_neutral",
+                                      "advanced_thermal_neutral",
+                                      "advanced_flow_neutral",
+                                      "advanced_coupled_neutral",
+                                      "complete_coupled_neutral",
+                                      "axisymmetric_thermal_neutral",
+                                      "axisymmetric_advanced_thermal_neutral",
+                                      "space_thermal_neutral",
+                                      "KWB_coupled_neutral",
+                                      "KWB_advanced_coupled_neutral",
+                                      "mapping_thermal_neutral",
+                                      "axisymmetric_mapping_thermal_neutral",
+                                      "mapping_coupled_neutral"};
+
+// The names of the properties a solver input file writes in one block of its
+// solution ("SolutionParameters", "SolverParameters").
+std::set<std::string> WrittenProperties(const std::string& file, const std::string& block) {
+  std::set<std::string> names;
+  const std::size_t begin = file.find("<" + block + ">");
+  const std::size_t end = file.find("</" + block + ">", begin);
+  const std::string tag = "<Property name=\"";
+  for (std::size_t at = file.find(tag, begin); at < end; at = file.find(tag, at)) {
+    at += tag.size();
+    names.insert(file.substr(at, file.find('"', at) - at));
+  }
+  return names;
+}
+
+// The attribute's value in one element's text.
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + key.size();
+  return element.substr(from, element.find('"', from) - from);
+}
+
+// The state with the solution of that name the active one, each of its own
+// and its solver parameters' integers and numbers changed (an integer by 1, a
+// number n to 2n + 1) and each empty list of numbers given two; the names of
+// those changed go into `changed`, by block ("SolutionParameters",
+// "SolverParameters").
+std::string WithEveryValueChanged(std::string state, const std::string& solution,
+                                  std::map<std::string, std::set<std::string>>& changed) {
+  for (std::size_t at = state.find(" active=\"1\""); at != std::string::npos;
+       at = state.find(" active=\"1\""))
+    state.erase(at, 11);
+  std::size_t at = state.find("name=\"" + solution + "\" solver=");
+  if (at == std::string::npos) return "";
+  const std::size_t start = state.find('>', at);
+  state.insert(start, " active=\"1\"");
+  // (Each change moves what follows it: the places are found anew.)
+  for (at = state.find("<property ", start); at < state.find("</solution>", start);
+       at = state.find("<property ", at + 1)) {
+    const std::size_t close = state.find("/>", at);
+    const std::string element = state.substr(at, close - at);
+    const std::string kind = Attribute(element, "kind");
+    const std::string value = Attribute(element, "value");
+    const std::size_t parameters = state.rfind("<solver-parameters", at);
+    const char* block = parameters != std::string::npos && parameters > start
+                            ? "SolverParameters"
+                            : "SolutionParameters";
+    if (kind == "double-array" && element.find(" values=") == std::string::npos) {
+      state.insert(close, " values=\"1 2\"");
+      changed[block].insert(Attribute(element, "name"));
+      continue;
+    }
+    std::string other;
+    if (kind == "int") other = std::to_string(std::stoi(value) + 1);
+    if (kind == "double" || kind == "double-field")
+      other = std::to_string(2 * std::stod(value) + 1);
+    if (other.empty()) continue;
+    changed[block].insert(Attribute(element, "name"));
+    const std::size_t place = state.find(" value=\"", at) + 8;
+    state.replace(place, value.size(), other);
+  }
+  return state;
+}
+
+// The names of the solution's values the log names as left out, each once.
+std::multiset<std::string> SolutionValuesLeftOut(const std::string& log,
+                                                 const std::string& solution) {
+  std::multiset<std::string> names;
+  const std::string head = "Warning, solution " + solution + ": its ";
+  const std::string tail =
+      " is not written: the solver input file of this solution has no place for it\n";
+  for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at)) {
+    at += head.size();
+    const std::size_t end = log.find(tail, at);
+    if (end == std::string::npos) break;
+    // The value follows the name: a number, "a table" or "a list of 2 values".
+    std::string text = log.substr(at, end - at);
+    const std::string table = " a table";
+    if (text.size() > table.size() &&
+        text.compare(text.size() - table.size(), table.size(), table) == 0)
+      text.erase(text.size() - table.size());
+    else if (text.find(" a list of ") != std::string::npos)
+      text.erase(text.rfind(" a list of "));
+    else
+      text.erase(std::min(text.size(), text.rfind(' ')));
+    names.insert(text);
+  }
+  return names;
+}
+
+// A new solution of every type holds its template's values: its export names
+// none of them. Each of its and its solver parameters' integers and numbers
+// changed and each list given numbers, the export names exactly those its
+// solver input file has no place for: the values the file of some type writes
+// in the solution's block (its parameters, its solver parameters) and the file
+// of this type does not. In a metric and an English host.
+TEST(UnheldValuesExport, EverySolutionValueTheUserSetThatItsFileHasNoPlaceForIsNamed) {
+  const std::string base = ReadFile(std::string(BRENN_TEST_DATA) + "/host/every_kind.xml");
+  for (const bool english : {false, true}) {
+    SCOPED_TRACE(HostName(english));
+    ScratchDirectory dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::string inHost = base;
+    const std::string metric = "english-units=\"0\"";
+    ASSERT_NE(inHost.find(metric), std::string::npos);
+    if (english) inHost.replace(inHost.find(metric), metric.size(), "english-units=\"1\"");
+    std::ofstream(dir.File("state.xml"), std::ios::binary) << inHost;
+    std::string job;
+    for (const std::string type : kSolutionTypes)
+      job += "solution --type " + type + " --name " + type + "\nexport --file " + type + ".xml\n";
+    std::ofstream(dir.File("new.txt")) << job;
+    const Outcome fresh = dir.Run(
+        InHost(english, {"--state", "state.xml", "--save", "all.xml", "run", "new.txt"}),
+        CleanEnvironment({}));
+    // The properties the file of each type writes, by block, and those the file
+    // of some type writes.
+    const char* const blocks[] = {"SolutionParameters", "SolverParameters"};
+    std::map<std::string, std::map<std::string, std::set<std::string>>> written;
+    std::map<std::string, std::set<std::string>> anyType;
+    for (const std::string type : kSolutionTypes) {
+      EXPECT_THAT(SolutionValuesLeftOut(fresh.out + fresh.err, type), ::testing::IsEmpty())
+          << type;
+      const std::string file = ReadFile(dir.File(type + ".xml"));
+      for (const std::string block : blocks) {
+        written[type][block] = WrittenProperties(file, block);
+        anyType[block].insert(written[type][block].begin(), written[type][block].end());
+      }
+      ASSERT_FALSE(written[type]["SolutionParameters"].empty()) << type << "\n" << fresh.err;
+    }
+    const std::string all = ReadFile(dir.File("all.xml"));
+    std::ofstream(dir.File("export.txt")) << "export --file out.xml\n";
+    for (const std::string type : kSolutionTypes) {
+      SCOPED_TRACE(type);
+      std::map<std::string, std::set<std::string>> changed;
+      std::ofstream(dir.File("changed.xml"), std::ios::binary)
+          << WithEveryValueChanged(all, type, changed);
+      const Outcome run = dir.Run(InHost(english, {"--state", "changed.xml", "run", "export.txt"}),
+                                  CleanEnvironment({}));
+      const std::string log = run.out + run.err;
+      ASSERT_THAT(log, HasSubstr("Writing Solution Parameters")) << log;
+      std::multiset<std::string> expected;
+      for (const std::string block : blocks) {
+        for (const std::string& name : changed[block])
+          if (anyType[block].count(name) != 0 && written[type][block].count(name) == 0)
+            expected.insert(name);
+      }
+      // An advanced thermal solution's own "Initial Temperature", which no
+      // file writes (each takes the "Initial Temperature Value").
+      if (changed["SolutionParameters"].count("Initial Temperature") != 0)
+        expected.insert("Initial Temperature");
+      EXPECT_GT(expected.size(), 30u);
+      EXPECT_EQ(expected, SolutionValuesLeftOut(log, type));
+    }
   }
 }
 
