@@ -7,7 +7,8 @@
 // times is reported too) the bare reader and then ours; the first
 // iteration (cold) is reported apart from the mean of the others (warm). Heap peaks
 // are those of one run each. The 10x size reports its cost over the 1x size's. The
-// warm runs are repeated with an allocator that keeps freed memory (kept_*): with
+// warm runs are repeated with an allocator that keeps freed memory (kept_*, with their
+// system time and page faults, for how much of the difference is the kernel's): with
 // its defaults, large blocks are mapped afresh for every run, and first touches of
 // fresh pages grow faster than the size on this kind of machine.
 #include <benchmark/benchmark.h>
@@ -109,6 +110,10 @@ std::map<std::string, std::map<int, double>>& WarmTimes() {
 struct KeptTimes {
   double bareMs = 0.0;
   double mineMs = 0.0;
+  double bareSystemMs = 0.0;
+  double mineSystemMs = 0.0;
+  double bareFaults = 0.0;
+  double mineFaults = 0.0;
 };
 
 template <class Ours>
@@ -126,6 +131,10 @@ KeptTimes KeptWarm(int runs, const std::string& path, int hexahedra, Ours ours) 
       if (run == 0) continue;  // the first run grows the heap
       sum.bareMs += bare.ms / runs;
       sum.mineMs += mine.ms / runs;
+      sum.bareSystemMs += bare.systemMs / runs;
+      sum.mineSystemMs += mine.systemMs / runs;
+      sum.bareFaults += bare.faults / runs;
+      sum.mineFaults += mine.faults / runs;
     }
     return ok ? sum : KeptTimes{};
   });
@@ -156,6 +165,10 @@ void Compare(benchmark::State& state, const std::string& name, Ours ours) {
     state.counters["kept_bare_warm_ms"] = kept.bareMs;
     state.counters["kept_warm_ms"] = kept.mineMs;
     state.counters["kept_ratio_warm"] = kept.mineMs / kept.bareMs;
+    state.counters["kept_bare_sys_warm_ms"] = kept.bareSystemMs;
+    state.counters["kept_sys_warm_ms"] = kept.mineSystemMs;
+    state.counters["kept_bare_faults_warm"] = kept.bareFaults;
+    state.counters["kept_faults_warm"] = kept.mineFaults;
     std::map<int, double>& keptTimes = WarmTimes()["kept " + name];
     keptTimes[hexahedra] = kept.mineMs;
     const auto keptTenth = keptTimes.find(hexahedra / 10);
