@@ -170,13 +170,13 @@ UnmeshedPrimitives FindUnmeshedPrimitives(Trel::Caeapi::IMaster* master) {
   return found;
 }
 
-// The names of the first primitives, for a message.
-std::string FirstNames(const std::vector<std::string>& names) {
-  constexpr std::size_t kShown = 3;
+// The names of the primitives, the first `shown` of them (a message shows
+// three, the log all), "..." standing for the rest.
+std::string Names(const std::vector<std::string>& names, std::size_t shown = 3) {
   std::string text;
-  for (std::size_t i = 0; i < names.size() && i < kShown; ++i)
+  for (std::size_t i = 0; i < names.size() && i < shown; ++i)
     text += (i == 0 ? "" : ", ") + names[i];
-  if (names.size() > kShown) text += ", ...";
+  if (names.size() > shown) text += ", ...";
   return text;
 }
 
@@ -196,7 +196,7 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
         "Error: the model holds %d radiation primitives (%s) and no mesh: the solver input file "
         "takes elements, which the primitives have only once they are meshed. Mesh them, then "
         "export again. Nothing was exported.\n",
-        static_cast<int>(primitives.names.size()), FirstNames(primitives.names).c_str());
+        static_cast<int>(primitives.names.size()), Names(primitives.names).c_str());
     ShowRefusal("Model Translation", text);
     return 1;
   }
@@ -211,10 +211,8 @@ int ExportSolverInputFile(Trel::Caeapi::IMaster* master, EntryServices& services
         "%d radiation primitives of the model (%s) are not meshed and are not written",
         static_cast<int>(primitives.names.size()), names.c_str());
   };
-  std::string all;
-  for (const std::string& name : primitives.names) all += (all.empty() ? "" : ", ") + name;
-  services.LogLine("Warning: " + text(all) + "\n");
-  MessageList::Get().Add(text(FirstNames(primitives.names)));
+  services.LogLine("Warning: " + text(Names(primitives.names, primitives.names.size())) + "\n");
+  MessageList::Get().Add(text(Names(primitives.names)));
   return -1;
 }
 
