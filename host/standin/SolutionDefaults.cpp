@@ -169,7 +169,7 @@ bool HoldsNewSolutionValue(Store& store, int setKey, const PropertyData& propert
                       property.kind == ValueKind::ScalarField ||
                       property.kind == ValueKind::DoubleField;
   if (!number && property.kind != ValueKind::Int) return false;
-  if (property.unset || property.expression || property.tableKey != 0) return false;
+  if (property.unset || property.expression || property.tableKey != 0 || setKey == 0) return false;
   const char* family = nullptr;
   const Default* begin = nullptr;
   const Default* end = nullptr;
@@ -190,7 +190,7 @@ bool HoldsNewSolutionValue(Store& store, int setKey, const PropertyData& propert
     owner = &solution;
     break;
   }
-  if (owner == nullptr || setKey == 0) return false;
+  if (owner == nullptr) return false;
   double given = 0;
   bool found = false;
   for (const Default* entry = begin; entry != end && !found; ++entry) {

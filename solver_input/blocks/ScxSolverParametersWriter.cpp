@@ -66,22 +66,16 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteSolverParameters(Brenn::XmlEl
                                                                     Solution& solution) const {
   out = Brenn::XmlElement(stSF::Get(kSolverParametersText));
   ScxListedValues listed;
-  listed_ = &listed;
-  try {
-    WriteBlocks(out, solverCode, solutionCode, solution);
-    // Every variant: the sub-blocks with all their switches on.
-    listed.Gather([&] {
-      Brenn::XmlElement scratch;
-      WriteThermal(scratch, solution);
-      WriteFlow3D(scratch, solution, true);
-      WriteCoupled(scratch, solution);
-      WriteRadiation(scratch, solution, true, true, true);
-    });
-  } catch (...) {
-    listed_ = nullptr;
-    throw;
-  }
-  listed_ = nullptr;
+  listed.List(
+      listed_, [&] { WriteBlocks(out, solverCode, solutionCode, solution); },
+      [&] {
+        // Every variant: the sub-blocks with all their switches on.
+        Brenn::XmlElement scratch;
+        WriteThermal(scratch, solution);
+        WriteFlow3D(scratch, solution, true);
+        WriteCoupled(scratch, solution);
+        WriteRadiation(scratch, solution, true, true, true);
+      });
   listed.NameWhatHasNoPlace(solution.GetSolverParams(), "solution " + solution.Name());
   return out;
 }
@@ -211,7 +205,8 @@ Brenn::XmlElement& ScxSolverParametersWriter::WriteRadiation(Brenn::XmlElement& 
               {"Allow all elements to shadow for orbital solar and radiative heating requests",
                kBoolean, kNoUnit}});
   if (segregated) {
-    WriteItems(*this, listed_, out, solution, {{"Use Segregated Radiation Solver", kBoolean, kNoUnit}});
+    WriteItems(*this, listed_, out, solution,
+               {{"Use Segregated Radiation Solver", kBoolean, kNoUnit}});
   }
   WriteItems(*this, listed_, out, solution, {{"Element Subdivision", kInteger, kNoUnit}});
   if (axisymmetric) {

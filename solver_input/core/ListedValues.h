@@ -10,6 +10,7 @@
 
 #include "brenn_api/access/values/Table.h"
 #include "foundation/core/FormatString.h"
+#include "foundation/core/ScopeExit.h"
 #include "solver_input/core/ScxPropertyWriter.h"
 #include "solver_input/core/UnheldValues.h"
 
@@ -24,18 +25,18 @@ class ScxListedValues {
     return !gathering_;
   }
 
-  // Runs build, which lists the items of every variant of the writer, and takes
-  // them as what the file of some type writes.
-  template <class Build>
-  void Gather(Build build) {
+  // Runs write, which writes this export's block, with `slot` (the writer's
+  // member its sub-blocks list into) pointing here, then gather, which lists
+  // the items of every variant of the writer, taken as what the file of some
+  // type writes. `slot` is null again after, whatever is thrown.
+  template <class Write, class GatherAll>
+  void List(ScxListedValues*& slot, Write write, GatherAll gather) {
+    const Brenn::ScopeExit pointing([&slot] { slot = nullptr; });
+    slot = this;
+    write();
+    const Brenn::ScopeExit writing([this] { gathering_ = false; });
     gathering_ = true;
-    try {
-      build();
-    } catch (...) {
-      gathering_ = false;
-      throw;
-    }
-    gathering_ = false;
+    gather();
   }
 
   // Names each value of source that the file of some type writes and this file

@@ -328,7 +328,8 @@ void AppendSubBlocks(const ScxSolutionWriter& w, const Layout* layout, Brenn::Xm
     }
   });
   if (layout->thermalOptions) Append(out, [&](Brenn::XmlElement& e) { w.WriteThermalOptions(e); });
-  if (layout->flow3D == Flow3D::kBasic) Append(out, [&](Brenn::XmlElement& e) { w.WriteFlow3D(e); });
+  if (layout->flow3D == Flow3D::kBasic)
+    Append(out, [&](Brenn::XmlElement& e) { w.WriteFlow3D(e); });
   if (layout->flow3D == Flow3D::kAdvanced) {
     Append(out, [&](Brenn::XmlElement& e) { w.WriteAdvancedFlow3D(e); });
   }
@@ -364,21 +365,15 @@ Brenn::XmlElement& ScxSolutionWriter::WriteSolutionParameters(Brenn::XmlElement&
   const Layout* layout = FindLayout(GetSolverCode(), GetSolutionCode());
   if (layout == nullptr) return out;
   ScxListedValues listed;
-  listed_ = &listed;
-  try {
-    AppendSubBlocks(*this, layout, out);
-    listed.Gather([&] {
-      for (const Layout& each : kLayouts) {
-        Brenn::XmlElement scratch;
-        AppendSubBlocks(*this, &each, scratch);
-      }
-      for (const PropertyItem& item : kInNoBlock) listed.Take(item.name, item.kind);
-    });
-  } catch (...) {
-    listed_ = nullptr;
-    throw;
-  }
-  listed_ = nullptr;
+  listed.List(
+      listed_, [&] { AppendSubBlocks(*this, layout, out); },
+      [&] {
+        for (const Layout& each : kLayouts) {
+          Brenn::XmlElement scratch;
+          AppendSubBlocks(*this, &each, scratch);
+        }
+        for (const PropertyItem& item : kInNoBlock) listed.Take(item.name, item.kind);
+      });
   Solution& solution = SourceSolution();
   listed.NameWhatHasNoPlace(solution, "solution " + solution.Name());
   return out;
