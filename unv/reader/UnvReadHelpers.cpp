@@ -1,6 +1,8 @@
 #include "unv/reader/UnvReadHelpers.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "unv/reader/UnvLineCounter.h"
@@ -36,6 +38,45 @@ int ScanAll(const std::string& line, T* out, int capacity, Field field) {
   }
 }
 
+// The node and element records are written in ten-column integer fields (I10).
+// A line made only of such fields, each two blanks or more before a number of at
+// most eight digits (a minus before them allowed), is read a word a field: it
+// reads exactly as field by field, each blank-separated field a whole number.
+// The number of fields, the first capacity of them in out; -1 when the line is not
+// of that form (it is then read field by field).
+int TenColumnInts(const std::string& line, int* out, int capacity) {
+  constexpr std::size_t kWidth = 10;
+  if (!UnvDigits::kWords || line.empty() || line.size() % kWidth != 0) return -1;
+  const int count = static_cast<int>(line.size() / kWidth);
+  const char* field = line.data();
+  for (int k = 0; k < count; ++k, field += kWidth) {
+    if (field[0] != ' ' || field[1] != ' ') return -1;
+    std::uint64_t word = 0;
+    std::memcpy(&word, field + 2, sizeof word);
+    const std::uint64_t values = word ^ 0x3030303030303030ULL;
+    const std::uint64_t nonDigits = UnvDigits::NonDigits(values);
+    // The digits are the field's last bytes: those above its last byte that is no
+    // digit (a byte the carry marked too is a digit there, and fails below).
+    const int digits = nonDigits == 0 ? 8 : __builtin_clzll(nonDigits) / 8;
+    if (digits == 0) return -1;
+    const int below = 8 * (8 - digits);  // bits of the bytes before the digits
+    bool negative = false;
+    if (below > 0) {
+      const std::uint64_t mask = (std::uint64_t{1} << below) - 1;
+      const std::uint64_t blanks = 0x2020202020202020ULL & mask;
+      if ((word & mask) != blanks) {
+        // Else only a minus straight before the digits.
+        const std::uint64_t minus = blanks ^ (std::uint64_t{' ' ^ '-'} << (below - 8));
+        if ((word & mask) != minus) return -1;
+        negative = true;
+      }
+    }
+    const int number = static_cast<int>(UnvDigits::Number(values >> below << below));
+    if (k < capacity) out[k] = negative ? -number : number;
+  }
+  return count;
+}
+
 }  // namespace
 
 bool Line(std::istream& in, std::string& line) {
@@ -57,6 +98,8 @@ bool ScanInts(const std::string& line, int count, int* out) {
 }
 
 int ScanAllInts(const std::string& line, int* out, int capacity) {
+  const int fixed = TenColumnInts(line, out, capacity);
+  if (fixed >= 0) return fixed;
   return ScanAll(line, out, capacity, [](const char*& p, const char* end, int& value) {
     return UnvParseInt(p, end, value);
   });

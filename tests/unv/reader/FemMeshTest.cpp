@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -238,6 +239,43 @@ TEST(FemMeshTest, ScansAgreeWithTheSharedScanners) {
     std::vector<int> two;
     int twoFields[2];
     EXPECT_EQ(UnvRead::Ints(line, 2, two), UnvRead::ScanInts(line, 2, twoFields)) << line;
+  }
+}
+
+// Lines of ten-column integer fields, as node and element records are written,
+// read as field by field: generated fields of every width, sign and padding, and
+// fields that are no whole number (a letter, a tab, a byte beyond ASCII, ten
+// digits or a sign with no room for two blanks before them).
+TEST(FemMeshTest, TenColumnLinesReadAsFieldByField) {
+  const std::vector<std::string> odd = {"a", "\t", "\xff", "+", "-", " ", ".", "\r", "0", "9"};
+  std::mt19937 random(20261218);
+  const auto pick = [&random](int n) {
+    return static_cast<int>(random() % static_cast<unsigned>(n));
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    const int fields = 1 + pick(8);
+    for (int f = 0; f < fields; ++f) {
+      std::string digits =
+          (std::to_string(random()) + std::to_string(random())).substr(0, 1 + static_cast<std::size_t>(pick(10)));
+      if (pick(6) == 0) digits = std::string(static_cast<std::size_t>(pick(4)), '0') + digits;
+      const int sign = pick(8);
+      const std::string text = (sign == 0 ? "-" : sign == 1 ? "+" : "") + digits;
+      std::string field = std::string(10 - std::min<std::size_t>(10, text.size()), ' ') + text;
+      field.resize(10, ' ');
+      if (pick(12) == 0) field[static_cast<std::size_t>(pick(10))] = odd[pick(10)][0];
+      line += field;
+    }
+    if (pick(20) == 0) line.resize(line.size() - 1 - static_cast<std::size_t>(pick(3)));
+    std::vector<int> ints;
+    int fieldInts[40];  // a field split by a blank makes two
+    const bool allInts = UnvRead::AllInts(line, 1, ints);
+    const int count = UnvRead::ScanAllInts(line, fieldInts, 40);
+    ASSERT_EQ(allInts, count >= 1) << '"' << line << '"';
+    if (!allInts) continue;
+    ASSERT_EQ(static_cast<int>(ints.size()), count) << line;
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(fieldInts[i], ints[static_cast<std::size_t>(i)]) << '"' << line << '"';
   }
 }
 
