@@ -72,9 +72,10 @@ char* MapFresh(std::size_t rounded) {
   return start + head;
 }
 
-void Observe(std::size_t mapped, std::size_t unmapped) {
+// Tells the observer of a change in the bytes of blocks in use.
+void Observe(std::size_t added, std::size_t removed) {
   if (g_observer != nullptr)
-    g_observer(static_cast<std::ptrdiff_t>(mapped) - static_cast<std::ptrdiff_t>(unmapped));
+    g_observer(static_cast<std::ptrdiff_t>(added) - static_cast<std::ptrdiff_t>(removed));
 }
 
 // The freed blocks kept while a reuse scope is open: whole pages, each the whole
@@ -96,22 +97,39 @@ Reuse& TheReuse() {
   return *reuse;
 }
 
-void Unmap(void* block, std::size_t rounded) {
-  ::munmap(block, rounded);
-  Observe(0, rounded);
-}
+void Unmap(void* block, std::size_t rounded) { ::munmap(block, rounded); }
 
 // Keeps the pages for reuse when a scope is open; false when they were not kept.
 bool Keep(char* start, std::size_t rounded) {
   if (rounded == 0) return true;
   Reuse& reuse = TheReuse();
   std::lock_guard<std::mutex> lock(reuse.mutex);
-  if (reuse.scopes == 0) return false;
-  try {
-    reuse.kept.push_back(KeptBlock{start, rounded});
-  } catch (const std::bad_alloc&) {
-    return false;
+  if (reuse.scopes == 0 && reuse.keptBytes + rounded > kKeptLargeBlockBytes) return false;
+  // A kept block just before or after it joins it: the parts of a block handed out
+  // part by part make it whole again once they are all freed, so that the next
+  // block of its size takes it where it lies.
+  KeptBlock joined{start, rounded};
+  std::size_t removed = 0;
+  for (std::size_t i = 0; i < reuse.kept.size();) {
+    const KeptBlock other = reuse.kept[i];
+    if (other.start + other.bytes == joined.start || joined.start + joined.bytes == other.start) {
+      joined.start = std::min(joined.start, other.start);
+      joined.bytes += other.bytes;
+      reuse.kept[i] = reuse.kept.back();
+      reuse.kept.pop_back();
+      ++removed;
+    } else {
+      ++i;
+    }
   }
+  if (removed == 0) {
+    try {
+      reuse.kept.reserve(reuse.kept.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
+  reuse.kept.push_back(joined);  // room was there or was made
   reuse.keptBytes += rounded;
   return true;
 }
@@ -138,6 +156,27 @@ char* TakeWhole(std::size_t rounded) {
   }
   reuse.keptBytes -= rounded;
   return start;
+}
+
+// The front `bytes` of the kept block that starts at `start`, or null when no
+// kept block starts there or it is smaller.
+char* TakeAt(char* start, std::size_t bytes) {
+  Reuse& reuse = TheReuse();
+  std::lock_guard<std::mutex> lock(reuse.mutex);
+  for (std::size_t i = 0; i < reuse.kept.size(); ++i) {
+    KeptBlock& block = reuse.kept[i];
+    if (block.start != start) continue;
+    if (block.bytes < bytes) return nullptr;
+    block.start += bytes;
+    block.bytes -= bytes;
+    if (block.bytes == 0) {
+      block = reuse.kept.back();
+      reuse.kept.pop_back();
+    }
+    reuse.keptBytes -= bytes;
+    return start;
+  }
+  return nullptr;
 }
 
 // Moves the pages of [from, from + bytes) to `to`, in place of what is mapped
@@ -190,10 +229,7 @@ char* MapFilled(std::size_t rounded, std::size_t skip) {
   char* start = MapFresh(rounded);
   if (start == nullptr) return nullptr;
   bool ok = true;
-  const std::size_t filled =
-      KeptLargeBlockBytes() > 0 ? FillFromKept(start + skip, rounded - skip, ok) : 0;
-  // The kept pages moved in were counted already.
-  Observe(rounded - filled, 0);
+  if (KeptLargeBlockBytes() > 0) FillFromKept(start + skip, rounded - skip, ok);
   if (!ok) {
     Unmap(start, rounded);
     return nullptr;
@@ -206,8 +242,10 @@ char* MapFilled(std::size_t rounded, std::size_t skip) {
 void* AllocateLargeBlock(std::size_t bytes) {
   if (bytes > MaxBytes()) return nullptr;
   const std::size_t size = Rounded(bytes);
-  if (char* kept = TakeWhole(size)) return kept;
-  return MapFilled(size, 0);
+  char* block = TakeWhole(size);
+  if (block == nullptr) block = MapFilled(size, 0);
+  if (block != nullptr) Observe(size, 0);
+  return block;
 }
 
 void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
@@ -218,10 +256,27 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
   if (wanted == had) return block;
   char* start = static_cast<char*>(block);
   if (wanted < had) {
-    // The pages given up go to the kept blocks when a scope is open, else back
-    // to the system (one call unmaps a block made of several mappings too).
+    // The pages given up are kept (see Keep), else go back to the system (one
+    // call unmaps a block made of several mappings too).
     if (!Keep(start + wanted, had - wanted)) Unmap(start + wanted, had - wanted);
+    Observe(0, had - wanted);
     return block;
+  }
+  // The kept pages right after the block, when they hold the growth, make it
+  // grow where it is.
+  if (TakeAt(start + had, wanted - had) != nullptr) {
+    Observe(wanted, had);
+    return block;
+  }
+  // A kept block that holds the new size takes the used bytes where it lies:
+  // pages written before, at addresses the process has used, cost less than
+  // pages moved or mapped afresh.
+  if (char* whole = TakeWhole(wanted)) {
+    const std::size_t used = std::min(usedBytes, oldBytes);
+    if (used > 0) std::memcpy(whole, start, used);
+    if (!Keep(start, had)) Unmap(start, had);
+    Observe(wanted, had);
+    return whole;
   }
   if (KeptLargeBlockBytes() == 0) {
     // In place where the addresses after the block are free, else its pages
@@ -251,15 +306,14 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
     if (used > 0) std::memcpy(grown, start, used);
     ::munmap(start, had);
   }
-  // The block's pages (or the copy's source) are gone from where they were,
-  // and its front took the place of fresh ones.
-  Observe(0, had);
+  Observe(wanted, had);
   return grown;
 }
 
 void FreeLargeBlock(void* block, std::size_t bytes) {
   const std::size_t rounded = Rounded(bytes);
   if (!Keep(static_cast<char*>(block), rounded)) Unmap(block, rounded);
+  Observe(0, rounded);
 }
 
 LargeBlockReuse::LargeBlockReuse() {
@@ -270,10 +324,24 @@ LargeBlockReuse::LargeBlockReuse() {
 
 LargeBlockReuse::~LargeBlockReuse() {
   Reuse& reuse = TheReuse();
+  std::lock_guard<std::mutex> lock(reuse.mutex);
+  if (--reuse.scopes > 0) return;
+  // The blocks kept last stay, as far as the bytes kept outside a scope go; the
+  // others go back to the system.
+  std::size_t first = reuse.kept.size();
+  std::size_t staying = 0;
+  while (first > 0 && staying + reuse.kept[first - 1].bytes <= kKeptLargeBlockBytes)
+    staying += reuse.kept[--first].bytes;
+  for (std::size_t i = 0; i < first; ++i) Unmap(reuse.kept[i].start, reuse.kept[i].bytes);
+  reuse.kept.erase(reuse.kept.begin(), reuse.kept.begin() + static_cast<std::ptrdiff_t>(first));
+  reuse.keptBytes = staying;
+}
+
+void ReleaseKeptLargeBlocks() {
+  Reuse& reuse = TheReuse();
   std::vector<KeptBlock> kept;
   {
     std::lock_guard<std::mutex> lock(reuse.mutex);
-    if (--reuse.scopes > 0) return;
     kept.swap(reuse.kept);
     reuse.keptBytes = 0;
   }

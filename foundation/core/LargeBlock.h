@@ -2,7 +2,8 @@
 //
 // A mesh array of millions of entries is written once, page by page, as a model
 // is read or sent. Mapped apart, a block goes back to the system whole when
-// freed, so an import leaves no hole of its size in the heap; a block resized
+// freed (but for the few kept for the next blocks, see kKeptLargeBlockBytes),
+// so an import leaves no hole of its size in the heap; a block resized
 // here keeps its pages (it is remapped, not copied), so a growing array is never
 // copied into fresh memory. A block spanning a huge page (2 MiB) starts on a
 // huge-page boundary and is advised to the kernel for huge pages: a fresh page
@@ -30,6 +31,14 @@ constexpr bool IsLargeBlock(std::size_t count, std::size_t valueBytes) {
   return count >= (kLargeBlockBytes + valueBytes - 1) / valueBytes;
 }
 
+// The bytes of freed blocks kept for the next blocks outside a reuse scope (see
+// LargeBlockReuse): written pages at addresses the process has used serve a new
+// block without a page fault, where the kernel would map and clear fresh pages
+// (and, on a virtual machine, the host would map them again). No more than the
+// largest block the C library's allocator serves again from its heap once freed
+// (its largest mmap threshold on 64-bit systems).
+constexpr std::size_t kKeptLargeBlockBytes = std::size_t{32} << 20;
+
 // A block of at least bytes; null when no memory is left. Its contents are
 // unspecified (a block handed out again keeps what was written in it).
 void* AllocateLargeBlock(std::size_t bytes);
@@ -41,13 +50,17 @@ void* ResizeLargeBlock(void* block, std::size_t oldBytes, std::size_t newBytes,
 // Returns a block of bytes (the size it was allocated or last resized to).
 void FreeLargeBlock(void* block, std::size_t bytes);
 
-// While one lives (on any thread), freed blocks are kept for the next blocks
-// allocated or grown instead of going back to the system; when the last one
-// goes, the blocks still kept go back. Scopes nest. A block asked for is the
-// front of the smallest kept block that holds it; where none does, it is a new
-// mapping into which kept pages are moved (remapped, never copied) as far as
-// they go, so that any freed page serves any later block. A block grows the
-// same way: its room past the old size takes kept pages.
+// While one lives (on any thread), freed blocks are all kept for the next blocks
+// allocated or grown; outside any, as long as the bytes kept stay within
+// kKeptLargeBlockBytes, and the rest goes back to the system. When the last
+// scope goes, the blocks kept last stay as far as kKeptLargeBlockBytes goes,
+// the others go back. Scopes nest. Kept blocks that lie end to end are one. A
+// block asked for is the front of the smallest kept block that holds it; where
+// none does, it is a new mapping into which kept pages are moved (remapped,
+// never copied) as far as they go, so that any freed page serves any later
+// block. A block grows into the smallest kept block that holds its new size,
+// its used bytes copied; where none does, the same way: its room past the old
+// size takes kept pages.
 class LargeBlockReuse {
  public:
   LargeBlockReuse();
@@ -58,11 +71,14 @@ class LargeBlockReuse {
 
 // The bytes of freed blocks kept for reuse now.
 std::size_t KeptLargeBlockBytes();
+// Gives every kept block back to the system now.
+void ReleaseKeptLargeBlocks();
 
-// Told the change in bytes mapped each time a block is mapped, resized or
-// returned to the system (a block kept for reuse stays mapped), so that a
-// program measuring its memory counts these blocks beside its heap. One
-// observer for the process; null (the default) tells no one.
+// Told the change in the bytes of blocks in use each time a block is handed
+// out, resized or freed (a block kept for reuse is not in use), so that a
+// program measuring its memory counts these blocks beside its heap, as a heap
+// counts what is allocated. One observer for the process; null (the default)
+// tells no one.
 using LargeBlockObserver = void (*)(std::ptrdiff_t bytes);
 void SetLargeBlockObserver(LargeBlockObserver observer);
 

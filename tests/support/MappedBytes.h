@@ -1,6 +1,7 @@
-// Counts the bytes of large blocks mapped apart from the heap while it lives, so
-// that a test can tell that an array lies in such blocks and that they all go
-// back. One at a time: the observer is process-wide.
+// Counts the bytes of large blocks (mapped apart from the heap) in use while it
+// lives, so that a test can tell that an array lies in such blocks and that they
+// are all freed. It begins with no block kept from before, so that the blocks a
+// test makes are its own. One at a time: the observer is process-wide.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 class MappedBytes {
  public:
   MappedBytes() {
+    Brenn::ReleaseKeptLargeBlocks();
     Count() = 0;
     Brenn::SetLargeBlockObserver([](std::ptrdiff_t bytes) { Count() += bytes; });
   }
@@ -17,7 +19,7 @@ class MappedBytes {
   MappedBytes(const MappedBytes&) = delete;
   MappedBytes& operator=(const MappedBytes&) = delete;
 
-  // The bytes mapped now, beyond those mapped when this began counting.
+  // The bytes in use now, beyond those in use when this began counting.
   std::ptrdiff_t Now() const { return Count(); }
 
  private:

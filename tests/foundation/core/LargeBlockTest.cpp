@@ -137,95 +137,111 @@ bool WrittenWithoutFaults(char* start, std::size_t bytes, char value) {
 }
 
 // While a reuse scope is open, a freed block's written pages serve the next
-// blocks: the front of the smallest kept block that holds one, else a new
-// mapping into which kept pages of any size are moved; a block grows the same
-// way, keeping its contents, and shrinking keeps the pages given up. The
-// scope's end sends back what is left; without a scope, freed blocks go back
-// at once.
-TEST(LargeBlockReuseTest, FreedPagesServeTheNextBlocks) {
+// blocks where they lie: the front of the smallest kept block that holds one
+// (kept blocks end to end are one), else a new mapping into which kept pages are
+// moved; a block grows into a kept block that holds its new size, keeping its
+// used bytes, and shrinking keeps the pages given up. Only blocks in use count.
+TEST(LargeBlockReuseTest, FreedPagesServeTheNextBlocksWhereTheyLie) {
   MappedBytes mapped;
   const std::size_t bytes = Brenn::kLargeBlockBytes;
-  const auto mappedNow = [&mapped](std::size_t blocks) {
+  const auto inUse = [&mapped](std::size_t blocks) {
     return mapped.Now() == static_cast<std::ptrdiff_t>(blocks * bytes);
   };
-  {
-    Brenn::LargeBlockReuse reuse;
-    char* first = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
-    char* second = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
-    std::memset(first, 1, 3 * bytes);
-    std::memset(second, 2, bytes);
-    Brenn::FreeLargeBlock(first, 3 * bytes);
-    Brenn::FreeLargeBlock(second, bytes);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
-    EXPECT_TRUE(mappedNow(4));
+  Brenn::LargeBlockReuse reuse;
+  char* whole = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
+  ASSERT_NE(whole, nullptr);
+  std::memset(whole, 1, 3 * bytes);
+  Brenn::FreeLargeBlock(whole, 3 * bytes);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 3 * bytes);
+  EXPECT_TRUE(inUse(0));
 
-    // The smallest block that holds it, whole, and written pages.
-    char* taken = static_cast<char*>(Brenn::AllocateLargeBlock(bytes - 100));
-    EXPECT_EQ(taken, second);
-    EXPECT_TRUE(WrittenWithoutFaults(taken, bytes - 100, 3));
-    // The front of a larger one; the rest stays kept.
-    char* front = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
-    EXPECT_EQ(front, first);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 2 * bytes);
-    EXPECT_TRUE(mappedNow(4));
-
-    // None holds a larger block: the kept pages are moved into its front, the
-    // rest is fresh.
-    char* glued = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
-    ASSERT_NE(glued, nullptr);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-    EXPECT_TRUE(WrittenWithoutFaults(glued, 2 * bytes, 5));
-    std::memset(glued + 2 * bytes, 6, bytes);
-    EXPECT_TRUE(mappedNow(5));
-
-    // Growth: the room past the old size takes kept pages, the used bytes stay.
-    std::memset(taken, 4, 100);
-    Brenn::FreeLargeBlock(front, bytes);
-    char* grown = static_cast<char*>(Brenn::ResizeLargeBlock(taken, bytes, 2 * bytes, 100));
-    ASSERT_NE(grown, nullptr);
-    EXPECT_EQ(grown[0], 4);
-    EXPECT_EQ(grown[99], 4);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-    EXPECT_TRUE(WrittenWithoutFaults(grown + bytes, bytes, 7));
-    EXPECT_TRUE(mappedNow(5));
-
-    // A block made of several mappings grows and shrinks, keeping its contents;
-    // the pages given up are kept.
-    char* regrown = static_cast<char*>(Brenn::ResizeLargeBlock(glued, 3 * bytes, 6 * bytes));
-    ASSERT_NE(regrown, nullptr);
-    EXPECT_EQ(regrown[0], 5);
-    EXPECT_EQ(regrown[2 * bytes - 1], 5);
-    EXPECT_EQ(regrown[2 * bytes], 6);
-    EXPECT_EQ(regrown[3 * bytes - 1], 6);
-    regrown[6 * bytes - 1] = 8;
-    EXPECT_TRUE(mappedNow(8));
-    char* shrunk = static_cast<char*>(Brenn::ResizeLargeBlock(regrown, 6 * bytes, 2 * bytes));
-    EXPECT_EQ(shrunk, regrown);
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
-    EXPECT_EQ(shrunk[2 * bytes - 1], 5);
-
-    Brenn::FreeLargeBlock(shrunk, 2 * bytes);
-    Brenn::FreeLargeBlock(grown, 2 * bytes);
-    EXPECT_TRUE(mappedNow(8));
-  }
+  // Fronts of the kept block, one after the other, written pages.
+  char* front = static_cast<char*>(Brenn::AllocateLargeBlock(bytes - 100));
+  char* next = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
+  EXPECT_EQ(front, whole);
+  EXPECT_EQ(next, whole + bytes);
+  EXPECT_TRUE(WrittenWithoutFaults(front, bytes, 2));
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
+  EXPECT_TRUE(inUse(2));
+  // Freed in any order, the parts are one block again, taken whole.
+  Brenn::FreeLargeBlock(front, bytes - 100);
+  Brenn::FreeLargeBlock(next, bytes);
+  char* again = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
+  EXPECT_EQ(again, whole);
+  EXPECT_TRUE(WrittenWithoutFaults(again, 3 * bytes, 3));
   EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-  EXPECT_EQ(mapped.Now(), 0);
 
-  // Nested scopes: the outer one's end sends the blocks back.
+  // Growth into the kept block that holds the new size: the used bytes go with
+  // it; where that block lies right after it, it grows where it is.
+  char* small = static_cast<char*>(Brenn::AllocateLargeBlock(bytes));
+  ASSERT_NE(small, nullptr);
+  std::memset(small, 4, bytes);
+  Brenn::FreeLargeBlock(again, 3 * bytes);
+  char* grown = static_cast<char*>(Brenn::ResizeLargeBlock(small, bytes, 2 * bytes, 100));
+  EXPECT_EQ(grown, small + bytes == whole ? small : whole);
+  EXPECT_EQ(grown[0], 4);
+  EXPECT_EQ(grown[99], 4);
+  EXPECT_TRUE(WrittenWithoutFaults(grown, 2 * bytes, 5));
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 2 * bytes);  // the rest and the old block
+  EXPECT_TRUE(inUse(2));
+
+  // No kept block holds a larger one: kept pages are moved into its front, the
+  // rest is fresh; it grows and shrinks keeping its contents, and the pages
+  // given up are kept.
+  char* glued = static_cast<char*>(Brenn::AllocateLargeBlock(3 * bytes));
+  ASSERT_NE(glued, nullptr);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+  EXPECT_TRUE(WrittenWithoutFaults(glued, 2 * bytes, 6));
+  std::memset(glued + 2 * bytes, 7, bytes);
+  char* regrown = static_cast<char*>(Brenn::ResizeLargeBlock(glued, 3 * bytes, 6 * bytes));
+  ASSERT_NE(regrown, nullptr);
+  EXPECT_EQ(regrown[0], 6);
+  EXPECT_EQ(regrown[2 * bytes - 1], 6);
+  EXPECT_EQ(regrown[2 * bytes], 7);
+  EXPECT_EQ(regrown[3 * bytes - 1], 7);
+  regrown[6 * bytes - 1] = 8;
+  EXPECT_TRUE(inUse(8));
+  char* shrunk = static_cast<char*>(Brenn::ResizeLargeBlock(regrown, 6 * bytes, 2 * bytes));
+  EXPECT_EQ(shrunk, regrown);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 4 * bytes);
+  EXPECT_EQ(shrunk[2 * bytes - 1], 6);
+  EXPECT_TRUE(inUse(4));
+  Brenn::FreeLargeBlock(shrunk, 2 * bytes);
+  Brenn::FreeLargeBlock(grown, 2 * bytes);
+  EXPECT_TRUE(inUse(0));
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 8 * bytes);
+}
+
+// Outside a reuse scope, freed blocks are kept as long as the bytes kept stay
+// within kKeptLargeBlockBytes; a scope's end keeps no more than that, and nested
+// scopes keep all until the outer one ends.
+TEST(LargeBlockReuseTest, OutsideAScopeNoMoreThanTheLimitIsKept) {
+  MappedBytes mapped;
+  const std::size_t limit = Brenn::kKeptLargeBlockBytes;
+  const std::size_t bytes = Brenn::kLargeBlockBytes;
+  Brenn::FreeLargeBlock(Brenn::AllocateLargeBlock(bytes), bytes);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
+  // A larger block takes the kept pages; freed, it is more than the limit and
+  // goes back.
+  void* over = Brenn::AllocateLargeBlock(limit + bytes);
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
+  Brenn::FreeLargeBlock(over, limit + bytes);
+  EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
   {
     Brenn::LargeBlockReuse outer;
     {
       Brenn::LargeBlockReuse inner;
-      Brenn::FreeLargeBlock(Brenn::AllocateLargeBlock(bytes), bytes);
+      void* large = Brenn::AllocateLargeBlock(2 * limit);
+      ASSERT_NE(large, nullptr);
+      Brenn::FreeLargeBlock(large, 2 * limit);
     }
-    EXPECT_EQ(Brenn::KeptLargeBlockBytes(), bytes);
+    EXPECT_GE(Brenn::KeptLargeBlockBytes(), 2 * limit);
   }
+  EXPECT_LE(Brenn::KeptLargeBlockBytes(), limit);
   EXPECT_EQ(mapped.Now(), 0);
-  Brenn::FreeLargeBlock(Brenn::AllocateLargeBlock(bytes), bytes);
+  Brenn::ReleaseKeptLargeBlocks();
   EXPECT_EQ(Brenn::KeptLargeBlockBytes(), 0u);
-  EXPECT_EQ(mapped.Now(), 0);
 }
 
 }  // namespace
