@@ -1,6 +1,7 @@
 #include "import_model/send/SendFem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -271,12 +272,26 @@ int SendElements(FeModel& fe, HostModel& model, bool keep, TableMap& tables,
     // Every element of the collector is added with the same names and attributes,
     // so those of one node count all go where the first of them went: only that
     // one is matched against the manager's collectors.
+    // A run of them whose ids follow one another and whose node lists lie end
+    // to end goes in one call.
     std::map<std::size_t, int> targets;
-    for (const ElementView entry : collector.Elements()) {
-      const auto target = targets.find(entry.nodeIds.size());
+    const ElementTable& table = collector.Elements();
+    for (auto at = table.begin(); at != table.end(); ++at) {
+      const ElementView entry = *at;
+      const std::size_t width = entry.nodeIds.size();
+      const auto target = targets.find(width);
       if (target != targets.end()) {
-        elements.AppendElement(target->second, entry.id, entry.nodeIds.data(),
-                               static_cast<int>(entry.nodeIds.size()));
+        int run = 1;
+        for (auto next = std::next(at); next != table.end(); ++next, ++run) {
+          const ElementView follower = *next;
+          if (static_cast<long long>(follower.id) != static_cast<long long>(entry.id) + run ||
+              follower.nodeIds.size() != width ||
+              follower.nodeIds.data() != entry.nodeIds.data() + static_cast<std::size_t>(run) * width)
+            break;
+        }
+        elements.AppendElements(target->second, entry.id, entry.nodeIds.data(),
+                                static_cast<int>(width), run);
+        std::advance(at, run - 1);
         continue;
       }
       elements.AddElement(name, keyword, family, entry.id, entry.nodeIds.ToVector(), first, second,
