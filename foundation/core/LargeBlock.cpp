@@ -78,8 +78,8 @@ void Observe(std::size_t added, std::size_t removed) {
     g_observer(static_cast<std::ptrdiff_t>(added) - static_cast<std::ptrdiff_t>(removed));
 }
 
-// The freed blocks kept while a reuse scope is open: whole pages, each the whole
-// or a part of one mapping.
+// The freed blocks kept for reuse: whole pages, each the whole or a part of one
+// mapping, or of mappings that lie end to end.
 struct KeptBlock {
   char* start;
   std::size_t bytes;
@@ -99,7 +99,8 @@ Reuse& TheReuse() {
 
 void Unmap(void* block, std::size_t rounded) { ::munmap(block, rounded); }
 
-// Keeps the pages for reuse when a scope is open; false when they were not kept.
+// Keeps the pages for reuse: always while a scope is open, else as long as the
+// bytes kept stay within kKeptLargeBlockBytes; false when they were not kept.
 bool Keep(char* start, std::size_t rounded) {
   if (rounded == 0) return true;
   Reuse& reuse = TheReuse();
@@ -134,6 +135,21 @@ bool Keep(char* start, std::size_t rounded) {
   return true;
 }
 
+// The front `bytes` of the kept block at `index` (the rest stays kept); the
+// caller holds the lock.
+char* TakeFront(Reuse& reuse, std::size_t index, std::size_t bytes) {
+  KeptBlock& block = reuse.kept[index];
+  char* start = block.start;
+  block.start += bytes;
+  block.bytes -= bytes;
+  if (block.bytes == 0) {
+    block = reuse.kept.back();
+    reuse.kept.pop_back();
+  }
+  reuse.keptBytes -= bytes;
+  return start;
+}
+
 // The front `rounded` bytes of the smallest kept block that holds them (the rest
 // stays kept), or null when none holds them.
 char* TakeWhole(std::size_t rounded) {
@@ -145,17 +161,7 @@ char* TakeWhole(std::size_t rounded) {
     if (bytes >= rounded && (best == reuse.kept.size() || bytes < reuse.kept[best].bytes))
       best = i;
   }
-  if (best == reuse.kept.size()) return nullptr;
-  KeptBlock& block = reuse.kept[best];
-  char* start = block.start;
-  block.start += rounded;
-  block.bytes -= rounded;
-  if (block.bytes == 0) {
-    block = reuse.kept.back();
-    reuse.kept.pop_back();
-  }
-  reuse.keptBytes -= rounded;
-  return start;
+  return best == reuse.kept.size() ? nullptr : TakeFront(reuse, best, rounded);
 }
 
 // The front `bytes` of the kept block that starts at `start`, or null when no
@@ -163,19 +169,9 @@ char* TakeWhole(std::size_t rounded) {
 char* TakeAt(char* start, std::size_t bytes) {
   Reuse& reuse = TheReuse();
   std::lock_guard<std::mutex> lock(reuse.mutex);
-  for (std::size_t i = 0; i < reuse.kept.size(); ++i) {
-    KeptBlock& block = reuse.kept[i];
-    if (block.start != start) continue;
-    if (block.bytes < bytes) return nullptr;
-    block.start += bytes;
-    block.bytes -= bytes;
-    if (block.bytes == 0) {
-      block = reuse.kept.back();
-      reuse.kept.pop_back();
-    }
-    reuse.keptBytes -= bytes;
-    return start;
-  }
+  for (std::size_t i = 0; i < reuse.kept.size(); ++i)
+    if (reuse.kept[i].start == start)
+      return reuse.kept[i].bytes < bytes ? nullptr : TakeFront(reuse, i, bytes);
   return nullptr;
 }
 
