@@ -115,8 +115,9 @@ int UnvConverter::ImportFile(FeModel& fe, const std::string& path, int firstFemP
   // The pages that one phase of the reading frees serve the next phase's
   // tables instead of fresh ones. The reuse ends before the send: the host
   // builds its copy with an allocator of its own, which kept pages cannot
-  // serve, so they go back to the system first, and the import model's pages
-  // that the send frees go back at once.
+  // serve, so they go back to the system first (but for the few kept for any
+  // large block, kKeptLargeBlockBytes), and so do the import model's pages that
+  // the send frees.
   std::optional<Brenn::LargeBlockReuse> reuse(std::in_place);
   Brenn::UnvModel unv;
   Brenn::UnvReader reader;
