@@ -75,7 +75,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
       ThermalCoupling coupling(id, name);
       PropertyBag& bag = coupling.GetProperties();
       SetValueOrTable(*this, bag, contact->property, tabled ? 2 : 1,
-                      record.GetDouble(0) / state.U(contact->unit), record.GetReference(0),
+                      state.In(record.GetDouble(0), contact->unit), record.GetReference(0),
                       record.GetDouble(1), true, state.U(contact->unit));
       bag.SetInt("Type", contact->type);
       bag.SetInt("Coupling Resolution", resolution);
@@ -85,7 +85,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
       InterfaceResistance interface(id, name);
       interface.SetKind(0);
       interface.GetProperties().SetInt("Type", 2);
-      interface.GetProperties().SetDouble("Heat Transfer Coefficient", v / state.U(20));
+      interface.GetProperties().SetDouble("Heat Transfer Coefficient", state.In(v, 20));
       finish(interface, model.interfaceResistances, false);
     } else if (k == 7) {
       RadiationThermalCoupling coupling(id, name);
@@ -113,7 +113,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
         bag.SetInt("Coupling Resolution", resolution);
       } else {
         coupling.SetKind(2);
-        bag.SetDouble("Heat Transfer Coefficient", v / state.U(20));
+        bag.SetDouble("Heat Transfer Coefficient", state.In(v, 20));
         bag.SetBool("Only Connect Overlapping Elements", overlapping);
         bag.SetInt("Coupling Resolution", resolution);
       }
@@ -133,7 +133,7 @@ void UnvConverter::ConvertCouplingsAndSurfaces(const UnvModel& unv, HostModel& m
     bag.SetBool("Use Heat Transfer Coefficient Multiplier", record.GetInteger(3) == 1);
     bag.SetInt("Thermal Turbulence Wall Function", record.GetInteger(4) - 1);
     bag.SetDouble("Multiplier", record.GetDouble(1));
-    bag.SetDouble("Bulk Heat Transfer Coefficient", record.GetDouble(2) / state.U(20));
+    bag.SetDouble("Bulk Heat Transfer Coefficient", state.In(record.GetDouble(2), 20));
     model.convectionProperties.insert(properties);
     solutionIds.emplace(std::make_pair(200, record.GetId()), properties.GetId());
   }

@@ -456,7 +456,7 @@ void UnvConverter::ConvertForcedConvections(const UnvModel& unv, HostModel& mode
     PropertyBag& bag = coupling.GetProperties();
     const int form = record.GetInteger(0);
     bag.SetInt("Type", form == 1 ? 2 : (form == 3 || form == 4) ? 1 : 0);
-    bag.SetDouble("Heat Transfer Coefficient", record.GetDouble(0) / state.U(20));
+    bag.SetDouble("Heat Transfer Coefficient", state.In(record.GetDouble(0), 20));
     bag.SetDouble("Multiplier", record.GetDouble(0));
     for (int i = 0; i < 2; ++i)
       coupling.AddSelection(ConvertSelection(record.GetSelection(i), unv));

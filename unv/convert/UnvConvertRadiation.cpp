@@ -125,10 +125,10 @@ void UnvConverter::ConvertRadiation(const UnvModel& unv, HostModel& model, LoadS
     const bool flux = i(0) == 1;
     bag.SetInt("Heat Load Type", flux ? 2 : 1);
     if (flux) {
-      unvconvert::SetValueOrTable(*this, bag, "Flux Value", i(1), d(0) / state.U(19),
+      unvconvert::SetValueOrTable(*this, bag, "Flux Value", i(1), state.In(d(0), 19),
                                   record.GetReference(0), 0.0, false);
     } else {
-      bag.SetDouble("Power per Element Value", d(1) / state.U(19));
+      bag.SetDouble("Power per Element Value", state.In(d(1), 19));
     }
     bag.SetInt("Element Subdivision", i(6));
     bag.SetInt("Spectrum", i(7) - 1);
@@ -210,7 +210,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     if (i(35) == 1) {
       axis(bag, p + "Rotation Axis", record, 25);
       if (i(36) == 1)
-        bag.SetDouble(p + "Rotation Rate", d(31) / DegreesPerRadian());
+        bag.SetDouble(p + "Rotation Rate", Brenn::DividedKeepingMark(d(31), DegreesPerRadian()));
       else
         tableRef(bag, p + "Rotation Rate", record.GetReference(0), DegreesPerRadian());
     }
@@ -283,11 +283,11 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     bag.SetBool("Account for Planet", i(7) == 1);
     bag.SetDouble("Albedo", d(3));
     bag.SetInt("Sunlight Side Flux", i(8) - 1);
-    bag.SetDouble("Sunlight IR Flux", d(4) / state.U(19));
+    bag.SetDouble("Sunlight IR Flux", state.In(d(4), 19));
     bag.SetDouble("Sunlight Black Body Temperature", d(4));
     const bool darkFlux = (i(1) == 1 || i(1) == 4) && i(7) == 1 && i(10) != 0;
     bag.SetInt("Dark Side Flux", darkFlux ? i(10) - 1 : 2);
-    bag.SetDouble("Dark IR Flux", d(5) / state.U(19));
+    bag.SetDouble("Dark IR Flux", state.In(d(5), 19));
     bag.SetDouble("Dark Black Body Temperature", d(5));
     bag.SetInt("Radial Mesh Density", i(48));
     bag.SetInt("Circumferential Mesh Density", i(49));
@@ -315,7 +315,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
             break;
         }
       }
-      bag.SetDouble("Earth Solar Flux", d(8) / state.U(19));
+      bag.SetDouble("Earth Solar Flux", state.In(d(8), 19));
     } else {
       bag.SetDouble("Other Sun Right Ascension", Rad(d(7)));
       bag.SetDouble("Other Solar Declination", Rad(d(6)));
@@ -390,7 +390,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
       if (type == 0) {
         bag.SetDoubleArray("Rotation Axis", rotationAxis, PropertyBag::kAxis);
         if (i(1) == 1)
-          bag.SetDouble("Rotational Rate", d(0) / DegreesPerRadian());
+          bag.SetDouble("Rotational Rate", Brenn::DividedKeepingMark(d(0), DegreesPerRadian()));
         else
           tableRef(bag, "Rotational Rate", record.GetReference(0), DegreesPerRadian());
       } else if (type == 1) {
@@ -454,7 +454,7 @@ void UnvConverter::ConvertSpaceEnvironment(const UnvModel& unv, HostModel& model
     bag.SetDouble("Earth Sun Right Ascension", Rad(earthValues ? d(8) : d(10)));
     const int fluxForm = i(22);
     if (fluxForm == 1)
-      bag.SetDouble("Earth Flux Value", d(11) / state.U(19));
+      bag.SetDouble("Earth Flux Value", state.In(d(11), 19));
     else if (fluxForm == 2)
       tableRef(bag, "Earth Flux Value", record.GetReference(0));
     if (fluxForm == 3) {

@@ -6,6 +6,7 @@
 
 #include "foundation/geometry/Point.h"
 #include "foundation/geometry/Transform3x4.h"
+#include "foundation/units/UnitMath.h"
 #include "import_model/model/PropertyBag.h"
 #include "unv/convert/UnvConverter.h"
 
@@ -25,6 +26,9 @@ struct UnvConverter::LoadState {
     auto it = unitFactors.find(code);
     return it == unitFactors.end() ? 1.0 : it->second;
   }
+  // A number of the file in the units of code as the model holds it: divided by
+  // U (code), the "not set" mark kept as it is.
+  double In(double value, int code) const { return Brenn::DividedKeepingMark(value, U(code)); }
   int NextObjectLabel() { return label++; }
 
   // The point (x, y, z), mapped through the model transform when map is set.

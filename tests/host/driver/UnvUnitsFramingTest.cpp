@@ -138,11 +138,11 @@ TEST_P(UnvUnitsFramingCaseTest, FilesArriveAsTheirUnitsAndFramingSay) {
 
 INSTANTIATE_TEST_SUITE_P(Each, UnvUnitsFramingCaseTest, ::testing::ValuesIn(FramingCases()));
 
-// A material's conductivity and a Peltier cooler's given as the not-set mark in
-// a poundal file (whose conductivities the English host also divides by the
-// factor of its conductance unit): each arrives as no value, never as a
-// number the mark became, beside values converted as any others, and the
-// export names each as holding none.
+// A material's conductivity, a Peltier cooler's and a forced convection
+// coupling's heat transfer coefficient given as the not-set mark in a poundal
+// file (whose conductivities and coefficients both hosts divide by a factor not
+// 1): each arrives as no value, never as a number the mark became, beside values
+// converted as any others, and the export names each as holding none.
 TEST(UnvUnitsMarks, AConstantGivenAsTheMarkArrivesAsNoValueInEitherHost) {
   ScratchDirectory dir;
   for (const cgnshosts::Host& host : kHosts) {
@@ -158,7 +158,9 @@ TEST(UnvUnitsMarks, AConstantGivenAsTheMarkArrivesAsNoValueInEitherHost) {
     const Held kHeld[] = {{"ALUMINIUM", "ThermalConductivity", true},
                           {"ALUMINIUM", "MassDensity", false},
                           {"cooler", "Thermal Conductivity", true},
-                          {"cooler", "Seebeck Coefficient", false}};
+                          {"cooler", "Seebeck Coefficient", false},
+                          {"forced marked", "Heat Transfer Coefficient", true},
+                          {"forced set", "Heat Transfer Coefficient", false}};
     for (const Held& held : kHeld) {
       const std::string tag = vornhost_test::PropertyTag(state, held.object, held.property);
       ASSERT_FALSE(tag.empty()) << held.property << "\n" << state;
@@ -176,7 +178,9 @@ TEST(UnvUnitsMarks, AConstantGivenAsTheMarkArrivesAsNoValueInEitherHost) {
     const std::string said = exported.out + exported.err;
     for (const char* named :
          {"material ALUMINIUM: property ThermalConductivity holds no value",
-          "Peltier Cooler cooler: property Thermal Conductivity holds no value"})
+          "Peltier Cooler cooler: property Thermal Conductivity holds no value",
+          "Forced Convection Coupling forced marked: property Heat Transfer Coefficient holds no "
+          "value"})
       EXPECT_THAT(said, HasSubstr(named)) << said;
   }
 }
