@@ -12,7 +12,6 @@
 #include "brenn_api/managers/sections/SectionIterator.h"
 #include "brenn_api/managers/sections/SectionManager.h"
 #include "brenn_api/model/femodel/FeModel.h"
-#include "foundation/core/Exception.h"
 #include "foundation/core/StringFunctions.h"
 #include "foundation/core/UnsetValue.h"
 #include "foundation/services/HostServices.h"

@@ -2,8 +2,8 @@
 // reports, periodicity, generic records and non-Newtonian fluids, the axisymmetric
 // element groups, text entities, selected results, radiation switches, merge and
 // elimination sets.
-#include "foundation/units/UnitMath.h"
 #include "foundation/core/TextUtils.h"
+#include "foundation/units/UnitMath.h"
 #include "import_model/model/TypedEntities.h"
 #include "unv/convert/UnvLoadState.h"
 
