@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/driver/HostQuantities.h"
+#include "host/driver/LogNames.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/standin/Store.h"
 
@@ -26,6 +27,8 @@ namespace conservation_sections {
 using host_quantities::Convert;
 using host_quantities::Quantity;
 using host_quantities::QuantityNamed;
+using log_names::NamedNotWritten;
+using log_names::NamedTogether;
 
 // The not-set mark, the same number in every unit system.
 constexpr double kMark = -777777;
@@ -267,22 +270,6 @@ inline bool Agrees(double want, double got, double scale) {
   return std::fabs(want - got) <= 3e-7 * (std::fabs(want) + std::fabs(scale)) + 1e-300;
 }
 
-inline bool NamedTogether(const std::vector<std::string>& log, const std::string& a,
-                          const std::string& b) {
-  for (const std::string& line : log)
-    if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
-  return false;
-}
-
-// Whether the log names the section as not written.
-inline bool NamedNotWritten(const std::vector<std::string>& log, const Section& section) {
-  for (const std::string& line : log)
-    if (line.find(section.name) != std::string::npos &&
-        line.find("not written") != std::string::npos)
-      return true;
-  return false;
-}
-
 // The dimensions the shape reads, and the area.
 inline std::vector<std::string> ReadOf(const Shape& shape) {
   std::vector<std::string> names;
@@ -316,7 +303,7 @@ inline std::string CheckFile(const std::vector<Section>& sections,
         " of beam section \"" + section.name + "\" (" + section.type + ")" + where;
     const auto type = values.find(base + "@type");
     if (type == values.end()) {
-      if (!NamedNotWritten(exportLog, section))
+      if (!NamedNotWritten(exportLog, section.name))
         wrong += "  the whole" + of + ": not in the file, and not named\n";
       continue;
     }

@@ -60,6 +60,7 @@
 #include "host/driver/ConservationSections.h"
 #include "host/driver/HostQuantities.h"
 #include "host/driver/ImportRun.h"
+#include "host/driver/LogNames.h"
 #include "host/driver/SolverXmlValues.h"
 #include "host/driver/VornhostRunner.h"
 #include "host/standin/StateFile.h"
@@ -77,6 +78,8 @@ using host_quantities::kEnglishHost;
 using host_quantities::kMetricHost;
 using host_quantities::Quantity;
 using host_quantities::QuantityNamed;
+using log_names::NamedNotWritten;
+using log_names::NamedTogether;
 
 const std::string kSkeleton = std::string(BRENN_TEST_DATA) + "/host/every_kind.xml";
 
@@ -1406,28 +1409,6 @@ bool Named(const std::vector<std::string>& named, const std::string& path) {
   const std::string element = sxv::ElementPath(path);
   for (const std::string& n : named)
     if (element == n || element.rfind(n + ".", 0) == 0) return true;
-  return false;
-}
-
-// Whether a line of the log names both texts.
-bool NamedTogether(const std::vector<std::string>& log, const std::string& a,
-                   const std::string& b) {
-  for (const std::string& line : log)
-    if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
-  return false;
-}
-
-// Whether a line of the log names the object itself as not written ("Orbit
-// One Orbit is not written", "beam section New Angle of shape Angle is not
-// written"), not one of its properties ("material Air: its SpecHeatPress is
-// not written"), which leaves the object's other values to be found.
-bool NamedNotWritten(const std::vector<std::string>& log, const std::string& object) {
-  for (const std::string& line : log) {
-    if (line.find("not written") == std::string::npos) continue;
-    for (std::size_t at = line.find(object); at != std::string::npos;
-         at = line.find(object, at + 1))
-      if (line.compare(at + object.size(), 1, ":") != 0) return true;
-  }
   return false;
 }
 
