@@ -16,12 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "host/driver/SavedStateText.h"
 #include "host/driver/VornhostRunner.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using vornhost_test::Attribute;
 using vornhost_test::CleanEnvironment;
 using vornhost_test::Count;
 using vornhost_test::Outcome;
@@ -362,15 +364,6 @@ std::set<std::string> WrittenProperties(const std::string& file, const std::stri
     names.insert(file.substr(at, file.find('"', at) - at));
   }
   return names;
-}
-
-// The attribute's value in one element's text.
-std::string Attribute(const std::string& element, const std::string& name) {
-  const std::string key = " " + name + "=\"";
-  const std::size_t at = element.find(key);
-  if (at == std::string::npos) return "";
-  const std::size_t from = at + key.size();
-  return element.substr(from, element.find('"', from) - from);
 }
 
 // The state with the solution of that name the active one, each of its own
